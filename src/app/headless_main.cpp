@@ -1,0 +1,113 @@
+// marauders-headless: the real game on the headless backend at a fixed 1/60 s step.
+// Order of work: --frames, then --seconds, then the script, then --dump.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "game/dev/ScenarioRunner.h"
+
+namespace {
+
+std::filesystem::path ProgramDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "marauders";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "marauders";
+    return std::filesystem::current_path() / "marauders-data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"marauders-headless: runs the game without a window"};
+    std::string dataDir, assetsDir, script;
+    std::uint32_t seed = 0;
+    double clockOffset = 0.0, seconds = 0.0;
+    long long frames = 0;
+    bool dump = false;
+    app.add_option("--data-dir", dataDir, "Where stored settings live");
+    app.add_option("--assets", assetsDir, "Where the content files are read");
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random source");
+    app.add_option("--clock-offset", clockOffset, "The wall clock starts this many seconds from now");
+    app.add_option("--script", script, "Script file, or - for standard input");
+    app.add_option("--frames", frames, "Frames to run")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", seconds, "Seconds of frames to run")->check(CLI::NonNegativeNumber);
+    app.add_flag("--dump", dump, "Print the state as one JSON line at the end");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "marauders-headless: " << e.what() << "\n";
+        return 2;
+    }
+
+    std::string scriptText;
+    if (!script.empty()) {
+        std::ostringstream ss;
+        if (script == "-") {
+            ss << std::cin.rdbuf();
+        } else {
+            std::ifstream in(script);
+            if (!in) {
+                std::cerr << "marauders-headless: cannot read script " << script << "\n";
+                return 2;
+            }
+            ss << in.rdbuf();
+        }
+        scriptText = ss.str();
+    }
+    std::vector<game::ScriptCommand> commands;
+    if (auto error = game::ScenarioRunner::Parse(scriptText, commands); !error.empty()) {
+        std::cerr << "marauders-headless: " << (script == "-" ? "<stdin>" : script) << ": " << error << "\n";
+        return 2;
+    }
+
+    game::RunnerOptions options;
+    options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    if (!assetsDir.empty()) {
+        options.assetsDir = assetsDir;
+    } else if (auto found = engine::Resources::FindAssetsDirAbove(ProgramDir())) {
+        options.assetsDir = *found;
+    } else {
+        std::cerr << "marauders-headless: no assets folder found above " << ProgramDir().string()
+                  << "; pass --assets DIR\n";
+        return 2;
+    }
+    if (!std::filesystem::is_directory(options.assetsDir)) {
+        std::cerr << "marauders-headless: --assets " << options.assetsDir.string() << " is not a folder\n";
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        std::cerr << "marauders-headless: cannot create data folder " << options.dataDir.string() << ": "
+                  << ec.message() << "\n";
+        return 2;
+    }
+    if (*seedOpt) options.seed = seed;
+    options.clockOffset = clockOffset;
+
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    game::ScenarioRunner runner(options);
+    runner.RunFrames(frames);
+    runner.RunSeconds(seconds);
+    if (auto error = runner.Run(commands, std::cout); !error.empty()) {
+        std::cerr << "marauders-headless: " << (script == "-" ? "<stdin>" : script) << ": " << error << "\n";
+        return 1;
+    }
+    if (dump) std::cout << runner.Dump().dump() << "\n";
+    return 0;
+}

@@ -1,0 +1,386 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+namespace {
+
+struct SceneState {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<Behaviour*> scripts;
+    std::vector<GameObject*> pendingDestroy;
+    bool scriptsDirty = false;
+};
+
+SceneState& S() {
+    static SceneState state;
+    return state;
+}
+
+std::vector<std::unique_ptr<GameObject>>& OwnerList(GameObject& object) {
+    return object.Parent() ? const_cast<std::vector<std::unique_ptr<GameObject>>&>(object.Parent()->Children())
+                           : S().roots;
+}
+
+}  // namespace
+
+// ---- Transform ----
+
+Transform* Transform::parent() const { return _owner->Parent() ? &_owner->Parent()->transform() : nullptr; }
+
+std::size_t Transform::childCount() const { return _owner->Children().size(); }
+
+Transform* Transform::GetChild(std::size_t index) const {
+    const auto& c = _owner->Children();
+    return index < c.size() ? &c[index]->transform() : nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = OwnerList(*_owner);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == _owner) return static_cast<int>(i);
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = OwnerList(*_owner);
+    const int from = GetSiblingIndex();
+    if (from < 0) return;
+    auto self = std::move(list[static_cast<std::size_t>(from)]);
+    list.erase(list.begin() + from);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, std::move(self));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(OwnerList(*_owner).size())); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* target = newParent ? &newParent->gameObject() : nullptr;
+    if (target == _owner->_parent) return;
+    for (GameObject* p = target; p; p = p->_parent)
+        if (p == _owner) return;  // never under its own descendant
+    const glm::vec3 worldPos = position();
+    const glm::quat worldRot = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    const bool wasActive = _owner->activeInHierarchy();
+
+    auto& from = OwnerList(*_owner);
+    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == _owner; });
+    if (it == from.end()) return;
+    auto self = std::move(*it);
+    from.erase(it);
+    _owner->_parent = target;
+    auto& to = target ? target->_children : S().roots;
+    to.push_back(std::move(self));
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
+        localScale = worldScale / glm::max(parentScale, glm::vec3(1e-12f));
+    }
+    _owner->NotifyActive(wasActive);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const GameObject* current = _owner;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        const GameObject* next = nullptr;
+        for (const auto& child : current->Children())
+            if (child->name() == part) { next = child.get(); break; }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(&current->transform());
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    const Transform* p = parent();
+    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? glm::vec3(p->LocalToWorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    const Transform* p = parent();
+    localPosition = p ? glm::vec3(glm::inverse(p->LocalToWorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+}
+
+glm::quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    const Transform* p = parent();
+    localRotation = p ? glm::inverse(p->rotation()) * world : world;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = glm::quat(glm::radians(degrees)); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+// ---- Component ----
+
+Transform& Component::transform() const { return _owner->transform(); }
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
+
+GameObject::~GameObject() {
+    _children.clear();
+    _components.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = object.get();
+    if (parent) {
+        raw->_parent = &parent->gameObject();
+        raw->_parent->_children.push_back(std::move(object));
+    } else {
+        S().roots.push_back(std::move(object));
+    }
+    return raw;
+}
+
+std::unique_ptr<GameObject> GameObject::CopyTree(const GameObject& original, CloneMap& map,
+                                                 std::vector<Component*>& copied) {
+    auto copy = std::make_unique<GameObject>(original._name);
+    map.Add(&original, copy.get());
+    map.Add(&original._transform, &copy->_transform);
+    copy->_transform.localPosition = original._transform.localPosition;
+    copy->_transform.localRotation = original._transform.localRotation;
+    copy->_transform.localScale = original._transform.localScale;
+    copy->_layer = original._layer;
+    copy->_activeSelf = original._activeSelf;
+    for (const auto& c : original._components) {
+        auto cc = c->Clone();
+        cc->_owner = copy.get();
+        map.Add(c.get(), cc.get());
+        copied.push_back(cc.get());
+        copy->_components.push_back(std::move(cc));
+    }
+    for (const auto& child : original._children) {
+        auto cc = CopyTree(*child, map, copied);
+        cc->_parent = copy.get();
+        copy->_children.push_back(std::move(cc));
+    }
+    return copy;
+}
+
+std::unique_ptr<GameObject> GameObject::CloneDetached(const GameObject& original) {
+    CloneMap map;
+    std::vector<Component*> copied;
+    auto copy = CopyTree(original, map, copied);
+    for (auto* c : copied) c->RemapReferences(map);
+    for (auto* c : copied) c->Awake();
+    return copy;
+}
+
+GameObject* GameObject::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    CloneMap map;
+    std::vector<Component*> copied;
+    auto copy = CopyTree(original, map, copied);
+    GameObject* raw = copy.get();
+    if (parent) {
+        raw->_parent = &parent->gameObject();
+        raw->_parent->_children.push_back(std::move(copy));
+        if (worldPositionStays) {
+            const glm::vec3 world = original.transform().position();
+            raw->_transform.SetPosition(world);
+        }
+    } else {
+        S().roots.push_back(std::move(copy));
+    }
+    for (auto* c : copied) c->RemapReferences(map);
+    for (auto* c : copied) c->Awake();
+    return raw;
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (!object || object->_destroyed) return;
+    S().pendingDestroy.push_back(object);
+}
+
+void GameObject::MarkDestroyed() {
+    if (_destroyed) return;
+    _destroyed = true;
+    for (auto& c : _components) c->OnDestroy();
+    for (auto& child : _children) child->MarkDestroyed();
+}
+
+void GameObject::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    object->MarkDestroyed();
+    std::erase(S().pendingDestroy, object);
+    auto& list = OwnerList(*object);
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == object; });
+    if (it != list.end()) {
+        auto doomed = std::move(*it);
+        list.erase(it);
+    }
+}
+
+GameObject* GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
+    GameObject* raw = child.get();
+    const bool was = raw->activeInHierarchy();
+    raw->_parent = this;
+    _children.push_back(std::move(child));
+    raw->NotifyActive(was);
+    return raw;
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+    _layer = layer;
+    for (auto& child : _children) child->SetLayerRecursively(layer);
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->_parent)
+        if (!o->_activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    const bool was = activeInHierarchy();
+    _activeSelf = active;
+    NotifyActive(was);
+}
+
+void GameObject::NotifyActive(bool wasActive) {
+    const bool now = activeInHierarchy();
+    if (now == wasActive) return;
+    for (auto& c : _components) c->OnActiveChanged(now);
+    for (auto& child : _children)
+        if (child->_activeSelf) child->NotifyActive(wasActive);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    component->_owner = this;
+    Component* raw = component.get();
+    _components.push_back(std::move(component));
+    raw->Awake();
+    return raw;
+}
+
+void GameObject::RemoveComponent(Component* component) {
+    auto it = std::find_if(_components.begin(), _components.end(), [&](const auto& c) { return c.get() == component; });
+    if (it == _components.end()) return;
+    (*it)->OnDestroy();
+    auto doomed = std::move(*it);
+    _components.erase(it);
+}
+
+// ---- Behaviour ----
+
+Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled(other.enabled) {
+    // A copy opts in again in its own Awake when it wants frames.
+}
+
+Behaviour::~Behaviour() {
+    if (_receivesFrames) ReceiveFrameCallbacks(false);
+}
+
+void Behaviour::ReceiveFrameCallbacks(bool receive) {
+    if (receive == _receivesFrames) return;
+    _receivesFrames = receive;
+    auto& scripts = S().scripts;
+    if (receive) {
+        scripts.push_back(this);
+    } else {
+        auto it = std::find(scripts.begin(), scripts.end(), this);
+        if (it != scripts.end()) *it = nullptr;
+        S().scriptsDirty = true;
+    }
+}
+
+// ---- Scene ----
+
+const std::vector<std::unique_ptr<GameObject>>& Scene::Roots() { return S().roots; }
+std::vector<std::unique_ptr<GameObject>>& Scene::MutableRoots() { return S().roots; }
+
+GameObject* Scene::Find(std::string_view name) {
+    for (auto& r : S().roots)
+        if (r->name() == name) return r.get();
+    return nullptr;
+}
+
+void Scene::Update() {
+    auto& scripts = S().scripts;
+    const std::size_t count = scripts.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = scripts[i];
+        if (!b || !b->isActiveAndEnabled() || b->gameObject().IsDestroyed()) continue;
+        if (!b->_started) {
+            b->_started = true;
+            b->Start();
+            if (scripts[i] != b) continue;
+        }
+        b->Update();
+    }
+}
+
+void Scene::LateUpdate() {
+    auto& scripts = S().scripts;
+    const std::size_t count = scripts.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = scripts[i];
+        if (!b || !b->_started || !b->isActiveAndEnabled() || b->gameObject().IsDestroyed()) continue;
+        b->LateUpdate();
+    }
+}
+
+void Scene::FlushDestroyed() {
+    auto pending = std::move(S().pendingDestroy);
+    S().pendingDestroy.clear();
+    for (auto* o : pending) GameObject::DestroyImmediate(o);
+    if (S().scriptsDirty) {
+        std::erase(S().scripts, nullptr);
+        S().scriptsDirty = false;
+    }
+}
+
+void Scene::Clear() {
+    S().pendingDestroy.clear();
+    auto roots = std::move(S().roots);
+    S().roots.clear();
+    for (auto& r : roots) r->MarkDestroyed();
+    roots.clear();
+    std::erase(S().scripts, nullptr);
+    S().scriptsDirty = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/headless/HeadlessBackend.h"
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+void HeadlessBackend::RunFrame(float unscaledDelta) {
+    Time::BeginFrame(unscaledDelta);
+    Clock::Advance(unscaledDelta);
+    Scene::Update();
+    Scene::LateUpdate();
+    Scene::FlushDestroyed();
+}
+
+void ResetEngine() {
+    Scene::Clear();
+    Time::Reset();
+    Application::Reset();
+    Log::Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Spreads the start-up over frames, one action per frame, and later runs the background catch-up.
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/Event.h"
+#include "framework/model/BaseModel.h"
+#include "framework/tools/EnumTools.h"
+
+namespace game {
+
+enum class LoaderState {
+    None = 0,
+    Started = 1,
+    InitializingComponents = 2,
+    InitializingGameServices = 3,
+    LoadingSave = 4,
+    Calculating = 5,
+    Finishing = 6,
+    Finished = 7,
+    CalculatingBackground = 8,
+};
+
+class LoaderModel : public framework::BaseModel {
+public:
+    static constexpr float FAST_FORWARD_DURATION = 1.0f;
+    static constexpr float FAST_FORWARD_STEP = 0.02f;
+
+    using Action = std::function<void()>;
+
+    LoaderModel();
+
+    framework::BaseModel* Start() override;
+    void Update(float deltaTime) override;
+
+    engine::Event<LoaderState> StateChangedEvent;
+    engine::Event<> LoadedEvent;
+
+    float Progress() const { return _progress; }
+    float OfflineTime() const { return _offlineTime; }
+    double OfflineValue() const { return _offlineValue; }
+    LoaderState State() const { return _state; }
+    float FastForwardTime() const { return _fastForwardTime; }
+
+    void CalculateBackground(float backgroundTime);
+
+    // The loader's own actions.
+    void LoadSave();
+    void CalculateOffline();
+    void FastForward();
+    void FrameDelay() {}
+    void CreateModels();
+    void InitPool();
+    void InitLocalization();
+
+private:
+    void StartLoading();
+    void OpenLoading();
+    void OnLoadingStateCompleted();
+    void OnLoaded();
+
+    std::map<LoaderState, float> _stateWeights;
+    std::vector<Action> _loadingActions;
+    float _loadingActionWeight = 0.0f;
+    float _fastForwardTime = FAST_FORWARD_DURATION;
+    float _progress = 0.0f;
+    float _offlineTime = 0.0f;
+    double _offlineValue = 0.0;
+    LoaderState _state = LoaderState::None;
+};
+
+}  // namespace game
+
+template <>
+struct framework::EnumMembers<game::LoaderState> {
+    using E = game::LoaderState;
+    static constexpr std::array<EnumMember<E>, 9> list{{{E::None, "None"},
+                                                        {E::Started, "Started"},
+                                                        {E::InitializingComponents, "InitializingComponents"},
+                                                        {E::InitializingGameServices, "InitializingGameServices"},
+                                                        {E::LoadingSave, "LoadingSave"},
+                                                        {E::Calculating, "Calculating"},
+                                                        {E::Finishing, "Finishing"},
+                                                        {E::Finished, "Finished"},
+                                                        {E::CalculatingBackground, "CalculatingBackground"}}};
+};

@@ -1,0 +1,52 @@
+#include "game/core/MainGame.h"
+
+#include "engine/Application.h"
+#include "engine/Time.h"
+#include "framework/model/Models.h"
+
+namespace game {
+
+using framework::Models;
+
+MainGame::MainGame(const MainGame& other) : Cloneable(other), _loader(nullptr), _focusHandle(0) {}
+
+MainGame::~MainGame() {
+    if (_focusHandle) engine::Application::FocusChangedEvent().Unsubscribe(_focusHandle);
+}
+
+void MainGame::Reset() {
+    _root = nullptr;
+    _active = true;
+}
+
+void MainGame::Start() {
+    engine::Time::SetVSyncCount(0);
+    engine::Time::SetTargetFrameRate(60);
+    _root = &transform();
+    _loader = Models::Add<LoaderModel>(false, true);
+    if (!_loader) _loader = Models::Get<LoaderModel>();
+    _loader->LoadedEvent.Subscribe([this] { OnLoaded(); });
+    _loader->Start();
+    _focusHandle = engine::Application::FocusChangedEvent().Subscribe([this](bool a) { OnApplicationFocusChanged(a); });
+}
+
+void MainGame::Update() {
+    if (!_active || !_loader) return;
+    const float dt = engine::Time::DeltaTime();
+    if (_loader->State() != LoaderState::Finished) {
+        _loader->Update(dt);
+        return;
+    }
+    // Tweens, camera, screens and the periodic save join this walk as they arrive.
+    Models::Update(dt);
+}
+
+void MainGame::LateUpdate() {
+    if (!_loader || _loader->State() != LoaderState::Finished) return;
+}
+
+void MainGame::OnLoaded() {}
+
+void MainGame::OnApplicationFocusChanged(bool active) { _active = active; }
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+// The headless game as a library: options, script commands and the state dump that
+// marauders-headless prints and whole-game tests assert on.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/DateTime.h"
+#include "engine/Json.h"
+#include "game/core/MainGame.h"
+
+namespace game {
+
+struct RunnerOptions {
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+    std::optional<std::uint32_t> seed;
+    double clockOffset = 0.0;
+    // Start the wall clock here instead of at the system time plus offset (tests).
+    std::optional<engine::DateTime> clockStart;
+};
+
+class ScenarioRunner;
+
+// One parsed script line, ready to run.
+struct ScriptCommand {
+    int line = 0;
+    std::string text;
+    // Returns an error text, or empty when the command ran.
+    std::function<std::string(ScenarioRunner&, std::ostream&)> run;
+};
+
+class ScenarioRunner {
+public:
+    static constexpr int UNTIL_LOADED_LIMIT = 600;
+
+    // Resets every static state and starts a fresh game scene.
+    explicit ScenarioRunner(RunnerOptions options);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+    void RunFrames(long long count);
+    void RunSeconds(double seconds);
+    // Frames until the loader is Finished; false when it is not after UNTIL_LOADED_LIMIT frames.
+    bool RunUntilLoaded();
+
+    // Parses the whole script first: a bad line stops it before anything runs.
+    // Returns an error naming the line, or empty.
+    static std::string Parse(const std::string& text, std::vector<ScriptCommand>& out);
+    std::string Run(const std::vector<ScriptCommand>& commands, std::ostream& out);
+    // Parse and run.
+    std::string RunScript(const std::string& text, std::ostream& out);
+
+    engine::Json Dump() const;
+
+    MainGame& Game() const { return *_game; }
+    LoaderModel* Loader() const { return _game->Loader(); }
+    const RunnerOptions& Options() const { return _options; }
+
+    // Script commands: name -> parser of the words after it; the parser returns the action or an error.
+    using CommandParser = std::function<std::string(const std::vector<std::string>& args, ScriptCommand& command)>;
+    static void RegisterCommand(const std::string& name, CommandParser parser);
+    // Dump sections: key -> producer, in registration order after the base sections.
+    using DumpSection = std::function<engine::Json(const ScenarioRunner&)>;
+    static void RegisterDumpSection(const std::string& key, DumpSection section);
+
+private:
+    RunnerOptions _options;
+    MainGame* _game = nullptr;
+};
+
+// Back to a fresh process: every engine, framework and game static.
+void ResetAll();
+
+}  // namespace game
