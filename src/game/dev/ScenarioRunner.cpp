@@ -16,6 +16,7 @@
 #include "framework/model/Models.h"
 #include "framework/tools/Random.h"
 #include "framework/tools/TypeName.h"
+#include "game/dev/GameCommands.h"
 
 namespace game {
 namespace {
@@ -65,6 +66,8 @@ const char* LevelName(engine::LogLevel level) {
 void RegisterBaseCommands() {
     auto& c = Reg().commands;
     if (c.count("frames")) return;
+    c["frames"] = nullptr;  // marks the base set as registered before the game adds its own
+    RegisterGameCommands();
     c["frames"] = [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
         long long n = 0;
         if (a.size() != 1 || !ParseCount(a[0], n)) return "frames wants one whole number of frames";

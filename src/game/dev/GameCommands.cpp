@@ -1,0 +1,12 @@
+#include "game/dev/GameCommands.h"
+
+namespace game {
+
+void RegisterGameCommands() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Each subsystem adds its Register...Commands() call here.
+}
+
+}  // namespace game

@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// Registers every subsystem's runner commands and dump sections; one line per subsystem.
+void RegisterGameCommands();
+}  // namespace game
