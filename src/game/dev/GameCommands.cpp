@@ -7,6 +7,7 @@ void RegisterGameCommands() {
     if (done) return;
     done = true;
     // Each subsystem adds its Register...Commands() call here.
+    RegisterEconomyCommands();
 }
 
 }  // namespace game

@@ -61,6 +61,8 @@ public:
 
     MainGame& Game() const { return *_game; }
     LoaderModel* Loader() const { return _game->Loader(); }
+    // Why the game cannot start, or empty.
+    std::string StartError() const { return Loader() ? Loader()->StartError() : std::string(); }
     const RunnerOptions& Options() const { return _options; }
 
     // Script commands: name -> parser of the words after it; the parser returns the action or an error.
