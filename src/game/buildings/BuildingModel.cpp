@@ -1,0 +1,378 @@
+#include "game/buildings/BuildingModel.h"
+
+#include <cmath>
+
+#include "framework/model/Models.h"
+#include "framework/tools/AppEventsProvider.h"
+#include "framework/tools/SingletonAsset.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameModel.h"
+#include "game/core/MathModel.h"
+#include "game/core/PlayerMessages.h"
+#include "game/views/BuildingAsset.h"
+#include "game/views/BuildingView.h"
+
+namespace game {
+
+using framework::AppEventsProvider;
+using T = GameParamType;
+using S = BuildingState;
+
+namespace {
+// Whole cycles in a span, in single precision; none for a cycle of no length.
+int CyclesIn(double time, double delay) {
+    if (!(delay > 0)) return 0;
+    const float cycles = std::floor(static_cast<float>(time) / static_cast<float>(delay));
+    return std::isfinite(cycles) ? static_cast<int>(cycles) : 0;
+}
+}  // namespace
+
+BuildingModel::BuildingModel() = default;
+BuildingModel::~BuildingModel() = default;
+
+framework::BaseModel* BuildingModel::Init() {
+    _balance = framework::SingletonAsset<GameBalance>::Instance();
+    if (_id >= 0) {
+        _config = _balance ? _balance->GetBuildingConfig(_id) : nullptr;
+        CreateParameters();
+        SetState(_id == 0 ? S::SpawnMarauder : (_id == 1 ? S::NotBuilt : S::WaitingForPreviousBuilt));
+    }
+    return framework::BaseModel::Init();
+}
+
+void BuildingModel::CreateParameters() {
+    if (IsHub()) return;
+    for (T type : {T::BuildingLevel, T::BuildingPrice, T::BuildingUpgradePrice, T::BuildingIncome, T::GainedSoft,
+                   T::UpgradedByAdLocked, T::AutoCollectCost, T::BuildingCycleDelay, T::AutoCollect,
+                   T::BuildingStrength})
+        _params.push_back(std::make_shared<GameParam>(type, 0.0));
+    auto paramOf = [this](T type) {
+        for (auto& p : _params)
+            if (p->Type() == type) return std::static_pointer_cast<BigNumber>(p);
+        return std::shared_ptr<BigNumber>();
+    };
+    _progresses.push_back(std::make_unique<GameProgress>(T::BuildingStrength, paramOf(T::BuildingStrength), false));
+    _progresses.push_back(
+        std::make_unique<GameProgress>(T::BuildingBoostLevel, std::make_shared<BigNumber>(BOOST_LEVEL_STEP), true));
+    _progresses.push_back(std::make_unique<GameProgress>(T::BuildingCycleDelay, paramOf(T::BuildingCycleDelay), true));
+    _requiredMarauders = _progresses[0].get();
+    _requiredBoostLevel = _progresses[1].get();
+    _cycle = _progresses[2].get();
+    _requiredMarauders->CompletedEvent.Subscribe([this] { OnMarauderCompleted(); });
+    _requiredBoostLevel->CompletedEvent.Subscribe([this] { OnBoostLevelCap(); });
+    _cycle->CompletedEvent.Subscribe([this] { OnCycleCompleted(); });
+}
+
+framework::ModelWithView<BuildingView>* BuildingModel::SetView(BuildingView* view) {
+    if (view) _type = view->Type();
+    return ModelWithView::SetView(view);
+}
+
+framework::BaseModel* BuildingModel::Start() {
+    if (_type == BuildingType::None || !View()) return this;
+    _game = framework::Models::Get<GameModel>();
+    _buildings = framework::Models::Get<BuildingsContainer>();
+    if (!IsHub()) {
+        UpdateParamsValues();
+        SkipDestruction();
+    }
+    _started = true;
+    return ModelWithView::Start();
+}
+
+void BuildingModel::Update(float deltaTime) {
+    if (!View()) return;
+    if (_state == S::NewCycle && _cycle) _cycle->Change(deltaTime, true);
+    View()->UpdateMe(deltaTime);
+    framework::BaseModel::Update(deltaTime);
+}
+
+int BuildingModel::Level() { return GetParam(T::BuildingLevel, true)->IntValue(); }
+
+bool BuildingModel::IsRunningCycle() const {
+    return _state == S::WaitingForMarauders || _state == S::WaitingForMoneyPickup || _state == S::NewCycle;
+}
+
+bool BuildingModel::IsUnlocked() const { return _state == S::WaitingForMoneyPickup || _state == S::NewCycle; }
+
+bool BuildingModel::AutoCollectCouldBeUnlocked() {
+    return _config && _config->GetParam(T::AutoCollectLevelMin) <= Level();
+}
+
+bool BuildingModel::AutoCollectUnlocked() const { return ParamValue(T::AutoCollect) > 0; }
+
+void BuildingModel::SetState(BuildingState state) {
+    if (state == _state) return;
+    _state = state;
+    StateChangedEvent.Raise(state);
+}
+
+void BuildingModel::UpdateParamsValues() {
+    const int level = Level();
+    for (auto& p : _params) {
+        const T type = p->Type();
+        if (type == T::GainedSoft || type == T::BuildingLevel || type == T::AutoCollect) continue;
+        if (IsHub() && type == T::BuildingStrength) continue;
+        p->SetValue(MathModel::GetValue(_config, level, type, false));
+    }
+    SetDestructionSettings();
+}
+
+void BuildingModel::SetDestructionSettings() {
+    if (!View() || !View()->Asset()) return;
+    const double strength = ParamValue(T::BuildingStrength);
+    // A building that needs no strength has no stages to walk through.
+    _destructionStep = strength > 0 ? static_cast<float>(View()->Asset()->MaxDestructionLevel() / strength) : 0.0f;
+}
+
+void BuildingModel::Build() {
+    if (_state != S::NotBuilt) return;
+    if (!_game) _game = framework::Models::Get<GameModel>();
+    if (!_game) return;
+    GameParam* price = GetParam(T::BuildingPrice, true);
+    if (!_game->IsEnough(T::Soft, *price)) {
+        PlayerMessages::Show("soft_not_enough");
+        return;
+    }
+    SetState(S::WaitingForMarauders);
+    _game->Spend(T::Soft, *price);
+    _game->MoveUnitsToBuilding(this);
+    UpgradeLevel(1);
+    BuiltEvent.Raise();
+    AppEventsProvider::TriggerEvent(GameEvents::TakeBuilding, {std::any(_id)});
+}
+
+void BuildingModel::OnPreviousBuildingBuilt() {
+    if (_state == S::WaitingForPreviousBuilt) SetState(S::NotBuilt);
+}
+
+void BuildingModel::WaitForMarauders(double value) {
+    if (_state != S::WaitingForMarauders) return;
+    _pendingMarauder.Change(value);
+}
+
+void BuildingModel::AddMarauder(double value) {
+    if (_state != S::WaitingForMarauders || !_requiredMarauders) return;
+    _requiredMarauders->Change(value, true);
+    const double left = _pendingMarauder.Value() - value;
+    _pendingMarauder.SetValue(left > 0 ? left : 0.0);
+}
+
+bool BuildingModel::PendingMaraudersIsEnough() const {
+    if (!_requiredMarauders) return true;
+    return _requiredMarauders->TargetValue() <= _requiredMarauders->CurrentValue() + _pendingMarauder.Value();
+}
+
+double BuildingModel::GetLeftMarauders() const {
+    if ((_state != S::NotBuilt && _state != S::WaitingForMarauders) || !_requiredMarauders) return 0.0;
+    const double left =
+        _requiredMarauders->TargetValue() - (_requiredMarauders->CurrentValue() + _pendingMarauder.Value());
+    return left > 0 ? left : 0.0;
+}
+
+void BuildingModel::OnMarauderCompleted() {
+    _cycle->Reset();
+    SetState(S::NewCycle);
+    _pendingMarauder.SetValue(0);
+}
+
+void BuildingModel::OnCycleCompleted() {
+    if (_state == S::NotBuilt) return;
+    SetState(S::WaitingForMoneyPickup);
+    // The view shows the waiting income (or plays it rising when collected at once) once it has its widgets.
+    GetParam(T::GainedSoft, true)->SetValue(ParamValue(T::BuildingIncome));
+    if (AutoCollectUnlocked()) PickupMoney(false);
+    if (IsFirstBuilding()) AppEventsProvider::TriggerEvent(GameEvents::FirstBuildingMoneyPickedUp);
+}
+
+void BuildingModel::PickupMoney(bool /*byTap*/) {
+    if (_state != S::WaitingForMoneyPickup) return;
+    if (!_game) _game = framework::Models::Get<GameModel>();
+    const double amount = ParamValue(T::GainedSoft);
+    // Without auto-collect a bubble flies to the counter and the pickup sound plays, once those exist.
+    if (_game) _game->AddMoney(amount);
+    GetParam(T::GainedSoft, true)->SetValue(0);
+    _cycle->Reset();
+    SetState(S::NewCycle);
+    if (IsFirstBuilding() && Level() == 1)
+        AppEventsProvider::TriggerEvent(GameEvents::FirstBuildingMoneyPickedUpComplete);
+}
+
+void BuildingModel::UpgradeLevel(int delta) {
+    GetParam(T::BuildingLevel, true)->Change(delta);
+    UpdateParamsValues();
+    if (_requiredBoostLevel) _requiredBoostLevel->Change(delta, true);
+}
+
+void BuildingModel::Upgrade(int delta) {
+    UpgradeLevel(delta);
+    GetParam(T::UpgradedByAdLocked, true)->SetValue(0);
+    AppEventsProvider::TriggerEvent(GameEvents::UpgradeBuilding, {std::any(_id), std::any(delta)});
+    AppEventsProvider::TriggerEvent(GameEvents::BuildingLevels, {std::any(delta)});
+}
+
+void BuildingModel::UpgradeByAd() {
+    UpgradeLevel(_balance ? _balance->BuildingLevelUpByAds : 0);
+    GetParam(T::UpgradedByAdLocked, true)->SetValue(1);
+}
+
+void BuildingModel::OnBoostLevelCap() {
+    // Starts (or stacks) the per-building boost once the boosts model exists.
+}
+
+double BuildingModel::GetNextLevelIncomeValue() {
+    const double value = MathModel::GetValue(_config, Level(), T::BuildingIncome, true);
+    const double r = _requiredBoostLevel
+                         ? _requiredBoostLevel->TargetValue() - (_requiredBoostLevel->CurrentValue() + 1)
+                         : 1.0;
+    // Boosts on this building's income multiply here once the boosts model exists.
+    const bool levelBoostMet = false;
+    return (!levelBoostMet && r == 0) ? value * 2 : value;
+}
+
+bool BuildingModel::CouldBuyAutoCollect() {
+    if (!_game) _game = framework::Models::Get<GameModel>();
+    return _game && _game->IsEnough(T::Soft, *GetParam(T::AutoCollectCost, true));
+}
+
+void BuildingModel::BuyAutoCollect() {
+    GameParam* autoCollect = GetParam(T::AutoCollect, true);
+    if (autoCollect->Value() > 0) return;
+    autoCollect->Change(1);
+    if (IsFirstBuilding()) AppEventsProvider::TriggerEvent(GameEvents::FirstBuyAutoCollect);
+    if (_state == S::WaitingForMoneyPickup) PickupMoney(true);
+    AppEventsProvider::TriggerEvent(GameEvents::BuyAutoCollect, {std::any(_id)});
+}
+
+void BuildingModel::ActivateNextDestruction() {
+    _destructionCount += _destructionStep;
+    if (_destructionCount < 1 && _requiredMarauders && _requiredMarauders->CurrentValue() > 0) return;
+    _destructionCount = 0;
+    BuildingAsset* asset = View() ? View()->Asset() : nullptr;
+    if (_destructionStep <= 0 || !asset) return;
+    const int times = static_cast<int>(std::ceil(_destructionStep));
+    for (int i = 0; i < times; ++i) asset->ActivateNextDestruction();
+}
+
+void BuildingModel::SkipDestruction() {
+    if (_state == S::None || _state == S::NotBuilt) return;
+    BuildingAsset* asset = View() ? View()->Asset() : nullptr;
+    if (!asset || !_requiredMarauders) return;
+    if (_requiredMarauders->CurrentValue() >= _requiredMarauders->TargetValue()) {
+        asset->SkipAllDestruction();
+        return;
+    }
+    const double v = std::min(_requiredMarauders->CurrentValue() * _destructionStep,
+                              static_cast<double>(asset->MaxDestructionLevel()));
+    if (!(v > 0)) return;
+    const int times = static_cast<int>(std::ceil(v));
+    for (int i = 0; i < times; ++i) asset->SkipDestruction();
+}
+
+GameParam* BuildingModel::GetParam(GameParamType type, bool createIfNotExists) {
+    for (auto& p : _params)
+        if (p->Type() == type) return p.get();
+    if (!createIfNotExists) return nullptr;
+    _params.push_back(std::make_shared<GameParam>(type, 0.0));
+    return _params.back().get();
+}
+
+const GameParam* BuildingModel::FindParam(GameParamType type) const {
+    for (const auto& p : _params)
+        if (p->Type() == type) return p.get();
+    return nullptr;
+}
+
+double BuildingModel::ParamValue(GameParamType type) const {
+    const GameParam* p = FindParam(type);
+    return p ? p->Value() : 0.0;
+}
+
+std::vector<GameParamType> BuildingModel::GetCurrentParams() const {
+    std::vector<GameParamType> out;
+    for (const auto& p : _params) out.push_back(p->Type());
+    return out;
+}
+
+GameProgress* BuildingModel::GetProgress(GameParamType type) const {
+    for (const auto& p : _progresses)
+        if (p->Type() == type) return p.get();
+    return nullptr;
+}
+
+Node* BuildingModel::GetSpawnNode() const {
+    return View() && View()->Asset() ? View()->Asset()->RoadNode() : nullptr;
+}
+
+Node* BuildingModel::GetNode() const { return View() && View()->Asset() ? View()->Asset()->GetNode() : nullptr; }
+
+void BuildingModel::CopyFrom(const BuildingModel& source) {
+    for (const auto& sp : source._params) GetParam(sp->Type(), true)->CopyFrom(*sp);
+    for (const auto& sp : source._progresses)
+        if (GameProgress* own = GetProgress(sp->Type())) own->CopyFrom(*sp);
+    SetState(source._state);
+}
+
+void BuildingModel::CalculateOffline(double offlineTime, GameModel& game) {
+    if (IsHub() || (_state != S::WaitingForMoneyPickup && _state != S::NewCycle) || !_cycle) return;
+    const double delay = ParamValue(T::BuildingCycleDelay);
+    const int cycles = CyclesIn(offlineTime, delay);
+    if (cycles <= 1) return;
+    if (AutoCollectUnlocked()) {
+        _cycle->Change(offlineTime - delay * cycles, false);
+        GetParam(T::GainedSoft, true)->SetValue(0);
+        game.AddMoney(ParamValue(T::BuildingIncome) * cycles);
+    } else if (_state != S::WaitingForMoneyPickup) {
+        _cycle->SetValue(delay);
+        GetParam(T::GainedSoft, true)->SetValue(ParamValue(T::BuildingIncome));
+        SetState(S::WaitingForMoneyPickup);
+    }
+}
+
+double BuildingModel::GetSkippedIncome(double time) const {
+    int cycles = CyclesIn(time, ParamValue(T::BuildingCycleDelay));
+    if (cycles >= 2 && !AutoCollectUnlocked()) cycles = 1;
+    const GameParam* income = FindParam(T::BuildingIncome);
+    return income ? income->SourceValue() * cycles : 0.0;
+}
+
+std::string BuildingModel::ToString() const {
+    return "Building " + std::to_string(_id) + " (" + framework::EnumTools::Name(_type) + ")";
+}
+
+engine::Json BuildingModel::ToJson() const {
+    engine::Json j;
+    j["_type"] = static_cast<int>(_type);
+    j["_state"] = static_cast<int>(_state);
+    j["_id"] = _id;
+    engine::Json params = engine::Json::array();
+    for (const auto& p : _params) params.push_back(*p);
+    j["_params"] = params;
+    engine::Json progresses = engine::Json::array();
+    for (const auto& p : _progresses) progresses.push_back(*p);
+    j["_progresses"] = progresses;
+    return j;
+}
+
+std::unique_ptr<BuildingModel> BuildingModel::FromJson(const engine::Json& j) {
+    auto b = std::make_unique<BuildingModel>();
+    int type = 0, state = 0;
+    if (json_read::Integer(j, "_type", type) && framework::EnumTools::IsDefined<BuildingType>(type))
+        b->_type = static_cast<BuildingType>(type);
+    if (json_read::Integer(j, "_state", state) && framework::EnumTools::IsDefined<BuildingState>(state))
+        b->_state = static_cast<BuildingState>(state);
+    json_read::Integer(j, "_id", b->_id);
+    if (auto it = j.find("_params"); it != j.end() && it->is_array()) {
+        for (const auto& pj : *it) {
+            auto p = std::make_shared<GameParam>();
+            from_json(pj, *p);
+            b->_params.push_back(std::move(p));
+        }
+    }
+    if (auto it = j.find("_progresses"); it != j.end() && it->is_array())
+        for (const auto& pj : *it) b->_progresses.push_back(GameProgress::FromJson(pj));
+    return b;
+}
+
+}  // namespace game

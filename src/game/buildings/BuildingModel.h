@@ -1,0 +1,122 @@
+#pragma once
+// One building of the city: bought, waiting for marauder value, taken, then paying income in cycles.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Json.h"
+#include "framework/view/ModelWithView.h"
+#include "game/buildings/BuildingState.h"
+#include "game/buildings/BuildingType.h"
+#include "game/core/GameBalance.h"
+#include "game/numbers/GameParam.h"
+#include "game/numbers/GameProgress.h"
+#include "game/numbers/IModelWithParam.h"
+
+namespace game {
+
+class BuildingView;
+class BuildingsContainer;
+class GameModel;
+class Node;
+
+class BuildingModel : public framework::ModelWithView<BuildingView>, public IModelWithParam {
+public:
+    static constexpr int BOOST_LEVEL_STEP = 25;
+    static constexpr int LEVEL_BOOST_ID = 4;
+
+    BuildingModel();
+    ~BuildingModel() override;
+
+    framework::BaseModel* Init() override;
+    framework::BaseModel* Start() override;
+    void Update(float deltaTime) override;
+    framework::ModelWithView<BuildingView>* SetView(BuildingView* view) override;
+
+    const BuildingConfig* Config() const { return _config; }
+    int Id() const { return _id; }
+    BuildingType Type() const { return _type; }
+    BuildingState State() const { return _state; }
+    int Level();
+    bool IsHub() const { return _id == 0; }
+    bool IsFirstBuilding() const { return _id == 1; }
+    bool IsRunningCycle() const;
+    bool IsUnlocked() const;
+    bool AutoCollectCouldBeUnlocked();
+    bool AutoCollectUnlocked() const;
+
+    BuildingModel* SetId(int id) {
+        _id = id;
+        return this;
+    }
+    void SetState(BuildingState state);
+    void Build();
+    void OnPreviousBuildingBuilt();
+    void WaitForMarauders(double value);
+    void AddMarauder(double value);
+    bool PendingMaraudersIsEnough() const;
+    double GetLeftMarauders() const;
+    double PendingMarauder() const { return _pendingMarauder.Value(); }
+    void PickupMoney(bool byTap);
+    void Upgrade(int delta);
+    void UpgradeByAd();
+    void UpgradeLevel(int delta);
+    bool CouldBuyAutoCollect();
+    void BuyAutoCollect();
+    double GetNextLevelIncomeValue();
+    void ActivateNextDestruction();
+    void SkipDestruction();
+    void UpdateParamsValues();
+
+    GameParam* GetParam(GameParamType type, bool createIfNotExists = false) override;
+    const GameParam* FindParam(GameParamType type) const;
+    double ParamValue(GameParamType type) const;
+    std::vector<GameParamType> GetCurrentParams() const override;
+    GameProgress* GetProgress(GameParamType type) const;
+
+    Node* GetSpawnNode() const;
+    Node* GetNode() const;
+
+    void CopyFrom(const BuildingModel& source);
+    void CalculateOffline(double offlineTime, GameModel& game);
+    double GetSkippedIncome(double time) const;
+
+    std::string ToString() const;
+
+    // Stored form: _type, _state, _id, _params, _progresses.
+    engine::Json ToJson() const;
+    static std::unique_ptr<BuildingModel> FromJson(const engine::Json& j);
+
+    engine::Event<BuildingState> StateChangedEvent;
+    engine::Event<> BuiltEvent;
+
+    float DestructionStep() const { return _destructionStep; }
+    float DestructionCount() const { return _destructionCount; }
+
+private:
+    void CreateParameters();
+    void SetDestructionSettings();
+    void OnMarauderCompleted();
+    void OnCycleCompleted();
+    void OnBoostLevelCap();
+
+    BuildingType _type = BuildingType::None;
+    BuildingState _state = BuildingState::None;
+    int _id = -1;
+    std::vector<std::shared_ptr<GameParam>> _params;
+    std::vector<std::unique_ptr<GameProgress>> _progresses;
+    const BuildingConfig* _config = nullptr;
+    const GameBalance* _balance = nullptr;
+    GameProgress* _requiredMarauders = nullptr;
+    GameProgress* _requiredBoostLevel = nullptr;
+    GameProgress* _cycle = nullptr;
+    BigNumber _pendingMarauder;
+    float _destructionStep = 0.0f;
+    float _destructionCount = 0.0f;
+    GameModel* _game = nullptr;
+    BuildingsContainer* _buildings = nullptr;
+    bool _started = false;
+};
+
+}  // namespace game

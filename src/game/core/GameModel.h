@@ -1,0 +1,109 @@
+#pragma once
+// The central model: currencies and counters, unlock flags, marauder production and capacity, sessions and
+// play time, the daily and store reward timers, rewards and payments.
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/DateTime.h"
+#include "engine/Event.h"
+#include "game/core/GameModelBase.h"
+#include "game/core/Reward.h"
+#include "game/meta/TaskStatus.h"
+
+namespace game {
+
+class BuildingModel;
+class BuildingsContainer;
+
+class GameModel : public GameModelBase {
+public:
+    static constexpr int RETURN_WINDOW_TIME = 300;
+
+    framework::BaseModel* Init() override;
+    framework::BaseModel* Start() override;
+    void Update(float deltaTime) override;
+
+    // Currency and payment.
+    bool Spend(GameParamType type, const BigNumber& price);
+    bool IsEnough(GameParamType type, const BigNumber& needed);
+    void AddMoney(const BigNumber& amount);
+    void AddTokens(double value);
+    void RegisterTotalMoneyIncome(double value);
+    void ClaimReward(const Reward* reward);
+    void ClaimReward(const Reward& reward) { ClaimReward(&reward); }
+    void ClaimReward(RewardType type, double amount);
+    void ClaimCard(int id, int count);
+    double SkipTime(double time);
+
+    // Marauders.
+    void TrySpawnMarauder();
+    void MoveUnitsToBuilding(BuildingModel* building);
+    bool AutoSpawnEnabled() const;
+
+    void OnLoaded();
+    int Last24SessionDay() const { return _last24SessionDay; }
+    bool Paused() const { return _paused; }
+    void SetPaused(bool paused);
+
+    // Reward timers.
+    bool DailyRewardAvailable() const;
+    void IncreaseDailyRewardDate();
+    void DecreaseStoreHardCounter();
+    void DecreaseStoreBoxCounter();
+    void IncDailyAdCounter();
+
+    engine::Event<> SoftUpdatedEvent;
+
+    GameProgress& MarauderCapacity() const { return *_marauderCapacity; }
+    GameProgress& MarauderProductionProgress() const { return *_marauderProductionProgress; }
+    GameProgress& DailyRewardTimer() const { return *_dailyRewardTimer; }
+    GameProgress& DailyAdRewardTimer() const { return *_dailyAdRewardTimer; }
+    GameProgress& FreeStoreHardTimer() const { return *_freeStoreHardTimer; }
+    GameProgress& FreeStoreBoxTimer() const { return *_freeStoreBoxTimer; }
+    double Soft() const;
+    engine::DateTime FirstSessionStart() const { return _firstSessionStart; }
+
+    std::vector<TaskStatus> TaskStatuses;
+
+    // Stored form: _level, _serializedFlags, _params, _progresses, TaskStatuses, _last24SessionDay,
+    // _firstSessionStartStr.
+    engine::Json ToJson();
+    // A bare model read from its stored form (not initialised); CopyFrom takes it over.
+    static std::unique_ptr<GameModel> FromJson(const engine::Json& j);
+    void CopyFrom(const GameModel& source);
+
+    void OnBeforeSerialize() override;
+    void OnAfterDeserialize() override;
+
+private:
+    void ProductionProgressOnCompleted();
+    void CheckSession();
+    void UpdatePlayTime(float deltaTime);
+    void CreateRewardTimers();
+    static void StartTimer(GameProgress& timer);
+    static void StopTimer(GameProgress& timer);
+    void RecountBadge(int badge);
+
+    GameProgress* _marauderCapacity = nullptr;
+    GameProgress* _marauderProductionProgress = nullptr;
+    GameProgress* _dailyRewardTimer = nullptr;
+    GameProgress* _dailyAdRewardTimer = nullptr;
+    GameProgress* _freeStoreHardTimer = nullptr;
+    GameProgress* _freeStoreBoxTimer = nullptr;
+    GameProgress* _freeStoreHardCounter = nullptr;
+    GameProgress* _freeStoreBoxCounter = nullptr;
+    GameProgress* _dailyRewardDay = nullptr;
+    GameProgress* _dailyAdRewardCount = nullptr;
+    GameParam* _totalPlayTime = nullptr;
+
+    BuildingsContainer* _buildings = nullptr;
+
+    bool _paused = false;
+    engine::DateTime _firstSessionStart;
+    std::string _firstSessionStartStr;
+    int _last24SessionDay = 0;
+};
+
+}  // namespace game
