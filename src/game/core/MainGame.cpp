@@ -28,6 +28,8 @@ void MainGame::Start() {
     _loader->LoadedEvent.Subscribe([this] { OnLoaded(); });
     _loader->Start();
     _focusHandle = engine::Application::FocusChangedEvent().Subscribe([this](bool a) { OnApplicationFocusChanged(a); });
+    // A focus change before the scene started is not missed.
+    _active = engine::Application::HasFocus();
 }
 
 void MainGame::Update() {
