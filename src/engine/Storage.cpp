@@ -1,5 +1,7 @@
 #include "engine/Storage.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include <sqlite3.h>
@@ -79,11 +81,7 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
     };
     if (code != SQLITE_OK) return fail(s.db ? sqlite3_errmsg(s.db) : "out of memory");
     std::string why;
-    // Both pragmas belong to the connection, so they are set on every open.
-    if (onDisk && !Exec(s.db, "PRAGMA journal_mode=WAL", why)) return fail(why);
-    if (!Exec(s.db, "PRAGMA synchronous=NORMAL", why)) return fail(why);
-    if (!Exec(s.db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)", why))
-        return fail(why);
+    // Checked before anything is written, so a file that goes aside goes exactly as it was found.
     if (onDisk) {
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK)
@@ -97,8 +95,14 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
             code = SQLITE_CORRUPT;
             return fail("integrity check: " + verdict);
         }
-        sqlite3_wal_hook(s.db, &OnWalCommit, nullptr);
     }
+    bool hasTable = false;
+    {
+        Statement probe = Prepare(s.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv'");
+        if (!probe) return fail(sqlite3_errmsg(s.db));
+        hasTable = sqlite3_step(probe.get()) == SQLITE_ROW;
+    }
+    if (!hasTable && !Exec(s.db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)", why)) return fail(why);
     s.has = Prepare(s.db, "SELECT 1 FROM kv WHERE key = ?1");
     s.get = Prepare(s.db, "SELECT value FROM kv WHERE key = ?1");
     s.set = Prepare(s.db, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
@@ -108,7 +112,13 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
         code = SQLITE_CORRUPT;
         return fail(std::string("table kv does not fit: ") + sqlite3_errmsg(s.db));
     }
-    if (onDisk) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Both pragmas belong to the connection, so they are set on every open.
+    if (onDisk && !Exec(s.db, "PRAGMA journal_mode=WAL", why)) return fail(why);
+    if (!Exec(s.db, "PRAGMA synchronous=NORMAL", why)) return fail(why);
+    if (onDisk) {
+        sqlite3_wal_hook(s.db, &OnWalCommit, nullptr);
+        sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
     return true;
 }
 
@@ -151,6 +161,19 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
     return target;
 }
 
+// SQLite would read a foreign file's log on open and drop it on close, so the header is looked at first.
+bool LooksLikeDatabase(const std::filesystem::path& file, std::string& reason) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0) return true;
+    std::ifstream in(file, std::ios::binary);
+    char header[16] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() == sizeof header && std::string_view(header, sizeof header) == std::string_view("SQLite format 3\0", 16))
+        return true;
+    reason = "file is not a database";
+    return false;
+}
+
 }  // namespace
 
 bool Storage::Open(const std::filesystem::path& dataDir) {
@@ -165,7 +188,9 @@ bool Storage::Open(const std::filesystem::path& dataDir) {
     const auto file = dataDir / FILE_NAME;
     std::string reason;
     int code = 0;
-    if (!ec && TryOpen(s, file.string(), true, reason, code)) {
+    if (!ec && !LooksLikeDatabase(file, reason)) {
+        code = SQLITE_NOTADB;
+    } else if (!ec && TryOpen(s, file.string(), true, reason, code)) {
         s.file = file;
         return true;
     }
@@ -282,5 +307,26 @@ void Storage::Checkpoint() {
     const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) Log::Warning("Stored settings checkpoint failed: {}", sqlite3_errmsg(s.db));
 }
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+std::string PragmaText(const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (!Db() || sqlite3_prepare_v2(S().db, sql, -1, &raw, nullptr) != SQLITE_OK) return {};
+    Statement st(raw);
+    if (sqlite3_step(st.get()) != SQLITE_ROW) return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+    return text ? text : "";
+}
+}  // namespace
+
+int Storage::Synchronous() {
+    const auto text = PragmaText("PRAGMA synchronous");
+    return text.empty() ? -1 : std::atoi(text.c_str());
+}
+
+std::string Storage::JournalMode() { return PragmaText("PRAGMA journal_mode"); }
 
 }  // namespace engine

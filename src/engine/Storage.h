@@ -45,6 +45,9 @@ public:
     static void Flush();
     // Copies the log into the database (passive: never waits). Call at quiet moments, off the frame.
     static void Checkpoint();
+    // The connection's synchronous level (1 is NORMAL) and journal mode, for checks.
+    static int Synchronous();
+    static std::string JournalMode();
 };
 
 }  // namespace engine
