@@ -1,7 +1,35 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
 // Ordered: stored records keep their declaration order.
 using Json = nlohmann::ordered_json;
+
+namespace detail {
+// Builds the document and keeps the parser's message (with line and column) instead of throwing.
+struct JsonErrorCapture : nlohmann::detail::json_sax_dom_parser<Json> {
+    explicit JsonErrorCapture(Json& root) : nlohmann::detail::json_sax_dom_parser<Json>(root, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+        message = ex.what();
+        return false;
+    }
+    std::string message;
+};
+}  // namespace detail
+
+// The document, or none with error set to where and why the text is not JSON.
+inline std::optional<Json> ParseJson(std::string_view text, std::string& error) {
+    Json root;
+    detail::JsonErrorCapture sax(root);
+    if (!Json::sax_parse(text, &sax) || !sax.message.empty()) {
+        error = sax.message.empty() ? "not valid JSON" : sax.message;
+        return std::nullopt;
+    }
+    return root;
+}
 }  // namespace engine

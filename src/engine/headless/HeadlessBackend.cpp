@@ -4,6 +4,9 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/Audio.h"
+#include "engine/Vibrator.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -21,6 +24,9 @@ void ResetEngine() {
     Time::Reset();
     Application::Reset();
     Log::Reset();
+    Storage::Close();
+    Audio::Reset();
+    Vibrator::Reset();
 }
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "game/core/LoaderModel.h"
 
+#include "engine/Log.h"
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Pool.h"
+#include "game/core/GameSettings.h"
+#include "game/core/GameSounds.h"
 
 namespace game {
 
@@ -21,6 +24,7 @@ framework::BaseModel* LoaderModel::Start() {
 
 void LoaderModel::StartLoading() {
     _progress = _stateWeights[LoaderState::Started];
+    GameSettings::Load();
     OpenLoading();
     _state = LoaderState::Started;
 }
@@ -61,7 +65,12 @@ void LoaderModel::OnLoadingStateCompleted() {
             nullptr,  // number printing
             nullptr,  // road graph connections
             [this] { InitLocalization(); },
-            nullptr,  // sounds
+            [] {
+                if (auto* sounds = GameSounds::Instance())
+                    sounds->Init();
+                else
+                    engine::Log::Warning("There is no GameSounds in the scene");
+            },
         };
         break;
     case LoaderState::InitializingGameServices: OnLoadingStateCompleted(); return;
@@ -96,7 +105,12 @@ void LoaderModel::CreateModels() {
 
 void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }
 
-void LoaderModel::InitLocalization() { framework::Localization::ApplyLanguage(framework::Language::En); }
+void LoaderModel::InitLocalization() {
+    GameSettings::LanguageChangedEvent().Subscribe(
+        [] { framework::Localization::ApplyLanguage(GameSettings::Language()); });
+    // The interface root's UpdateLocalization joins Localization::LanguageChangedEvent here.
+    framework::Localization::ApplyLanguage(GameSettings::Language());
+}
 
 void LoaderModel::LoadSave() {}
 

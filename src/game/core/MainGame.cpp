@@ -2,7 +2,9 @@
 
 #include "engine/Application.h"
 #include "engine/Time.h"
+#include "engine/Storage.h"
 #include "framework/model/Models.h"
+#include "game/core/GameSounds.h"
 
 namespace game {
 
@@ -23,6 +25,7 @@ void MainGame::Start() {
     engine::Time::SetVSyncCount(0);
     engine::Time::SetTargetFrameRate(60);
     _root = &transform();
+    if (!GameSounds::Instance()) GameSounds::Create(_root);
     _loader = Models::Add<LoaderModel>(false, true);
     if (!_loader) _loader = Models::Get<LoaderModel>();
     _loader->LoadedEvent.Subscribe([this] { OnLoaded(); });
@@ -49,6 +52,10 @@ void MainGame::LateUpdate() {
 
 void MainGame::OnLoaded() {}
 
-void MainGame::OnApplicationFocusChanged(bool active) { _active = active; }
+void MainGame::OnApplicationFocusChanged(bool active) {
+    _active = active;
+    // Leaving the foreground is the quiet moment to fold the store's log back into the database.
+    if (!active) engine::Storage::Checkpoint();
+}
 
 }  // namespace game

@@ -10,12 +10,15 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Storage.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "framework/Framework.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Random.h"
 #include "framework/tools/TypeName.h"
+#include "game/core/GameSettings.h"
+#include "game/core/VibratorModel.h"
 #include "game/dev/GameCommands.h"
 
 namespace game {
@@ -133,6 +136,8 @@ void ResetAll() {
     framework::ResetFramework();
     engine::ResetEngine();
     MainGame::Reset();
+    GameSettings::Reset();
+    VibratorModel::Reset();
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(options)) {
@@ -144,6 +149,8 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(optio
         engine::Clock::Set(_options.clockStart->AddSeconds(_options.clockOffset));
     else
         engine::Clock::StartAtSystemTime(_options.clockOffset);
+    // After the clock: a broken store is moved aside under a stamp of the game's own time.
+    if (!_options.dataDir.empty()) engine::Storage::Open(_options.dataDir);
     engine::GameObject* root = engine::GameObject::Create("MainGame");
     _game = root->AddComponent<MainGame>();
 }
@@ -190,8 +197,10 @@ std::string ScenarioRunner::Parse(const std::string& text, std::vector<ScriptCom
 }
 
 std::string ScenarioRunner::Run(const std::vector<ScriptCommand>& commands, std::ostream& out) {
-    for (const auto& cmd : commands)
+    for (const auto& cmd : commands) {
+        if (_quit) break;
         if (auto error = cmd.run(*this, out); !error.empty()) return fmt::format("line {}: {}", cmd.line, error);
+    }
     return {};
 }
 

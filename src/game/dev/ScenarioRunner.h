@@ -62,6 +62,9 @@ public:
     MainGame& Game() const { return *_game; }
     LoaderModel* Loader() const { return _game->Loader(); }
     const RunnerOptions& Options() const { return _options; }
+    // Ends the run as if the app were killed: later commands do not run and nothing more is saved.
+    void RequestQuit() { _quit = true; }
+    bool QuitRequested() const { return _quit; }
 
     // Script commands: name -> parser of the words after it; the parser returns the action or an error.
     using CommandParser = std::function<std::string(const std::vector<std::string>& args, ScriptCommand& command)>;
@@ -73,6 +76,7 @@ public:
 private:
     RunnerOptions _options;
     MainGame* _game = nullptr;
+    bool _quit = false;
 };
 
 // Back to a fresh process: every engine, framework and game static.
