@@ -1,16 +1,20 @@
 #include "engine/headless/HeadlessBackend.h"
 
 #include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ValueTween.h"
 
 namespace engine {
 
 void HeadlessBackend::RunFrame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     Clock::Advance(unscaledDelta);
+    Input::BeginFrame();
     Scene::Update();
     Scene::LateUpdate();
     Scene::FlushDestroyed();
@@ -18,6 +22,9 @@ void HeadlessBackend::RunFrame(float unscaledDelta) {
 
 void ResetEngine() {
     Scene::Clear();
+    Camera::Reset();
+    Input::Reset();
+    ValueTweens::Reset();
     Time::Reset();
     Application::Reset();
     Log::Reset();

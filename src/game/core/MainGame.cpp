@@ -2,7 +2,9 @@
 
 #include "engine/Application.h"
 #include "engine/Time.h"
+#include "engine/ValueTween.h"
 #include "framework/model/Models.h"
+#include "game/input/GameCamera.h"
 
 namespace game {
 
@@ -38,6 +40,8 @@ void MainGame::Update() {
         return;
     }
     // Tweens, camera, screens and the periodic save join this walk as they arrive.
+    engine::ValueTweens::Update(dt, engine::Time::UnscaledDeltaTime());
+    if (auto* camera = GameCamera::Instance()) camera->UpdateMe(dt);
     Models::Update(dt);
 }
 
