@@ -17,6 +17,7 @@
 #include "framework/tools/Random.h"
 #include "framework/tools/TypeName.h"
 #include "game/dev/GameCommands.h"
+#include "game/dev/InputCommands.h"
 
 namespace game {
 namespace {
@@ -146,6 +147,7 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(optio
         engine::Clock::StartAtSystemTime(_options.clockOffset);
     engine::GameObject* root = engine::GameObject::Create("MainGame");
     _game = root->AddComponent<MainGame>();
+    CreateRunnerCamera();
 }
 
 ScenarioRunner::~ScenarioRunner() { ResetAll(); }
