@@ -3,6 +3,8 @@
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Pool.h"
+#include "game/input/InputModel.h"
+#include "game/input/SceneInteractionModel.h"
 
 namespace game {
 
@@ -92,6 +94,8 @@ void LoaderModel::OnLoaded() { LoadedEvent.Raise(); }
 
 void LoaderModel::CreateModels() {
     // Registration order is the per-frame update order; each model's Init runs before the next is made.
+    Models::Add<InputModel>();
+    Models::Add<SceneInteractionModel>();
 }
 
 void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }
