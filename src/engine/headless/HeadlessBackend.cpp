@@ -1,6 +1,8 @@
 #include "engine/headless/HeadlessBackend.h"
 
 #include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -8,12 +10,14 @@
 #include "engine/Audio.h"
 #include "engine/Vibrator.h"
 #include "engine/Time.h"
+#include "engine/ValueTween.h"
 
 namespace engine {
 
 void HeadlessBackend::RunFrame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     Clock::Advance(unscaledDelta);
+    Input::BeginFrame();
     Scene::Update();
     Scene::LateUpdate();
     Scene::FlushDestroyed();
@@ -21,6 +25,9 @@ void HeadlessBackend::RunFrame(float unscaledDelta) {
 
 void ResetEngine() {
     Scene::Clear();
+    Camera::Reset();
+    Input::Reset();
+    ValueTweens::Reset();
     Time::Reset();
     Application::Reset();
     Log::Reset();

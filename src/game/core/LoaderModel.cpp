@@ -6,6 +6,8 @@
 #include "framework/tools/Pool.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameSounds.h"
+#include "game/input/InputModel.h"
+#include "game/input/SceneInteractionModel.h"
 
 namespace game {
 
@@ -101,6 +103,8 @@ void LoaderModel::OnLoaded() { LoadedEvent.Raise(); }
 
 void LoaderModel::CreateModels() {
     // Registration order is the per-frame update order; each model's Init runs before the next is made.
+    Models::Add<InputModel>();
+    Models::Add<SceneInteractionModel>();
 }
 
 void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }

@@ -5,6 +5,8 @@
 #include "engine/Storage.h"
 #include "framework/model/Models.h"
 #include "game/core/GameSounds.h"
+#include "engine/ValueTween.h"
+#include "game/input/GameCamera.h"
 
 namespace game {
 
@@ -43,6 +45,8 @@ void MainGame::Update() {
         return;
     }
     // Tweens, camera, screens and the periodic save join this walk as they arrive.
+    engine::ValueTweens::Update(dt, engine::Time::UnscaledDeltaTime());
+    if (auto* camera = GameCamera::Instance()) camera->UpdateMe(dt);
     Models::Update(dt);
 }
 

@@ -1,6 +1,7 @@
 #include "game/dev/GameCommands.h"
 
 #include "game/dev/StoreCommands.h"
+#include "game/dev/InputCommands.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void RegisterGameCommands() {
     done = true;
     // Each subsystem adds its Register...Commands() call here.
     RegisterStoreCommands();
+    RegisterInputCommands();
 }
 
 }  // namespace game

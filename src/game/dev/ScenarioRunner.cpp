@@ -20,6 +20,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/VibratorModel.h"
 #include "game/dev/GameCommands.h"
+#include "game/dev/InputCommands.h"
 
 namespace game {
 namespace {
@@ -153,6 +154,7 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(optio
     if (!_options.dataDir.empty()) engine::Storage::Open(_options.dataDir);
     engine::GameObject* root = engine::GameObject::Create("MainGame");
     _game = root->AddComponent<MainGame>();
+    CreateRunnerCamera();
 }
 
 ScenarioRunner::~ScenarioRunner() { ResetAll(); }
