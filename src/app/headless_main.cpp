@@ -104,11 +104,18 @@ int main(int argc, char** argv) {
     game::ScenarioRunner runner(options);
     runner.RunFrames(frames);
     runner.RunSeconds(seconds);
+    auto startFailed = [&runner] {
+        if (runner.StartError().empty()) return false;
+        std::cerr << "marauders-headless: the game cannot start: " << runner.StartError() << "\n";
+        return true;
+    };
+    if (startFailed()) return 1;
     if (auto error = runner.Run(commands, std::cout); !error.empty()) {
+        if (startFailed()) return 1;
         std::cerr << "marauders-headless: " << (script == "-" ? "<stdin>" : script) << ": " << error << "\n";
         return 1;
     }
     // After quit the run ends as if killed: no closing dump either.
     if (dump && !runner.QuitRequested()) std::cout << runner.Dump().dump() << "\n";
-    return 0;
+    return startFailed() ? 1 : 0;
 }

@@ -8,6 +8,11 @@
 #include "game/core/GameSounds.h"
 #include "game/input/InputModel.h"
 #include "game/input/SceneInteractionModel.h"
+#include "engine/Resources.h"
+#include "framework/tools/SingletonAsset.h"
+#include "game/core/GameBalance.h"
+#include "game/core/MathModel.h"
+#include "game/numbers/PrettyPrint.h"
 
 namespace game {
 
@@ -36,6 +41,7 @@ void LoaderModel::OpenLoading() {
 }
 
 void LoaderModel::Update(float /*deltaTime*/) {
+    if (!_startError.empty()) return;
     switch (_state) {
     case LoaderState::None:
     case LoaderState::InitializingGameServices:
@@ -52,6 +58,7 @@ void LoaderModel::Update(float /*deltaTime*/) {
     Action action = std::move(_loadingActions.front());
     _loadingActions.erase(_loadingActions.begin());
     if (action) action();
+    if (!_startError.empty()) return;
     _progress += _loadingActionWeight;
 }
 
@@ -61,10 +68,10 @@ void LoaderModel::OnLoadingStateCompleted() {
     switch (_state) {
     case LoaderState::InitializingComponents:
         _loadingActions = {
-            nullptr,  // balance asset
+            [this] { LoadBalance(); },
             [this] { CreateModels(); },
             [this] { InitPool(); },
-            nullptr,  // number printing
+            [] { PrettyPrint::Init(); },
             nullptr,  // road graph connections
             [this] { InitLocalization(); },
             [] {
@@ -103,8 +110,18 @@ void LoaderModel::OnLoaded() { LoadedEvent.Raise(); }
 
 void LoaderModel::CreateModels() {
     // Registration order is the per-frame update order; each model's Init runs before the next is made.
-    Models::Add<InputModel>();
-    Models::Add<SceneInteractionModel>();
+    Models::Add<MathModel>(false, true);
+    Models::Add<InputModel>(false, true);
+    Models::Add<SceneInteractionModel>(false, true);
+}
+
+void LoaderModel::LoadBalance() {
+    if (framework::SingletonAsset<GameBalance>::Init()) return;
+    // Nothing of the game can run on a missing balance: loading stops here.
+    _startError = fmt::format("the balance {} cannot be used (see the errors above)",
+                              engine::Resources::PathOf(GameBalance::FILE_NAME).string());
+    engine::Log::Error("Loading stopped: {}", _startError);
+    _loadingActions.clear();
 }
 
 void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/Event.h"
@@ -42,6 +43,8 @@ public:
     float OfflineTime() const { return _offlineTime; }
     double OfflineValue() const { return _offlineValue; }
     LoaderState State() const { return _state; }
+    // Why the game cannot start (loading stopped), or empty.
+    const std::string& StartError() const { return _startError; }
     float FastForwardTime() const { return _fastForwardTime; }
 
     void CalculateBackground(float backgroundTime);
@@ -51,6 +54,7 @@ public:
     void CalculateOffline();
     void FastForward();
     void FrameDelay() {}
+    void LoadBalance();
     void CreateModels();
     void InitPool();
     void InitLocalization();
@@ -69,6 +73,7 @@ private:
     float _offlineTime = 0.0f;
     double _offlineValue = 0.0;
     LoaderState _state = LoaderState::None;
+    std::string _startError;
 };
 
 }  // namespace game

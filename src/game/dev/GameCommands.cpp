@@ -12,6 +12,7 @@ void RegisterGameCommands() {
     // Each subsystem adds its Register...Commands() call here.
     RegisterStoreCommands();
     RegisterInputCommands();
+    RegisterEconomyCommands();
 }
 
 }  // namespace game

@@ -2,4 +2,5 @@
 namespace game {
 // Registers every subsystem's runner commands and dump sections; one line per subsystem.
 void RegisterGameCommands();
+void RegisterEconomyCommands();
 }  // namespace game

@@ -21,6 +21,10 @@
 #include "game/core/VibratorModel.h"
 #include "game/dev/GameCommands.h"
 #include "game/dev/InputCommands.h"
+#include "framework/tools/SingletonAsset.h"
+#include "game/core/GameBalance.h"
+#include "game/core/MathModel.h"
+#include "game/numbers/PrettyPrint.h"
 
 namespace game {
 namespace {
@@ -87,7 +91,8 @@ void RegisterBaseCommands() {
     c["until-loaded"] = [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
         if (!a.empty()) return "until-loaded takes no arguments";
         cmd.run = [](ScenarioRunner& r, std::ostream&) {
-            return r.RunUntilLoaded() ? std::string()
+            if (!r.RunUntilLoaded() && !r.StartError().empty()) return "the game cannot start: " + r.StartError();
+            return r.Loader() && r.Loader()->State() == LoaderState::Finished ? std::string()
                                       : fmt::format("the loader did not finish within {} frames",
                                                     ScenarioRunner::UNTIL_LOADED_LIMIT);
         };
@@ -139,6 +144,9 @@ void ResetAll() {
     MainGame::Reset();
     GameSettings::Reset();
     VibratorModel::Reset();
+    framework::SingletonAsset<GameBalance>::Reset();
+    MathModel::Reset();
+    PrettyPrint::Reset();
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(options)) {
@@ -170,6 +178,7 @@ void ScenarioRunner::RunSeconds(double seconds) {
 bool ScenarioRunner::RunUntilLoaded() {
     for (int i = 0; i < UNTIL_LOADED_LIMIT; ++i) {
         if (Loader() && Loader()->State() == LoaderState::Finished) return true;
+        if (!StartError().empty()) return false;
         engine::HeadlessBackend::RunFrame();
     }
     return Loader() && Loader()->State() == LoaderState::Finished;

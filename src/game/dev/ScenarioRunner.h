@@ -61,6 +61,8 @@ public:
 
     MainGame& Game() const { return *_game; }
     LoaderModel* Loader() const { return _game->Loader(); }
+    // Why the game cannot start, or empty.
+    std::string StartError() const { return Loader() ? Loader()->StartError() : std::string(); }
     const RunnerOptions& Options() const { return _options; }
     // Ends the run as if the app were killed: later commands do not run and nothing more is saved.
     void RequestQuit() { _quit = true; }

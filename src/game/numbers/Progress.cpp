@@ -1,0 +1,99 @@
+#include "game/numbers/Progress.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+Progress::Progress(std::shared_ptr<BigNumber> target, bool looped)
+    : _target(target ? std::move(target) : std::make_shared<BigNumber>()),
+      _current(std::make_shared<BigNumber>(0.0)),
+      _deltaK(std::make_shared<BigNumber>(1.0)),
+      _looped(looped) {
+    _targetHandle = _target->UpdatedEvent.Subscribe([this] { CheckProgress(); });
+}
+
+Progress::Progress(std::shared_ptr<BigNumber> current, std::shared_ptr<BigNumber> target)
+    : _target(target ? std::move(target) : std::make_shared<BigNumber>()),
+      _current(current ? std::move(current) : std::make_shared<BigNumber>()) {
+    _targetHandle = _target->UpdatedEvent.Subscribe([this] { UpdatedEvent.Raise(); });
+    _currentHandle = _current->UpdatedEvent.Subscribe([this] { UpdatedEvent.Raise(); });
+}
+
+Progress::~Progress() {
+    _target->UpdatedEvent.Unsubscribe(_targetHandle);
+    if (_currentHandle) _current->UpdatedEvent.Unsubscribe(_currentHandle);
+}
+
+void Progress::Change(double delta, bool checkProgress) {
+    if (_state != State::Active) return;
+    _current->Change((_deltaK ? _deltaK->Value() : 1.0) * delta);
+    if (checkProgress) CheckProgress();
+}
+
+void Progress::CheckProgress() {
+    if (_state != State::Active) return;
+    if (_current->Value() < _target->Value()) {
+        UpdatedEvent.Raise();
+        return;
+    }
+    if (_looped) {
+        _current->SetValue(0.0);
+    } else {
+        _current->SetValue(_target->Value());
+        SetState(State::Completed);
+    }
+    UpdatedEvent.Raise();
+    CompletedEvent.Raise();
+}
+
+void Progress::SetState(State state) {
+    if (state == _state) return;
+    _state = state;
+    StateChangedEvent.Raise(state);
+}
+
+Progress& Progress::Pause() {
+    if (_state == State::Active) SetState(State::Paused);
+    return *this;
+}
+
+Progress& Progress::Play() {
+    if (_state == State::Completed || _state == State::Paused) SetState(State::Active);
+    return *this;
+}
+
+Progress& Progress::Reset() {
+    _state = State::Active;
+    _current->SetValue(0.0);
+    CheckProgress();
+    return *this;
+}
+
+void Progress::CopyFrom(const Progress& source) {
+    _target->CopyFrom(*source._target);
+    _current->CopyFrom(*source._current);
+    if (_deltaK && source._deltaK) _deltaK->CopyFrom(*source._deltaK);
+    _looped = source._looped;
+    SetState(source._state);
+}
+
+double Progress::ProgressValue() const {
+    if (_current->Value() == 0.0) return 0.0;
+    return _current->Value() / _target->Value();
+}
+
+std::string Progress::ToString() const { return fmt::format("{} / {}", _current->ToString(), _target->ToString()); }
+
+void Progress::ReadJson(const engine::Json& j) {
+    if (!j.is_object()) return;
+    if (auto it = j.find("_target"); it != j.end()) it->get_to(*_target);
+    if (auto it = j.find("_current"); it != j.end()) it->get_to(*_current);
+    if (_deltaK)
+        if (auto it = j.find("_deltaK"); it != j.end()) it->get_to(*_deltaK);
+    json_read::Boolean(j, "_looped", _looped);
+    int state = 0;
+    if (json_read::Integer(j, "_state", state) && framework::EnumTools::IsDefined<State>(state))
+        _state = static_cast<State>(state);
+}
+
+}  // namespace game
