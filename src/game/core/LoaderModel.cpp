@@ -3,6 +3,9 @@
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Pool.h"
+#include "game/core/MainGame.h"
+#include "game/roads/CityScene.h"
+#include "game/roads/PathFinding.h"
 
 namespace game {
 
@@ -59,7 +62,7 @@ void LoaderModel::OnLoadingStateCompleted() {
             [this] { CreateModels(); },
             [this] { InitPool(); },
             nullptr,  // number printing
-            nullptr,  // road graph connections
+            [] { LoadRoadGraph(); },
             [this] { InitLocalization(); },
             nullptr,  // sounds
         };
@@ -92,6 +95,12 @@ void LoaderModel::OnLoaded() { LoadedEvent.Raise(); }
 
 void LoaderModel::CreateModels() {
     // Registration order is the per-frame update order; each model's Init runs before the next is made.
+}
+
+void LoaderModel::LoadRoadGraph() {
+    // The city scene is data here: build it, then link its roads once.
+    if (!CityScene::Load(MainGame::Root())) return;
+    if (auto* pathFinding = PathFinding::Instance()) pathFinding->BuildConnections();
 }
 
 void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }
