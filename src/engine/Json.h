@@ -32,4 +32,12 @@ inline std::optional<Json> ParseJson(std::string_view text, std::string& error) 
     }
     return root;
 }
+
+// The same, writing into out only on success.
+inline bool ParseJson(std::string_view text, Json& out, std::string& error) {
+    auto parsed = ParseJson(text, error);
+    if (!parsed) return false;
+    out = std::move(*parsed);
+    return true;
+}
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
+#include "framework/pathfinding/DijkstraSearch.h"
 #include "framework/tools/AppEventsProvider.h"
 #include "framework/tools/Pool.h"
 #include "framework/tools/Prefabs.h"
@@ -16,6 +17,7 @@ void ResetFramework() {
     AppEventsProvider::Reset();
     Localization::Reset();
     TimeAndValuesDrawer::Reset();
+    DijkstraSearch::Reset();
 }
 
 }  // namespace framework

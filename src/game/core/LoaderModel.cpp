@@ -13,6 +13,9 @@
 #include "game/core/GameBalance.h"
 #include "game/core/MathModel.h"
 #include "game/numbers/PrettyPrint.h"
+#include "game/core/MainGame.h"
+#include "game/roads/CityScene.h"
+#include "game/roads/PathFinding.h"
 
 namespace game {
 
@@ -72,7 +75,7 @@ void LoaderModel::OnLoadingStateCompleted() {
             [this] { CreateModels(); },
             [this] { InitPool(); },
             [] { PrettyPrint::Init(); },
-            nullptr,  // road graph connections
+            [] { LoadRoadGraph(); },
             [this] { InitLocalization(); },
             [] {
                 if (auto* sounds = GameSounds::Instance())
@@ -122,6 +125,12 @@ void LoaderModel::LoadBalance() {
                               engine::Resources::PathOf(GameBalance::FILE_NAME).string());
     engine::Log::Error("Loading stopped: {}", _startError);
     _loadingActions.clear();
+}
+
+void LoaderModel::LoadRoadGraph() {
+    // The city scene is data here: build it, then link its roads once.
+    if (!CityScene::Load(MainGame::Root())) return;
+    if (auto* pathFinding = PathFinding::Instance()) pathFinding->BuildConnections();
 }
 
 void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }

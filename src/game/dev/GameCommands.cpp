@@ -2,6 +2,7 @@
 
 #include "game/dev/StoreCommands.h"
 #include "game/dev/InputCommands.h"
+#include "game/dev/RoadsCommands.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void RegisterGameCommands() {
     RegisterStoreCommands();
     RegisterInputCommands();
     RegisterEconomyCommands();
+    RegisterRoadsCommands();
 }
 
 }  // namespace game

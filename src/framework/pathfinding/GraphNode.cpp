@@ -1,0 +1,56 @@
+#include "framework/pathfinding/GraphNode.h"
+
+#include <algorithm>
+
+namespace framework {
+
+std::string Edge::ToString() const { return "-> " + (ConnectedNode ? ConnectedNode->ToString() : std::string()); }
+
+void GraphNode::AddConnection(GraphNode* node, int cost) {
+    if (!node) return;
+    if (!HasConnectionTo(node)) Connections.emplace_back(node, cost, 0);
+    if (!node->HasConnectionTo(this)) node->Connections.emplace_back(this, cost, 0);
+}
+
+void GraphNode::AddConnections(const std::vector<CostPair>& pairs) {
+    for (const auto& p : pairs) AddConnection(p.Node, p.Cost);
+}
+
+bool GraphNode::HasConnectionTo(const GraphNode* node) const {
+    return std::any_of(Connections.begin(), Connections.end(),
+                       [node](const Edge& e) { return e.ConnectedNode == node; });
+}
+
+void GraphNode::UpdateConnectionsState(bool skip, const GraphNode* toNode) {
+    for (auto& e : Connections)
+        if (e.ConnectedNode == toNode) e.Skip = skip;
+}
+
+void GraphNode::UpdateAllConnectionsState(bool skip) {
+    for (auto& e : Connections) {
+        e.Skip = skip;
+        if (e.ConnectedNode) e.ConnectedNode->UpdateConnectionsState(skip, this);
+    }
+}
+
+void GraphNode::ClearPrevSearchFlags() {
+    // Breadth first with ClearingNow as the seen mark, so every reachable node is reset once
+    // and cycles cost nothing; the marks are lifted at the end.
+    std::vector<GraphNode*> seen{this};
+    ClearingNow = true;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        GraphNode* n = seen[i];
+        n->MinCostToStart.reset();
+        n->NearestToStart = nullptr;
+        n->Visited = false;
+        for (const auto& e : n->Connections) {
+            GraphNode* m = e.ConnectedNode;
+            if (!m || m->ClearingNow) continue;
+            m->ClearingNow = true;
+            seen.push_back(m);
+        }
+    }
+    for (auto* n : seen) n->ClearingNow = false;
+}
+
+}  // namespace framework

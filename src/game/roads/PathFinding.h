@@ -1,0 +1,46 @@
+#pragma once
+// The city's road network: builds the graph once while loading, finds and caches paths, and picks
+// where a wandering marauder goes next.
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "game/roads/NodesContainer.h"
+
+namespace game {
+
+class BuildingView;
+
+class PathFinding : public engine::Cloneable<PathFinding, NodesContainer> {
+public:
+    PathFinding() = default;
+    PathFinding(const PathFinding& other) : Cloneable(other) {}
+    ~PathFinding() override;
+
+    // The registered instance, else the first one in the scene.
+    static PathFinding* Instance();
+    static void Reset() { _instance = nullptr; }
+
+    void Init() { BuildConnections(); }
+    void BuildConnections();
+    // A fresh copy of the cached path from one node to another, both ends included; empty for none.
+    std::vector<Node*> GetPath(Node* from, Node* to);
+    // The first city road whose ends have these ids, in either order.
+    std::optional<NodesConnection> GetNodeId(int from, int to) const;
+    Node* GetRandomNode(Node* node, Node* previewNode) const;
+    // The city node of the first road that leads into the building.
+    Node* GetConnectedBuildingNode(const BuildingView* building) const;
+
+protected:
+    void Awake() override { _instance = this; }
+    void OnDestroy() override;
+
+private:
+    void LinkBuilding(Node* node);
+
+    std::map<std::pair<const Node*, const Node*>, std::vector<Node*>> _cachedPaths;
+    static inline PathFinding* _instance = nullptr;
+};
+
+}  // namespace game

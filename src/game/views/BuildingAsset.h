@@ -1,0 +1,62 @@
+#pragma once
+// The building's 3D part: its road node, entrance nodes, own node network and destruction stages.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "framework/view/BaseBehaviour.h"
+#include "game/buildings/BuildingType.h"
+
+namespace game {
+
+class Node;
+class NodesContainer;
+
+class BuildingAsset : public engine::Cloneable<BuildingAsset, framework::BaseBehaviour> {
+public:
+    BuildingAsset() = default;
+
+    void Init();
+
+    // Hands out the entrance nodes in turn: 0, 1, 2, 0, 1 ...
+    Node* GetNode();
+    // Kick nodes already used by a marauder of this building.
+    bool HasAnimationNode(const Node* node) const;
+    void AddAnimationNode(Node* node);
+    // Counts one more destruction stage shown, up to the last.
+    void ActivateNextDestruction();
+    void SkipDestruction() { ActivateNextDestruction(); }
+    void SkipAllDestruction() { _currentDestructionLevel = _maxDestructionLevel; }
+
+    BuildingType Type() const { return _type; }
+    Node* RoadNode() const { return _roadNode; }
+    NodesContainer* GetNodesContainer() const { return _nodesContainer; }
+    const std::vector<Node*>& EntranceNodes() const { return _entranceNodes; }
+    int MaxDestructionLevel() const { return _maxDestructionLevel; }
+    int CurrentDestructionLevel() const { return _currentDestructionLevel; }
+    glm::vec3 ViewOffset() const { return {_viewOffset, 0.0f, _viewOffset}; }
+
+    // Scene authoring.
+    void SetType(BuildingType type) { _type = type; }
+    void SetRoadNode(Node* node) { _roadNode = node; }
+    void SetEntranceNodes(std::vector<Node*> nodes) { _entranceNodes = std::move(nodes); }
+    void SetNodesContainer(NodesContainer* container) { _nodesContainer = container; }
+    void SetViewOffset(float offset) { _viewOffset = offset; }
+    // Until the destruction effects exist, the scene file gives the number of stages.
+    void SetMaxDestructionLevel(int count) { _maxDestructionLevel = count; }
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    BuildingType _type = BuildingType::None;
+    std::vector<Node*> _entranceNodes;
+    Node* _roadNode = nullptr;
+    float _viewOffset = -1.0f;
+    NodesContainer* _nodesContainer = nullptr;
+    int _currentEntranceNode = 0;
+    int _maxDestructionLevel = 0;
+    int _currentDestructionLevel = 0;
+    std::vector<Node*> _animationNodes;
+};
+
+}  // namespace game
