@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
         std::cerr << "marauders-headless: " << (script == "-" ? "<stdin>" : script) << ": " << error << "\n";
         return 1;
     }
-    if (dump) std::cout << runner.Dump().dump() << "\n";
+    // After quit the run ends as if killed: no closing dump either.
+    if (dump && !runner.QuitRequested()) std::cout << runner.Dump().dump() << "\n";
     return startFailed() ? 1 : 0;
 }

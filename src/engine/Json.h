@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,35 @@ namespace engine {
 // Ordered: stored records keep their declaration order.
 using Json = nlohmann::ordered_json;
 
-// Parses without throwing; on failure error names the place ("at line L, column C") and the reason.
-bool ParseJson(std::string_view text, Json& out, std::string& error);
+namespace detail {
+// Builds the document and keeps the parser's message (with line and column) instead of throwing.
+struct JsonErrorCapture : nlohmann::detail::json_sax_dom_parser<Json> {
+    explicit JsonErrorCapture(Json& root) : nlohmann::detail::json_sax_dom_parser<Json>(root, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+        message = ex.what();
+        return false;
+    }
+    std::string message;
+};
+}  // namespace detail
+
+// The document, or none with error set to where and why the text is not JSON.
+inline std::optional<Json> ParseJson(std::string_view text, std::string& error) {
+    Json root;
+    detail::JsonErrorCapture sax(root);
+    if (!Json::sax_parse(text, &sax) || !sax.message.empty()) {
+        error = sax.message.empty() ? "not valid JSON" : sax.message;
+        return std::nullopt;
+    }
+    return root;
+}
+
+// The same, writing into out only on success.
+inline bool ParseJson(std::string_view text, Json& out, std::string& error) {
+    auto parsed = ParseJson(text, error);
+    if (!parsed) return false;
+    out = std::move(*parsed);
+    return true;
+}
 }  // namespace engine

@@ -184,6 +184,7 @@ std::unique_ptr<GameObject> GameObject::CopyTree(const GameObject& original, Clo
     copy->_transform.localRotation = original._transform.localRotation;
     copy->_transform.localScale = original._transform.localScale;
     copy->_layer = original._layer;
+    copy->_tag = original._tag;
     copy->_activeSelf = original._activeSelf;
     for (const auto& c : original._components) {
         auto cc = c->Clone();
@@ -336,6 +337,20 @@ GameObject* Scene::Find(std::string_view name) {
     for (auto& r : S().roots)
         if (r->name() == name) return r.get();
     return nullptr;
+}
+
+namespace {
+void CollectTagged(GameObject& object, std::string_view tag, std::vector<GameObject*>& out) {
+    if (!object.activeSelf() || object.IsDestroyed()) return;
+    if (object.CompareTag(tag)) out.push_back(&object);
+    for (const auto& child : object.Children()) CollectTagged(*child, tag, out);
+}
+}  // namespace
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (auto& r : S().roots) CollectTagged(*r, tag, out);
+    return out;
 }
 
 void Scene::Update() {

@@ -124,6 +124,9 @@ public:
 
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+    const std::string& tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
     Transform& transform() { return _transform; }
     const Transform& transform() const { return _transform; }
     int layer() const { return _layer; }
@@ -203,6 +206,7 @@ private:
                                                 std::vector<Component*>& copied);
 
     std::string _name;
+    std::string _tag;
     Transform _transform;
     int _layer = 0;
     bool _activeSelf = true;
@@ -240,6 +244,8 @@ class Scene {
 public:
     static const std::vector<std::unique_ptr<GameObject>>& Roots();
     static GameObject* Find(std::string_view name);
+    // Active objects carrying the tag, depth first in scene order.
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
     // Start (once), then Update, of every active script, in the order they opted in.
     static void Update();
     static void LateUpdate();

@@ -1,16 +1,23 @@
 #include "engine/headless/HeadlessBackend.h"
 
 #include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/Audio.h"
+#include "engine/Vibrator.h"
 #include "engine/Time.h"
+#include "engine/ValueTween.h"
 
 namespace engine {
 
 void HeadlessBackend::RunFrame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     Clock::Advance(unscaledDelta);
+    Input::BeginFrame();
     Scene::Update();
     Scene::LateUpdate();
     Scene::FlushDestroyed();
@@ -18,9 +25,15 @@ void HeadlessBackend::RunFrame(float unscaledDelta) {
 
 void ResetEngine() {
     Scene::Clear();
+    Camera::Reset();
+    Input::Reset();
+    ValueTweens::Reset();
     Time::Reset();
     Application::Reset();
     Log::Reset();
+    Storage::Close();
+    Audio::Reset();
+    Vibrator::Reset();
 }
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <unordered_set>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace framework {
 namespace {
@@ -13,12 +15,80 @@ std::string Lower(std::string_view s) {
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
 }
-constexpr int LANGUAGE_COUNT = 2;
+std::unique_ptr<LocalizationsContainer>& Loaded() {
+    static std::unique_ptr<LocalizationsContainer> instance;
+    return instance;
+}
 }  // namespace
 
 LocalizationsContainer& LocalizationsContainer::Instance() {
-    static LocalizationsContainer instance;
-    return instance;
+    auto& instance = Loaded();
+    if (!instance) instance = std::make_unique<LocalizationsContainer>(LoadAsset());
+    return *instance;
+}
+
+void LocalizationsContainer::Reset() { Loaded().reset(); }
+
+bool LocalizationsContainer::Parse(const engine::Json& rows, std::string_view source,
+                                   std::vector<LocalizationData>& out) {
+    if (!rows.is_array()) {
+        engine::Log::Error("{}: expected an array of rows, found {}", source, rows.type_name());
+        return false;
+    }
+    bool good = true;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        auto bad = [&](const std::string& path, const std::string& reason) {
+            engine::Log::Error("{}: [{}]{}: {}; the row is left out", source, i, path, reason);
+            good = false;
+        };
+        if (!row.is_object()) {
+            bad("", fmt::format("expected an object, found {}", row.type_name()));
+            continue;
+        }
+        const auto token = row.find("Token");
+        if (token == row.end() || !token->is_string() || token->get<std::string>().empty()) {
+            bad(".Token", token == row.end() ? "missing" : "expected a text that is not empty");
+            continue;
+        }
+        LocalizationData data;
+        data.Token = token->get<std::string>();
+        const auto translations = row.find("Translations");
+        if (translations != row.end() && !translations->is_array()) {
+            bad(".Translations", fmt::format("expected an array of texts, found {}", translations->type_name()));
+            continue;
+        }
+        bool rowGood = true;
+        if (translations != row.end()) {
+            for (std::size_t k = 0; k < translations->size() && rowGood; ++k) {
+                const auto& text = (*translations)[k];
+                if (!text.is_string()) {
+                    bad(fmt::format(".Translations[{}]", k), fmt::format("expected a text, found {}", text.type_name()));
+                    rowGood = false;
+                } else {
+                    data.Translations.push_back(text.get<std::string>());
+                }
+            }
+        }
+        if (rowGood) out.push_back(std::move(data));
+    }
+    return good;
+}
+
+LocalizationsContainer LocalizationsContainer::LoadAsset() {
+    LocalizationsContainer container;
+    const auto text = engine::Resources::LoadText(ASSET_FILE);
+    if (!text) return container;
+    const std::string source = engine::Resources::PathOf(ASSET_FILE).string();
+    std::string error;
+    const auto json = engine::ParseJson(*text, error);
+    if (!json) {
+        engine::Log::Error("{}: {}; no texts are loaded", source, error);
+        return container;
+    }
+    Parse(*json, source, container.Localization);
+    container.OnParsed();
+    return container;
 }
 
 std::unordered_map<std::string, std::string> LocalizationsContainer::GetDictionary(Language language) const {
@@ -94,6 +164,7 @@ std::string Localization::ReplaceValues(std::string localized, const std::vector
 }
 
 void Localization::Reset() {
+    LocalizationsContainer::Reset();
     _currentLanguage = Language::Ru;
     _dictionary.clear();
     LanguageChangedEvent().Clear();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Json.h"
+#include "framework/localization/Token.h"
 #include "framework/tools/EnumTools.h"
 
 namespace framework {
@@ -23,10 +25,21 @@ struct LocalizationData {
     std::vector<std::string> Translations;
 };
 
-// The translation rows; one asset for the run.
+// The translation rows; one asset for the run, read from ASSET_FILE on first use.
 class LocalizationsContainer {
 public:
+    static constexpr std::string_view ASSET_FILE = "localization.json";
+    static constexpr int LANGUAGE_COUNT = 2;
+
     static LocalizationsContainer& Instance();
+    // Forgets the loaded asset; the next Instance() reads it again.
+    static void Reset();
+    // The rows of a JSON array of {"Token", "Translations"}; a bad row is reported with source and JSON path
+    // and left out, the others are kept. False when anything was wrong.
+    static bool Parse(const engine::Json& rows, std::string_view source, std::vector<LocalizationData>& out);
+    // Reads the asset file and completes its rows (OnParsed); an unreadable file gives no rows.
+    static LocalizationsContainer LoadAsset();
+
     std::vector<LocalizationData> Localization;
 
     std::unordered_map<std::string, std::string> GetDictionary(Language language) const;
@@ -52,7 +65,17 @@ public:
     static std::string LocalizedDescription(std::string_view token, const std::vector<std::string>& values = {}) {
         return Localized(std::string(token) + std::string(DESC), values);
     }
+    template <class E>
+        requires std::is_enum_v<E>
+    static std::string LocalizedDescription(E token, const std::vector<std::string>& values = {}) {
+        return LocalizedDescription(EnumTools::Name(token), values);
+    }
     static std::string ToDescriptionToken(std::string_view token) { return std::string(token) + std::string(DESC); }
+    template <class E>
+        requires std::is_enum_v<E>
+    static std::string ToDescriptionToken(E token) {
+        return ToDescriptionToken(EnumTools::Name(token));
+    }
     static std::string ReplaceValues(std::string localized, const std::vector<std::string>& values);
 
     static engine::Event<>& LanguageChangedEvent() {

@@ -12,6 +12,8 @@ std::string TypeName(const std::type_info& type) {
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                      std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    for (std::size_t at; (at = name.find("(anonymous namespace)::")) != std::string::npos;)
+        name.erase(at, 23);
     // Without namespaces; template arguments keep theirs stripped too.
     std::string out;
     std::string word;

@@ -1,14 +1,21 @@
 #include "game/core/LoaderModel.h"
 
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Pool.h"
+#include "game/core/GameSettings.h"
+#include "game/core/GameSounds.h"
+#include "game/input/InputModel.h"
+#include "game/input/SceneInteractionModel.h"
+#include "engine/Resources.h"
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameBalance.h"
 #include "game/core/MathModel.h"
 #include "game/numbers/PrettyPrint.h"
+#include "game/core/MainGame.h"
+#include "game/roads/CityScene.h"
+#include "game/roads/PathFinding.h"
 
 namespace game {
 
@@ -27,6 +34,7 @@ framework::BaseModel* LoaderModel::Start() {
 
 void LoaderModel::StartLoading() {
     _progress = _stateWeights[LoaderState::Started];
+    GameSettings::Load();
     OpenLoading();
     _state = LoaderState::Started;
 }
@@ -67,9 +75,14 @@ void LoaderModel::OnLoadingStateCompleted() {
             [this] { CreateModels(); },
             [this] { InitPool(); },
             [] { PrettyPrint::Init(); },
-            nullptr,  // road graph connections
+            [] { LoadRoadGraph(); },
             [this] { InitLocalization(); },
-            nullptr,  // sounds
+            [] {
+                if (auto* sounds = GameSounds::Instance())
+                    sounds->Init();
+                else
+                    engine::Log::Warning("There is no GameSounds in the scene");
+            },
         };
         break;
     case LoaderState::InitializingGameServices: OnLoadingStateCompleted(); return;
@@ -101,6 +114,8 @@ void LoaderModel::OnLoaded() { LoadedEvent.Raise(); }
 void LoaderModel::CreateModels() {
     // Registration order is the per-frame update order; each model's Init runs before the next is made.
     Models::Add<MathModel>(false, true);
+    Models::Add<InputModel>(false, true);
+    Models::Add<SceneInteractionModel>(false, true);
 }
 
 void LoaderModel::LoadBalance() {
@@ -112,9 +127,20 @@ void LoaderModel::LoadBalance() {
     _loadingActions.clear();
 }
 
+void LoaderModel::LoadRoadGraph() {
+    // The city scene is data here: build it, then link its roads once.
+    if (!CityScene::Load(MainGame::Root())) return;
+    if (auto* pathFinding = PathFinding::Instance()) pathFinding->BuildConnections();
+}
+
 void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }
 
-void LoaderModel::InitLocalization() { framework::Localization::ApplyLanguage(framework::Language::En); }
+void LoaderModel::InitLocalization() {
+    GameSettings::LanguageChangedEvent().Subscribe(
+        [] { framework::Localization::ApplyLanguage(GameSettings::Language()); });
+    // The interface root's UpdateLocalization joins Localization::LanguageChangedEvent here.
+    framework::Localization::ApplyLanguage(GameSettings::Language());
+}
 
 void LoaderModel::LoadSave() {}
 

@@ -58,6 +58,7 @@ public:
     void CreateModels();
     void InitPool();
     void InitLocalization();
+    static void LoadRoadGraph();
 
 private:
     void StartLoading();

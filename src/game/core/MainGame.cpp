@@ -2,7 +2,11 @@
 
 #include "engine/Application.h"
 #include "engine/Time.h"
+#include "engine/Storage.h"
 #include "framework/model/Models.h"
+#include "game/core/GameSounds.h"
+#include "engine/ValueTween.h"
+#include "game/input/GameCamera.h"
 
 namespace game {
 
@@ -23,11 +27,14 @@ void MainGame::Start() {
     engine::Time::SetVSyncCount(0);
     engine::Time::SetTargetFrameRate(60);
     _root = &transform();
+    if (!GameSounds::Instance()) GameSounds::Create(_root);
     _loader = Models::Add<LoaderModel>(false, true);
     if (!_loader) _loader = Models::Get<LoaderModel>();
     _loader->LoadedEvent.Subscribe([this] { OnLoaded(); });
     _loader->Start();
     _focusHandle = engine::Application::FocusChangedEvent().Subscribe([this](bool a) { OnApplicationFocusChanged(a); });
+    // A focus change before the scene started is not missed.
+    _active = engine::Application::HasFocus();
 }
 
 void MainGame::Update() {
@@ -38,6 +45,8 @@ void MainGame::Update() {
         return;
     }
     // Tweens, camera, screens and the periodic save join this walk as they arrive.
+    engine::ValueTweens::Update(dt, engine::Time::UnscaledDeltaTime());
+    if (auto* camera = GameCamera::Instance()) camera->UpdateMe(dt);
     Models::Update(dt);
 }
 
@@ -47,6 +56,10 @@ void MainGame::LateUpdate() {
 
 void MainGame::OnLoaded() {}
 
-void MainGame::OnApplicationFocusChanged(bool active) { _active = active; }
+void MainGame::OnApplicationFocusChanged(bool active) {
+    _active = active;
+    // Leaving the foreground is the quiet moment to fold the store's log back into the database.
+    if (!active) engine::Storage::Checkpoint();
+}
 
 }  // namespace game

@@ -1,5 +1,9 @@
 #include "game/dev/GameCommands.h"
 
+#include "game/dev/StoreCommands.h"
+#include "game/dev/InputCommands.h"
+#include "game/dev/RoadsCommands.h"
+
 namespace game {
 
 void RegisterGameCommands() {
@@ -7,7 +11,10 @@ void RegisterGameCommands() {
     if (done) return;
     done = true;
     // Each subsystem adds its Register...Commands() call here.
+    RegisterStoreCommands();
+    RegisterInputCommands();
     RegisterEconomyCommands();
+    RegisterRoadsCommands();
 }
 
 }  // namespace game

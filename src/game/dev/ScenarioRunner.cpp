@@ -10,16 +10,20 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Storage.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "framework/Framework.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Random.h"
 #include "framework/tools/TypeName.h"
+#include "game/core/GameSettings.h"
+#include "game/core/VibratorModel.h"
+#include "game/dev/GameCommands.h"
+#include "game/dev/InputCommands.h"
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameBalance.h"
 #include "game/core/MathModel.h"
-#include "game/dev/GameCommands.h"
 #include "game/numbers/PrettyPrint.h"
 
 namespace game {
@@ -138,6 +142,8 @@ void ResetAll() {
     framework::ResetFramework();
     engine::ResetEngine();
     MainGame::Reset();
+    GameSettings::Reset();
+    VibratorModel::Reset();
     framework::SingletonAsset<GameBalance>::Reset();
     MathModel::Reset();
     PrettyPrint::Reset();
@@ -152,8 +158,11 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(optio
         engine::Clock::Set(_options.clockStart->AddSeconds(_options.clockOffset));
     else
         engine::Clock::StartAtSystemTime(_options.clockOffset);
+    // After the clock: a broken store is moved aside under a stamp of the game's own time.
+    if (!_options.dataDir.empty()) engine::Storage::Open(_options.dataDir);
     engine::GameObject* root = engine::GameObject::Create("MainGame");
     _game = root->AddComponent<MainGame>();
+    CreateRunnerCamera();
 }
 
 ScenarioRunner::~ScenarioRunner() { ResetAll(); }
@@ -199,8 +208,10 @@ std::string ScenarioRunner::Parse(const std::string& text, std::vector<ScriptCom
 }
 
 std::string ScenarioRunner::Run(const std::vector<ScriptCommand>& commands, std::ostream& out) {
-    for (const auto& cmd : commands)
+    for (const auto& cmd : commands) {
+        if (_quit) break;
         if (auto error = cmd.run(*this, out); !error.empty()) return fmt::format("line {}: {}", cmd.line, error);
+    }
     return {};
 }
 

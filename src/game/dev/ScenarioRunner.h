@@ -64,6 +64,9 @@ public:
     // Why the game cannot start, or empty.
     std::string StartError() const { return Loader() ? Loader()->StartError() : std::string(); }
     const RunnerOptions& Options() const { return _options; }
+    // Ends the run as if the app were killed: later commands do not run and nothing more is saved.
+    void RequestQuit() { _quit = true; }
+    bool QuitRequested() const { return _quit; }
 
     // Script commands: name -> parser of the words after it; the parser returns the action or an error.
     using CommandParser = std::function<std::string(const std::vector<std::string>& args, ScriptCommand& command)>;
@@ -75,6 +78,7 @@ public:
 private:
     RunnerOptions _options;
     MainGame* _game = nullptr;
+    bool _quit = false;
 };
 
 // Back to a fresh process: every engine, framework and game static.

@@ -351,7 +351,7 @@ std::optional<CityData> CityData::Read(const engine::Json& json, std::string_vie
             r.Fail(path + "/type", "only building 0 can be the marauder base");
         }
     }
-    if (!hasBase && errors.size() == errorsBefore) r.Fail("/buildings", "there is no building with id 0 (the marauder base)");
+    if (!hasBase && !buildingPaths.count(0)) r.Fail("/buildings", "there is no building with id 0 (the marauder base)");
 
     // Road nodes that lead into buildings.
     std::set<int> ledInto;

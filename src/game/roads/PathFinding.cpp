@@ -92,6 +92,7 @@ Node* PathFinding::GetRandomNode(Node* node, Node* previewNode) const {
 }
 
 Node* PathFinding::GetConnectedBuildingNode(const BuildingView* building) const {
+    if (!building) return nullptr;
     for (const auto& c : _connections)
         if (c.From && c.From->ConnectedBuilding() == building) return c.From;
     return nullptr;

@@ -1,0 +1,59 @@
+#include "engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+void Walk(const GameObject& object, const Ray& ray, float maxDistance, int layerMask, std::optional<RaycastHit>& best) {
+    if (!object.activeSelf() || object.IsDestroyed()) return;
+    if ((layerMask & (1 << object.layer())) != 0) {
+        std::vector<BoxCollider*> colliders;
+        object.GetComponents(colliders);
+        for (BoxCollider* c : colliders) {
+            if (!c->enabled) continue;
+            auto d = c->Intersect(ray);
+            if (!d || *d > maxDistance) continue;
+            if (!best || *d < best->distance) best = RaycastHit{c, ray.GetPoint(*d), *d};
+        }
+    }
+    for (const auto& child : object.Children()) Walk(*child, ray, maxDistance, layerMask, best);
+}
+
+}  // namespace
+
+std::optional<float> BoxCollider::Intersect(const Ray& ray) const {
+    // Into the box's local space, where it is axis-aligned; distances stay in world units
+    // because the local direction keeps the world length factor.
+    const glm::mat4 toLocal = glm::inverse(transform().LocalToWorldMatrix());
+    const glm::vec3 o = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
+    const glm::vec3 dir = glm::vec3(toLocal * glm::vec4(glm::normalize(ray.direction), 0.0f));
+    const glm::vec3 half = glm::abs(size) * 0.5f;
+    const glm::vec3 lo = center - half, hi = center + half;
+    float tMin = 0.0f;
+    float tMax = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(dir[axis]) < 1e-12f) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis]) return std::nullopt;
+            continue;
+        }
+        float t1 = (lo[axis] - o[axis]) / dir[axis];
+        float t2 = (hi[axis] - o[axis]) / dir[axis];
+        if (t1 > t2) std::swap(t1, t2);
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) return std::nullopt;
+    }
+    return tMin;
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
+    std::optional<RaycastHit> best;
+    if (glm::length(ray.direction) < 1e-12f) return best;
+    for (const auto& root : Scene::Roots()) Walk(*root, ray, maxDistance, layerMask, best);
+    return best;
+}
+
+}  // namespace engine

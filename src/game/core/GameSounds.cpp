@@ -1,0 +1,94 @@
+#include "game/core/GameSounds.h"
+
+#include <memory>
+
+#include "game/core/GameSettings.h"
+
+namespace game {
+
+GameSounds::GameSounds(const GameSounds& other)
+    : Cloneable(other), _sounds(other._sounds), _sourceMusic(other._sourceMusic), _sourceSound(other._sourceSound) {}
+
+GameSounds::~GameSounds() {
+    Unsubscribe();
+    if (_instance == this) _instance = nullptr;
+}
+
+void GameSounds::Awake() { _instance = this; }
+
+void GameSounds::OnDestroy() {
+    Unsubscribe();
+    if (_instance == this) _instance = nullptr;
+}
+
+void GameSounds::Unsubscribe() {
+    if (_soundChangedHandle) GameSettings::SoundChangedEvent().Unsubscribe(_soundChangedHandle);
+    _soundChangedHandle = 0;
+}
+
+void GameSounds::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(_sourceMusic);
+    map.Remap(_sourceSound);
+}
+
+GameSounds* GameSounds::Create(engine::Transform* parent) {
+    auto* object = engine::GameObject::Create("GameSounds", parent);
+    auto* music = engine::GameObject::Create("Music", &object->transform())->AddComponent<engine::AudioSource>();
+    auto* sound = engine::GameObject::Create("Sound", &object->transform())->AddComponent<engine::AudioSource>();
+    auto* sounds = object->AddComponent<GameSounds>();
+    sounds->SetSources(music, sound);
+    sounds->_sounds = DefaultSounds();
+    return sounds;
+}
+
+std::vector<GameSound> GameSounds::DefaultSounds() {
+    std::vector<GameSound> list;
+    for (auto type : {GameSoundType::ButtonClick, GameSoundType::Pickup, GameSoundType::Open, GameSoundType::Close,
+                      GameSoundType::Background, GameSoundType::Police, GameSoundType::Crush})
+        list.push_back(GameSound{type, std::make_shared<engine::AudioClip>(
+                                           engine::AudioClip{framework::EnumTools::Name(type), 0.0f})});
+    return list;
+}
+
+void GameSounds::SetSources(engine::AudioSource* music, engine::AudioSource* sound) {
+    _sourceMusic = music;
+    _sourceSound = sound;
+}
+
+void GameSounds::Init() {
+    Unsubscribe();
+    _soundChangedHandle = GameSettings::SoundChangedEvent().Subscribe([this] { UpdateSoundsSettings(); });
+    // The buttons' click-sound event and the windows' opened and closed events call OnClickSound,
+    // OnWindowOpened and OnWindowClosed; they are subscribed here by the interface layer's owner.
+    UpdateSoundsSettings();
+}
+
+const GameSound* GameSounds::Find(GameSoundType type) const {
+    for (const auto& sound : _sounds)
+        if (sound.Type == type) return &sound;
+    return nullptr;
+}
+
+void GameSounds::PlayMusic(GameSoundType type) {
+    if (GameSettings::IsMuteMusic() || !_sourceMusic) return;
+    const GameSound* sound = Find(type);
+    if (!sound || !sound->Clip) return;
+    _sourceMusic->clip = sound->Clip;
+    _sourceMusic->loop = true;
+    _sourceMusic->time = 0.0f;
+    _sourceMusic->Play();
+}
+
+void GameSounds::PlaySound(GameSoundType type) {
+    if (GameSettings::IsMuteSound() || !_sourceSound) return;
+    const GameSound* sound = Find(type);
+    if (!sound || !sound->Clip) return;
+    _sourceSound->PlayOneShot(sound->Clip);
+}
+
+void GameSounds::UpdateSoundsSettings() {
+    if (_sourceMusic) _sourceMusic->SetMute(GameSettings::IsMuteMusic());
+    if (_sourceSound) _sourceSound->SetMute(GameSettings::IsMuteSound());
+}
+
+}  // namespace game

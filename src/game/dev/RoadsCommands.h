@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// Runner commands of the road graph: graph, path FROM TO, distances.
+void RegisterRoadsCommands();
+}  // namespace game

@@ -1,0 +1,111 @@
+#include "game/input/InputModel.h"
+
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Time.h"
+#include "framework/model/Models.h"
+#include "framework/tools/GameLayers.h"
+#include "game/input/GameCamera.h"
+#include "game/input/SceneInteractionModel.h"
+
+namespace game {
+
+using engine::Input;
+
+framework::BaseModel* InputModel::Start() {
+    _sceneInteraction = framework::Models::Get<SceneInteractionModel>();
+    return BaseModel::Start();
+}
+
+bool InputModel::IgnoreDrag() const { return _sceneInteraction && _sceneInteraction->IgnoreDrag(); }
+
+bool InputModel::TouchActive() const { return Input::touchCount() > 0 || Input::GetMouseButton(0); }
+
+glm::vec2 InputModel::ScreenPosition() {
+    if (Input::touchCount() > 0) {
+        const auto& touch = Input::GetTouch(0);
+        const bool fresh = _flags.Has(InputFlag::Touching) && touch.phase == engine::TouchPhase::Began;
+        if (touch.fingerId != _lastTouchFingerId || fresh) {
+            _flags.Set(InputFlag::TouchFingerChanged);
+            _lastTouchFingerId = touch.fingerId;
+        }
+        return touch.position;
+    }
+    _lastTouchFingerId = -1;
+    return Input::mousePosition();
+}
+
+std::optional<glm::vec3> InputModel::GroundPoint(const glm::vec2& screen) const {
+    const engine::Camera* cam = GameCamera::EngineCam();
+    if (!cam) return std::nullopt;
+    auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screen), INFINITY,
+                                        framework::GameLayers::Mask(framework::GameLayers::GROUND));
+    if (!hit) return std::nullopt;
+    return hit->point;
+}
+
+void InputModel::Update(float deltaTime) {
+    if (auto* cam = GameCamera::Instance(); cam && Input::mouseScrollDelta() != 0.0f && !IgnoreDrag())
+        cam->ChangeZoom(Input::mouseScrollDelta() < 0.0f);  // towards the user zooms out
+    if (Input::touchCount() == 2) {
+        Pinch();
+    } else if (!TouchActive()) {
+        Release();
+    } else if (_flags.Has(InputFlag::Touching)) {
+        Drag();
+    } else {
+        _flags.Set(InputFlag::Touching);
+        _touchStartTime = engine::Time::Time_();
+        _pointer = ScreenPosition();
+        _prevTouchPos = GroundPoint(_pointer);
+        _flags.Clear(InputFlag::TouchFingerChanged);
+    }
+    BaseModel::Update(deltaTime);
+}
+
+void InputModel::Pinch() {
+    auto* cam = GameCamera::Instance();
+    if (IgnoreDrag() || !cam) return;
+    const auto& a = Input::GetTouch(0);
+    const auto& b = Input::GetTouch(1);
+    const float previous = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
+    const float current = glm::length(a.position - b.position);
+    cam->ChangeZoom(previous - current);
+}
+
+void InputModel::Drag() {
+    if (IgnoreDrag()) return;
+    _pointer = ScreenPosition();
+    const auto p = GroundPoint(_pointer);
+    if (_flags.Has(InputFlag::TouchFingerChanged)) {
+        _prevTouchPos = p;
+        _sumDragDelta = 0.0f;
+        _flags.Clear(InputFlag::TouchFingerChanged);
+        _flags.Clear(InputFlag::Dragging);
+        return;
+    }
+    auto* cam = GameCamera::Instance();
+    if (p && _prevTouchPos && cam) {
+        const glm::vec3 delta = *p - *_prevTouchPos;
+        const float length = glm::length(delta);
+        _sumDragDelta += length;
+        if (_flags.Has(InputFlag::Dragging)) {
+            if (length > DRAG_DELTA) cam->Move(-delta);
+        } else if (_sumDragDelta > START_DRAG_DELTA) {
+            cam->Move(-delta);
+            _flags.Set(InputFlag::Dragging);
+        }
+    }
+    // Taken again after the move: under a resting finger the point stays put.
+    _prevTouchPos = GroundPoint(_pointer);
+}
+
+void InputModel::Release() {
+    if (_flags.Has(InputFlag::Touching) && !_flags.Has(InputFlag::Dragging) &&
+        engine::Time::Time_() - _touchStartTime <= TAP_TIME)
+        TappedEvent.Raise(_pointer);
+    _flags.Clear();
+    _sumDragDelta = 0.0f;
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/Clock.h"
+#include "engine/DateTime.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using engine::GameObject;
+
+struct Base : engine::Cloneable<Base> {
+    int value = 0;
+};
+struct Derived : engine::Cloneable<Derived, Base> {};
+
+// Points into its own tree; a copy must point into the copy.
+struct Linker : engine::Cloneable<Linker> {
+    GameObject* target = nullptr;
+    int awakes = 0;
+    void RemapReferences(const engine::CloneMap& map) override { map.Remap(target); }
+
+protected:
+    void Awake() override { ++awakes; }
+};
+
+struct Counter : engine::Behaviour {
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Counter>(*this); }
+    Counter() = default;
+    Counter(const Counter& o) : engine::Behaviour(o) {}
+    int starts = 0, updates = 0, lates = 0;
+
+protected:
+    void Awake() override { ReceiveFrameCallbacks(true); }
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+
+class SceneTest : public testing_support::FreshState {};
+
+TEST_F(SceneTest, ActiveInHierarchyFollowsParents) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform());
+    root->SetActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST_F(SceneTest, ComponentsByExactClassOrBaseAndInactiveOnlyWhenAsked) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform());
+    auto* derived = child->AddComponent<Derived>();
+    EXPECT_EQ(child->GetComponent<Base>(), derived);
+    EXPECT_EQ(child->GetComponentExact<Base>(), nullptr);
+    EXPECT_EQ(child->GetComponentExact<Derived>(), derived);
+    child->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Base>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Base>(true), derived);
+    EXPECT_EQ(root->GetComponentsInChildren<Base>(true).size(), 1u);
+}
+
+TEST_F(SceneTest, ReparentingKeepsWorldPositionWhenAskedAndChildOrder) {
+    GameObject* a = GameObject::Create("a");
+    a->transform().localPosition = {10, 0, 0};
+    GameObject* b = GameObject::Create("b");
+    b->transform().localPosition = {3, 4, 5};
+    b->transform().SetParent(&a->transform(), true);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(b->transform().position(), glm::vec3(3, 4, 5), 1e-5f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(b->transform().localPosition, glm::vec3(-7, 4, 5), 1e-5f)));
+    GameObject* c = GameObject::Create("c", &a->transform());
+    c->transform().SetAsFirstSibling();
+    EXPECT_EQ(a->transform().GetChild(0), &c->transform());
+    EXPECT_EQ(a->transform().Find("b"), &b->transform());
+    // Never under its own descendant.
+    a->transform().SetParent(&c->transform());
+    EXPECT_EQ(a->Parent(), nullptr);
+}
+
+TEST_F(SceneTest, DeepCopyCopiesComponentsAndRemapsReferencesIntoTheCopy) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform());
+    child->AddComponent<Derived>()->value = 7;
+    auto* linker = root->AddComponent<Linker>();
+    linker->target = child;
+    GameObject* copy = GameObject::Instantiate(*root);
+    auto* copiedLinker = copy->GetComponent<Linker>();
+    ASSERT_NE(copiedLinker, nullptr);
+    EXPECT_NE(copiedLinker->target, child);
+    EXPECT_EQ(copiedLinker->target, &copy->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(copiedLinker->target->GetComponent<Derived>()->value, 7);
+    EXPECT_EQ(copiedLinker->awakes, 2);  // copied from an awoken original, then awoken itself
+}
+
+TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrame) {
+    GameObject* root = GameObject::Create("doomed");
+    GameObject::Destroy(root);
+    EXPECT_NE(engine::Scene::Find("doomed"), nullptr);
+    engine::HeadlessBackend::RunFrame();
+    EXPECT_EQ(engine::Scene::Find("doomed"), nullptr);
+}
+
+TEST_F(SceneTest, ScriptsStartOnceAndRunOnlyWhileActive) {
+    GameObject* root = GameObject::Create("root");
+    auto* counter = root->AddComponent<Counter>();
+    engine::HeadlessBackend::RunFrame();
+    root->SetActive(false);
+    engine::HeadlessBackend::RunFrame();
+    root->SetActive(true);
+    engine::HeadlessBackend::RunFrame();
+    EXPECT_EQ(counter->starts, 1);
+    EXPECT_EQ(counter->updates, 2);
+    EXPECT_EQ(counter->lates, 2);
+    GameObject::DestroyImmediate(root);
+    engine::HeadlessBackend::RunFrame();  // the destroyed script is no longer walked
+}
+
+TEST(DateTimeTest, InvariantTextRoundTripsAndRejectsNonsense) {
+    const auto d = engine::DateTime::FromParts(2024, 2, 29, 23, 5, 9);
+    EXPECT_EQ(d.ToString(), "02/29/2024 23:05:09");
+    EXPECT_EQ(engine::DateTime::Parse(d.ToString()), d);
+    EXPECT_EQ(d.AddSeconds(3600).ToString(), "03/01/2024 00:05:09");
+    for (const char* bad : {"", "13/01/2024 00:00:00", "02/30/2023 00:00:00", "02/01/2024 24:00:00", "yesterday",
+                            "02/01/2024 10:00:00 extra"})
+        EXPECT_FALSE(engine::DateTime::Parse(bad).has_value()) << bad;
+    EXPECT_DOUBLE_EQ(d.AddSeconds(90.5).SecondsSince(d), 90.5);
+}
+
+TEST_F(SceneTest, TheClockMovesWithTheFrameStep) {
+    const auto start = engine::DateTime::FromParts(2026, 1, 1, 0, 0, 0);
+    engine::Clock::Set(start);
+    for (int i = 0; i < 60; ++i) engine::HeadlessBackend::RunFrame();
+    EXPECT_NEAR(engine::Clock::Now().SecondsSince(start), 1.0, 1e-4);
+}
+
+}  // namespace

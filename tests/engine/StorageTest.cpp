@@ -1,0 +1,222 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "engine/Clock.h"
+#include "engine/Storage.h"
+#include "framework/tools/Random.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using engine::Storage;
+namespace fs = std::filesystem;
+
+class StorageTest : public testing_support::FreshState {
+protected:
+    testing_support::TempDir dir;
+    fs::path File() const { return dir.Path() / Storage::FILE_NAME; }
+
+    std::vector<fs::path> BrokenFiles() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+            if (e.path().filename().string().find(".broken-") != std::string::npos) out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    static void WriteFile(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(StorageTest, KeepsValuesAcrossReopenWithWalAndNormalSync) {
+    ASSERT_TRUE(Storage::Open(dir.Path()));
+    EXPECT_EQ(Storage::JournalMode(), "wal");
+    EXPECT_EQ(Storage::Synchronous(), 1);
+    // Texts that would change the statement if they were pasted into it.
+    const std::string nasty = "it's \"quoted\"'); DROP TABLE kv; --";
+    EXPECT_TRUE(Storage::SetString("settings", "{\"_language\":1}"));
+    EXPECT_TRUE(Storage::SetString(nasty, nasty));
+    EXPECT_TRUE(Storage::SetString("empty", ""));
+    EXPECT_TRUE(Storage::SetString("settings", "{\"_language\":0}"));
+    EXPECT_TRUE(Storage::SetString("gone", "x"));
+    EXPECT_TRUE(Storage::DeleteKey("gone"));
+    EXPECT_TRUE(Storage::DeleteKey("never there"));
+    Storage::Flush();
+    Storage::Close();
+
+    ASSERT_TRUE(Storage::Open(dir.Path()));
+    EXPECT_EQ(Storage::Synchronous(), 1);  // set again on this open
+    EXPECT_EQ(Storage::GetString("settings"), "{\"_language\":0}");
+    EXPECT_EQ(Storage::GetString(nasty), nasty);
+    EXPECT_TRUE(Storage::HasKey("empty"));
+    EXPECT_EQ(Storage::Get("empty"), std::optional<std::string>(""));
+    EXPECT_FALSE(Storage::HasKey("gone"));
+    EXPECT_EQ(Storage::Get("gone"), std::nullopt);
+    EXPECT_EQ(Storage::GetString("gone", "fallback"), "fallback");
+    EXPECT_EQ(Storage::Keys(), (std::vector<std::string>{"empty", nasty, "settings"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(StorageTest, WithoutADataFolderTheStoreLivesInMemory) {
+    EXPECT_TRUE(Storage::SetString("k", "v"));
+    EXPECT_EQ(Storage::GetString("k"), "v");
+    EXPECT_TRUE(Storage::FilePath().empty());
+    Storage::Close();
+    EXPECT_FALSE(Storage::HasKey("k"));
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(StorageTest, BrokenDatabasesAreMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const Case cases[] = {
+        {"not a database", [](const fs::path& f) { WriteFile(f, std::string(8192, 'x')); }},
+        {"header kept, pages garbage",
+         [](const fs::path& f) {
+             std::string bytes = ReadFile(f);
+             for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+             WriteFile(f, bytes);
+         }},
+        {"kv of another shape",
+         [](const fs::path& f) {
+             fs::remove(f);
+             sqlite3* db = nullptr;
+             sqlite3_open(f.string().c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE kv(name TEXT)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    engine::Clock::Set(engine::DateTime::FromParts(2026, 3, 14, 9, 5, 7));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : BrokenFiles()) fs::remove(f);
+        log.Clear();
+        ASSERT_TRUE(Storage::Open(dir.Path()));
+        for (int i = 0; i < 200; ++i) Storage::SetString("key" + std::to_string(i), std::string(300, 'v'));
+        Storage::Close();
+        c.spoil(File());
+        const std::string spoiled = ReadFile(File());
+
+        EXPECT_TRUE(Storage::Open(dir.Path()));
+        const auto broken = BrokenFiles();
+        ASSERT_FALSE(broken.empty());
+        EXPECT_EQ(broken.front().filename().string(), "storage.sqlite3.broken-20260314-090507");
+        EXPECT_TRUE(ReadFile(broken.front()) == spoiled) << "the broken file must be kept byte for byte";
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        ASSERT_FALSE(log.Lines().empty());
+        EXPECT_NE(log.Lines().back().text.find("moved aside to"), std::string::npos) << log.Lines().back().text;
+        EXPECT_TRUE(Storage::Keys().empty());
+        EXPECT_TRUE(Storage::SetString("fresh", "1"));
+        Storage::Close();
+        ASSERT_TRUE(Storage::Open(dir.Path()));
+        EXPECT_EQ(Storage::GetString("fresh"), "1");
+        Storage::Close();
+    }
+}
+
+TEST_F(StorageTest, AStaleLogMovesAsideWithItsDatabase) {
+    WriteFile(File(), std::string(4096, 'g'));
+    WriteFile(dir.Path() / "storage.sqlite3-wal", "an old log");
+    engine::Clock::Set(engine::DateTime::FromParts(2026, 1, 2, 3, 4, 5));
+    ASSERT_TRUE(Storage::Open(dir.Path()));
+    EXPECT_EQ(ReadFile(dir.Path() / "storage.sqlite3.broken-20260102-030405-wal"), "an old log");
+    EXPECT_TRUE(Storage::Keys().empty());
+    // A second breakage in the same second gets its own name.
+    Storage::Close();
+    WriteFile(File(), std::string(4096, 'y'));
+    ASSERT_TRUE(Storage::Open(dir.Path()));
+    EXPECT_TRUE(fs::exists(dir.Path() / "storage.sqlite3.broken-20260102-030405-2"));
+}
+
+TEST_F(StorageTest, AFolderThatCannotHoldTheStoreFallsBackToMemory) {
+    WriteFile(dir.Path() / "file", "a file where a folder should be");
+    EXPECT_FALSE(Storage::Open(dir.Path() / "file" / "data"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(Storage::SetString("k", "v"));
+    EXPECT_EQ(Storage::GetString("k"), "v");
+}
+
+// The writer's values say which write they are and carry a body that is whole only when untorn.
+std::string ValueOf(long long i) {
+    const std::size_t length = 1000 + static_cast<std::size_t>((i * 7919) % 20000);
+    return std::to_string(i) + ":" + std::string(length, static_cast<char>('a' + i % 26)) + ":" + std::to_string(i);
+}
+
+// The write number of a whole value, or -1 when the value is torn.
+long long WriteNumberOf(const std::string& value) {
+    const auto first = value.find(':');
+    const auto last = value.rfind(':');
+    if (first == std::string::npos || first == last) return -1;
+    const long long i = std::atoll(value.substr(0, first).c_str());
+    return ValueOf(i) == value ? i : -1;
+}
+
+TEST_F(StorageTest, KilledWritersNeverTearAValueNorLoseAnAcknowledgedOne) {
+    framework::Random::InitState(2026);
+    long long lastWrite = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            Storage::Open(dir.Path());
+            for (long long i = lastWrite + 1; i < lastWrite + 100000; ++i) {
+                Storage::SetString("a", ValueOf(i));
+                Storage::SetString("b", ValueOf(i));
+                Storage::Flush();
+                if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) break;
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        // Wait for a random number of acknowledged writes, then kill at once or a moment later.
+        const int wanted = framework::Random::Range(1, 40);
+        long long acked = lastWrite;
+        for (int got = 0; got < wanted;) {
+            long long i = 0;
+            if (read(fds[0], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) break;
+            acked = i;
+            ++got;
+        }
+        if (framework::Random::Range(0, 2) == 1) usleep(static_cast<useconds_t>(framework::Random::Range(0, 3000)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        // Writes acknowledged between the last read and the kill count too.
+        for (long long i = 0; read(fds[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i);) acked = i;
+        close(fds[0]);
+
+        ASSERT_TRUE(Storage::Open(dir.Path()));
+        const long long a = WriteNumberOf(Storage::GetString("a"));
+        const long long b = WriteNumberOf(Storage::GetString("b"));
+        Storage::Close();
+        ASSERT_GE(a, acked) << "a is torn (-1) or older than the last acknowledged write";
+        ASSERT_GE(b, acked) << "b is torn (-1) or older than the last acknowledged write";
+        ASSERT_LE(b, a);  // a is written first
+        ASSERT_LE(a, b + 1);
+        lastWrite = a;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace

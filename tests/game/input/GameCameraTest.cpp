@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Scene.h"
+#include "engine/ValueTween.h"
+#include "framework/model/Models.h"
+#include "game/input/GameCamera.h"
+#include "game/input/SceneInteractionModel.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using engine::ValueTweens;
+using game::GameCamera;
+using game::InteractionFlags;
+
+class GameCameraTest : public testing_support::FreshState {
+protected:
+    GameCameraTest() {
+        engine::GameObject* o = engine::GameObject::Create("Camera");
+        o->transform().localPosition = {2, 2, 2};
+        o->transform().localRotation = engine::Camera::LookRotation({-1, -1, -1});
+        cam = o->AddComponent<GameCamera>();
+        cam->SetSize(2.0f);
+        interaction = framework::Models::Add<game::SceneInteractionModel>();
+        cam->CamFocused.Subscribe([this] { ++focused; });
+    }
+    static void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f) ValueTweens::Update(1.0f / 60.0f, 1.0f / 60.0f);
+    }
+    bool DragBlocked() const { return interaction->Flags.Has(InteractionFlags::IgnoreSceneDrag); }
+
+    GameCamera* cam = nullptr;
+    game::SceneInteractionModel* interaction = nullptr;
+    int focused = 0;
+};
+
+TEST_F(GameCameraTest, RegistersItselfAndConvertsSizesAndPoints) {
+    EXPECT_EQ(GameCamera::Instance(), cam);
+    ASSERT_NE(GameCamera::EngineCam(), nullptr);
+    EXPECT_EQ(GameCamera::EngineCam(), cam->gameObject().GetComponent<engine::Camera>());
+    EXPECT_FLOAT_EQ(cam->RelativeToSize(0.5f), 1.85f);
+    EXPECT_FLOAT_EQ(cam->SizeToRelative(3.0f), 1.0f);
+    cam->SetRelativeOrthographicSize(1.5f);
+    EXPECT_FLOAT_EQ(cam->Size(), 0.7f + 2.3f * 1.5f) << "the relative size is not clamped";
+
+    cam->transform().localPosition = {7, 2, 5};
+    EXPECT_EQ(cam->ToWorldPos(), glm::vec3(5, 0, 3));
+    EXPECT_EQ(cam->ToCamPos({1, 9, 1}), glm::vec3(3, 2, 3)) << "the camera keeps its height";
+    cam->SetBounds({-5, 0, -5}, {5, 0, 5});
+    EXPECT_EQ(cam->_boundsMin, glm::vec3(-3, 0, -3));
+    EXPECT_EQ(cam->_boundsMax, glm::vec3(7, 0, 7));
+
+    engine::GameObject::DestroyImmediate(&cam->gameObject());
+    EXPECT_EQ(GameCamera::Instance(), nullptr);
+    EXPECT_EQ(GameCamera::EngineCam(), nullptr);
+}
+
+TEST_F(GameCameraTest, PinchAndStepZoomStayWithinTheLimits) {
+    cam->ChangeZoom(1000.0f);
+    EXPECT_FLOAT_EQ(cam->Size(), 3.0f);
+    cam->ChangeZoom(-4.0f);
+    EXPECT_FLOAT_EQ(cam->Size(), 2.8f);
+    cam->ChangeZoom(-1000.0f);
+    EXPECT_FLOAT_EQ(cam->Size(), 0.7f);
+    cam->ChangeZoom(true);
+    EXPECT_FLOAT_EQ(cam->Size(), 0.75f);
+    cam->ChangeZoom(false);
+    cam->ChangeZoom(false);
+    EXPECT_FLOAT_EQ(cam->Size(), 0.7f);
+}
+
+TEST_F(GameCameraTest, BoundsOfZeroLeaveTheirSideOpen) {
+    cam->_boundsMin = {-5, 0, 0};
+    cam->_boundsMax = {5, 0, 10};
+    cam->transform().localPosition = {0, 2, 0};
+    cam->Move({-20, 3, -20});
+    EXPECT_EQ(cam->Position(), glm::vec3(-5, 5, -20)) << "no lower z bound, y never bounded";
+    cam->Move({40, 0, 60});
+    EXPECT_EQ(cam->Position(), glm::vec3(5, 5, 10));
+    cam->_boundsMin = cam->_boundsMax = glm::vec3(0.0f);
+    cam->Move({100, 0, -100});
+    EXPECT_EQ(cam->Position(), glm::vec3(105, 5, -90));
+}
+
+TEST_F(GameCameraTest, AnimatedFocusBlocksDragsAndOnlyTheLastRaisesFocused) {
+    cam->Focus(glm::vec3(10, 0, 0), true, false);
+    EXPECT_TRUE(DragBlocked());
+    Run(0.25f);
+    EXPECT_GT(cam->Position().x, 2.0f);
+    EXPECT_LT(cam->Position().x, 12.0f);
+    cam->Focus(glm::vec3(0, 0, 10), true, false);
+    Run(0.6f);
+    EXPECT_EQ(focused, 1);
+    EXPECT_FALSE(DragBlocked());
+    EXPECT_NEAR(glm::length(cam->Position() - glm::vec3(2, 2, 12)), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(cam->Size(), 2.0f) << "no zoom asked";
+
+    cam->Focus(glm::vec3(5, 0, 5), false, true);
+    EXPECT_EQ(cam->Position(), glm::vec3(7, 2, 7));
+    Run(1.0f);
+    EXPECT_EQ(focused, 1) << "an instant focus raises nothing";
+    EXPECT_FLOAT_EQ(cam->Size(), 2.0f) << "and does not zoom";
+}
+
+TEST_F(GameCameraTest, CancelledFocusGivesDragsBack) {
+    cam->Focus(glm::vec3(10, 0, 0), true, false);
+    Run(0.1f);
+    cam->Focus(glm::vec3(1, 0, 1), false, false);
+    EXPECT_FALSE(DragBlocked()) << "an instant focus replacing a moving one must not leave drags off";
+    cam->Focus(glm::vec3(10, 0, 0), true, false);
+    cam->Move({1, 0, 0});
+    EXPECT_FALSE(DragBlocked());
+    EXPECT_FALSE(cam->IsFocusing());
+    Run(1.0f);
+    EXPECT_EQ(focused, 0);
+    // A flag someone else set stays set while no focus runs.
+    interaction->Flags.Set(InteractionFlags::IgnoreSceneDrag);
+    cam->Interrupt();
+    EXPECT_TRUE(DragBlocked());
+}
+
+TEST_F(GameCameraTest, FocusZoomAndOverviewZoomMoveAtMostTheZoomLength) {
+    struct Row {
+        float start;
+        bool overview;
+        float end;
+    };
+    const Row rows[] = {
+        {2.0f, false, 1.3f}, {3.0f, false, 1.7f}, {1.0f, false, 1.3f},
+        {1.3f, true, 2.6f},  {1.7f, true, 3.0f},  {2.9f, true, 3.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.start << (row.overview ? " overview" : " focus"));
+        cam->SetSize(row.start);
+        if (row.overview)
+            cam->FocusToMap(0.0f);
+        else
+            cam->Focus(glm::vec3(0.0f), true, true);
+        Run(1.0f);
+        EXPECT_NEAR(cam->Size(), row.end, 1e-5f);
+        EXPECT_FALSE(cam->IsZooming());
+    }
+    cam->SetSize(1.0f);
+    cam->Focus(glm::vec3(0.0f), true, true);
+    ValueTweens::Update(1.0f / 60.0f, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(cam->Size(), 1.3f) << "from below the target the first step jumps there";
+    EXPECT_FALSE(cam->IsZooming());
+}
+
+TEST_F(GameCameraTest, FollowsATransformWithShortMovements) {
+    engine::GameObject* target = engine::GameObject::Create("target");
+    target->transform().localPosition = {6, 2, 6};
+    cam->FocusToTransform(&target->transform());
+    // Each frame starts a fresh movement from where the camera is: it closes in on the target.
+    for (int i = 0; i < 150; ++i) {
+        ValueTweens::Update(1.0f / 60.0f, 1.0f / 60.0f);
+        cam->UpdateMe(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(glm::length(cam->Position() - glm::vec3(6, 2, 6)), 0.0f, 0.05f);
+    cam->ClearTransformFocus();
+    target->transform().localPosition = {0, 0, 0};
+    cam->UpdateMe(0.1f);
+    Run(1.0f);
+    EXPECT_NEAR(glm::length(cam->Position() - glm::vec3(6, 2, 6)), 0.0f, 0.05f);
+    cam->SetPos({1, 2, 3}, false);
+    EXPECT_EQ(cam->Position(), glm::vec3(1, 2, 3));
+}
+
+}  // namespace
