@@ -12,6 +12,8 @@
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameBalance.h"
 #include "game/core/MathModel.h"
+#include "game/core/GameModel.h"
+#include "game/buildings/BuildingsContainer.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/core/MainGame.h"
 #include "game/roads/CityScene.h"
@@ -114,6 +116,8 @@ void LoaderModel::OnLoaded() { LoadedEvent.Raise(); }
 void LoaderModel::CreateModels() {
     // Registration order is the per-frame update order; each model's Init runs before the next is made.
     Models::Add<MathModel>(false, true);
+    Models::Add<GameModel>(false, true);
+    Models::Add<BuildingsContainer>(false, true);
     Models::Add<InputModel>(false, true);
     Models::Add<SceneInteractionModel>(false, true);
 }

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/Storage.h"
 #include "framework/model/Models.h"
+#include "game/core/GameModel.h"
 #include "game/core/GameSounds.h"
 #include "engine/ValueTween.h"
 #include "game/input/GameCamera.h"
@@ -54,7 +55,9 @@ void MainGame::LateUpdate() {
     if (!_loader || _loader->State() != LoaderState::Finished) return;
 }
 
-void MainGame::OnLoaded() {}
+void MainGame::OnLoaded() {
+    if (auto* game = Models::Get<GameModel>()) game->OnLoaded();
+}
 
 void MainGame::OnApplicationFocusChanged(bool active) {
     _active = active;

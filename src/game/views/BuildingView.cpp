@@ -11,7 +11,7 @@ glm::vec3 BuildingView::PositionWithAssetOffset() const {
 
 void BuildingView::Init() {
     if (_asset) _asset->Init();
-    BaseView::Init();
+    ViewWithModel::Init();
 }
 
 }  // namespace game

@@ -4,13 +4,14 @@
 #include <glm/glm.hpp>
 
 #include "framework/view/BaseBehaviour.h"
+#include "game/buildings/BuildingModel.h"
 #include "game/buildings/BuildingType.h"
 
 namespace game {
 
 class BuildingAsset;
 
-class BuildingView : public engine::Cloneable<BuildingView, framework::BaseView> {
+class BuildingView : public engine::Cloneable<BuildingView, framework::ViewWithModel<BuildingModel>> {
 public:
     BuildingView() = default;
 

@@ -1,0 +1,165 @@
+#include "game/buildings/BuildingsContainer.h"
+
+#include "framework/tools/AppEventsProvider.h"
+#include "framework/tools/SingletonAsset.h"
+#include "game/core/GameEvents.h"
+#include "game/core/MainGame.h"
+#include "game/views/BuildingView.h"
+
+namespace game {
+
+using S = BuildingState;
+
+framework::BaseModel* BuildingsContainer::Init() {
+    if (const GameBalance* balance = framework::SingletonAsset<GameBalance>::Instance()) {
+        for (const BuildingConfig& record : balance->Buildings) {
+            BuildingModel* b = Create(false);
+            b->SetId(record.Id);
+            b->Init();
+        }
+    }
+    return framework::BaseModel::Init();
+}
+
+BuildingModel* BuildingsContainer::GetOrCreateBare(int id) {
+    if (BuildingModel* b = GetBuilding(id)) return b;
+    BuildingModel* bare = Create(false);
+    bare->SetId(id);
+    return bare;
+}
+
+framework::BaseModel* BuildingsContainer::Start() {
+    std::vector<BuildingView*> views;
+    if (engine::Transform* root = MainGame::Root())
+        views = root->gameObject().GetComponentsInChildren<BuildingView>(true);
+    for (BuildingView* view : views) {
+        BuildingModel* b = GetOrCreateBare(view->ID());
+        b->SetView(view);
+        view->Init();
+    }
+    for (BuildingModel* b : All) {
+        if (b->IsHub() || !b->View()) continue;
+        b->StateChangedEvent.Subscribe([this, b](BuildingState s) { OnStateChanged(b, s); });
+        b->BuiltEvent.Subscribe([this, b] { OnBuilt(b); });
+    }
+    return ModelsContainer::Start();
+}
+
+void BuildingsContainer::OnStateChanged(BuildingModel* building, BuildingState state) {
+    BuildingStateChangedEvent.Raise(building, state);
+    framework::AppEventsProvider::TriggerEvent(GameEvents::BuildingStateChanged, {std::any(building)});
+}
+
+void BuildingsContainer::OnBuilt(BuildingModel* building) {
+    if (const GameBalance* balance = framework::SingletonAsset<GameBalance>::Instance()) {
+        for (const BuildingConfig& record : balance->Buildings) {
+            if (record.UnlockId != building->Id()) continue;
+            BuildingModel* next = GetBuilding(record.Id);
+            if (next && next->State() == S::WaitingForPreviousBuilt) next->SetState(S::NotBuilt);
+        }
+    }
+    BuiltEvent.Raise(building);
+}
+
+BuildingModel* BuildingsContainer::AddBuilding(int id) {
+    BuildingModel* b = Create(false);
+    b->SetId(id);
+    b->Init();
+    return b;
+}
+
+BuildingModel* BuildingsContainer::GetBuilding(int id) const {
+    return Get([id](const BuildingModel* b) { return b->Id() == id; });
+}
+
+BuildingModel* BuildingsContainer::GetBuilding(BuildingType type) const {
+    return Get([type](const BuildingModel* b) { return b->Type() == type; });
+}
+
+int BuildingsContainer::GetAllBuildingLevels() const {
+    int sum = 0;
+    for (BuildingModel* b : All)
+        if (b->IsUnlocked()) sum += b->Level();
+    return sum;
+}
+
+int BuildingsContainer::GetBuildingBuyAutoCollect() const {
+    int n = 0;
+    for (BuildingModel* b : All)
+        if (b->IsUnlocked() && !b->AutoCollectUnlocked() && b->CouldBuyAutoCollect()) ++n;
+    return n;
+}
+
+int BuildingsContainer::GetCurrentBuildingsCount() const {
+    int n = 0;
+    for (BuildingModel* b : All)
+        if (!b->IsHub() && b->IsRunningCycle()) ++n;
+    return n;
+}
+
+std::vector<BuildingModel*> BuildingsContainer::GetBuildingsWaitingMarauders() const {
+    return Where([](const BuildingModel* b) { return !b->IsHub() && b->State() == S::WaitingForMarauders; });
+}
+
+std::vector<BuildingModel*> BuildingsContainer::GetCurrentBuildings(bool includingHub) const {
+    return Where([includingHub](const BuildingModel* b) { return b->IsUnlocked() || (includingHub && b->IsHub()); });
+}
+
+std::vector<BuildingModel*> BuildingsContainer::GetBuiltBuildings() const {
+    return Where([](const BuildingModel* b) { return b->IsRunningCycle(); });
+}
+
+std::vector<BuildingModel*> BuildingsContainer::GetAutoCollectBuildings() const {
+    std::vector<BuildingModel*> out;
+    for (BuildingModel* b : All)
+        if (!b->IsHub() && b->IsUnlocked() && b->AutoCollectCouldBeUnlocked() && !b->AutoCollectUnlocked())
+            out.push_back(b);
+    return out;
+}
+
+int BuildingsContainer::GetUnlockBuildingsCount() const {
+    int n = 0;
+    for (BuildingModel* b : All)
+        if (b->State() == S::WaitingForPreviousBuilt || b->State() == S::NotBuilt) ++n;
+    return n;
+}
+
+double BuildingsContainer::GetSkippedIncome(double time) const {
+    double sum = 0.0;
+    for (BuildingModel* b : All)
+        if (b->AutoCollectUnlocked()) sum += b->GetSkippedIncome(time);
+    return sum;
+}
+
+void BuildingsContainer::ShowBuildingUpgrades() {
+    if (_buildingsUpgraded.empty()) return;
+    // The camera visits each building and its note shows once the camera's focus callback exists;
+    // until then the notes are shown at once, in order.
+    while (!_buildingsUpgraded.empty()) {
+        _focusedBuilding = _buildingsUpgraded.front();
+        _buildingsUpgraded.erase(_buildingsUpgraded.begin());
+    }
+    _focusedBuilding = nullptr;
+}
+
+engine::Json BuildingsContainer::ToJson() const {
+    engine::Json all = engine::Json::array();
+    for (BuildingModel* b : All) all.push_back(b->ToJson());
+    engine::Json j;
+    j["All"] = all;
+    return j;
+}
+
+std::vector<std::unique_ptr<BuildingModel>> BuildingsContainer::FromJson(const engine::Json& j) {
+    std::vector<std::unique_ptr<BuildingModel>> out;
+    if (!j.is_object()) return out;
+    if (auto it = j.find("All"); it != j.end() && it->is_array())
+        for (const auto& bj : *it) out.push_back(BuildingModel::FromJson(bj));
+    return out;
+}
+
+void BuildingsContainer::CopyFrom(const std::vector<std::unique_ptr<BuildingModel>>& source) {
+    for (const auto& sb : source) GetOrCreateBare(sb->Id())->CopyFrom(*sb);
+}
+
+}  // namespace game

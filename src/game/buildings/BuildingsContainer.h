@@ -1,0 +1,56 @@
+#pragma once
+// Every building of the city: created in balance order, bound to their scene views, unlocked in a chain.
+#include <functional>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Json.h"
+#include "game/buildings/BuildingModel.h"
+#include "game/buildings/ModelsContainer.h"
+
+namespace game {
+
+class BuildingsContainer : public ModelsContainer<BuildingModel> {
+public:
+    framework::BaseModel* Init() override;
+    framework::BaseModel* Start() override;
+
+    BuildingModel* AddBuilding(int id);
+    BuildingModel* GetBuilding(int id) const;
+    BuildingModel* GetBuilding(BuildingType type) const;
+    int GetBuildingsCount() const { return static_cast<int>(All.size()); }
+    int GetAllBuildingLevels() const;
+    int GetBuildingBuyAutoCollect() const;
+    int GetCurrentBuildingsCount() const;
+    std::vector<BuildingModel*> GetBuildingsWaitingMarauders() const;
+    std::vector<BuildingModel*> GetCurrentBuildings(bool includingHub) const;
+    std::vector<BuildingModel*> GetBuiltBuildings() const;
+    std::vector<BuildingModel*> GetAutoCollectBuildings() const;
+    int GetUnlockBuildingsCount() const;
+    double GetSkippedIncome(double time) const;
+    void Foreach(const std::function<void(BuildingModel*)>& action) const {
+        for (BuildingModel* b : All) action(b);
+    }
+
+    void AddUpgradedBuilding(BuildingModel* building) { _buildingsUpgraded.push_back(building); }
+    void ShowBuildingUpgrades();
+
+    // Stored form: {"All": [building, ...]} in container order.
+    engine::Json ToJson() const;
+    // The buildings of a stored document, bare (not initialised), in its order.
+    static std::vector<std::unique_ptr<BuildingModel>> FromJson(const engine::Json& j);
+    void CopyFrom(const std::vector<std::unique_ptr<BuildingModel>>& source);
+
+    engine::Event<BuildingModel*, BuildingState> BuildingStateChangedEvent;
+    engine::Event<BuildingModel*> BuiltEvent;
+
+private:
+    BuildingModel* GetOrCreateBare(int id);
+    void OnStateChanged(BuildingModel* building, BuildingState state);
+    void OnBuilt(BuildingModel* building);
+
+    std::vector<BuildingModel*> _buildingsUpgraded;
+    BuildingModel* _focusedBuilding = nullptr;
+};
+
+}  // namespace game
