@@ -14,6 +14,7 @@ void RegisterGameCommands() {
     RegisterStoreCommands();
     RegisterInputCommands();
     RegisterEconomyCommands();
+    RegisterBuildingCommands();
     RegisterRoadsCommands();
 }
 
