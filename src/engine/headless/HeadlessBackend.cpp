@@ -5,12 +5,19 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/Input.h"
+#include "engine/Tween.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
 void HeadlessBackend::RunFrame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     Clock::Advance(unscaledDelta);
+    Input::BeginFrame();
+    EventSystem::Update(unscaledDelta);
     Scene::Update();
     Scene::LateUpdate();
     Scene::FlushDestroyed();
@@ -21,6 +28,11 @@ void ResetEngine() {
     Time::Reset();
     Application::Reset();
     Log::Reset();
+    Tweens::Reset();
+    Input::Reset();
+    EventSystem::Reset();
+    Screen::Reset();
+    Text::ResetMeasurer();
 }
 
 }  // namespace engine
