@@ -6,6 +6,7 @@
 #include "framework/tools/Pool.h"
 #include "framework/tools/Prefabs.h"
 #include "framework/tools/Utilities.h"
+#include "framework/ui/GameUI.h"
 
 namespace framework {
 
@@ -16,6 +17,7 @@ void ResetFramework() {
     AppEventsProvider::Reset();
     Localization::Reset();
     TimeAndValuesDrawer::Reset();
+    ResetUI();
 }
 
 }  // namespace framework
