@@ -3,6 +3,9 @@
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Pool.h"
+#include "framework/tools/Prefabs.h"
+#include "framework/ui/GameUI.h"
+#include "game/ui/SmallScreens.h"
 
 namespace game {
 
@@ -21,12 +24,18 @@ framework::BaseModel* LoaderModel::Start() {
 
 void LoaderModel::StartLoading() {
     _progress = _stateWeights[LoaderState::Started];
+    framework::Prefabs::Init();
     OpenLoading();
     _state = LoaderState::Started;
 }
 
 void LoaderModel::OpenLoading() {
-    // The loading window arrives with the screens; until then there is nothing to show.
+    _loadingWindow = framework::GameUI::GetBeforeInit<LoadingWindow>();
+    if (!_loadingWindow) return;
+    _loadingWindow->Open(_progress);
+    // The current-language table is not built yet: read the row directly.
+    _loadingWindow->SetLoadingText(
+        framework::LocalizationsContainer::Instance().Get("loading", framework::Localization::CurrentLanguage()));
 }
 
 void LoaderModel::Update(float /*deltaTime*/) {
@@ -47,6 +56,7 @@ void LoaderModel::Update(float /*deltaTime*/) {
     _loadingActions.erase(_loadingActions.begin());
     if (action) action();
     _progress += _loadingActionWeight;
+    if (_loadingWindow) _loadingWindow->UpdateProgress(_progress);
 }
 
 void LoaderModel::OnLoadingStateCompleted() {
@@ -69,7 +79,7 @@ void LoaderModel::OnLoadingStateCompleted() {
     case LoaderState::Calculating: _loadingActions = {[this] { CalculateOffline(); }}; break;
     case LoaderState::Finishing:
         _loadingActions = {
-            nullptr,  // UI init
+            [] { framework::GameUI::Init(); },
             nullptr,  // first save
             [this] { FrameDelay(); },
             [] { Models::Start(); },
@@ -88,7 +98,10 @@ void LoaderModel::OnLoadingStateCompleted() {
             _loadingActions.empty() ? weight->second : weight->second / static_cast<float>(_loadingActions.size());
 }
 
-void LoaderModel::OnLoaded() { LoadedEvent.Raise(); }
+void LoaderModel::OnLoaded() {
+    if (_loadingWindow) _loadingWindow->Close();
+    LoadedEvent.Raise();
+}
 
 void LoaderModel::CreateModels() {
     // Registration order is the per-frame update order; each model's Init runs before the next is made.
@@ -96,7 +109,10 @@ void LoaderModel::CreateModels() {
 
 void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }
 
-void LoaderModel::InitLocalization() { framework::Localization::ApplyLanguage(framework::Language::En); }
+void LoaderModel::InitLocalization() {
+    framework::Localization::LanguageChangedEvent().Subscribe([] { framework::GameUI::UpdateLocalization(); });
+    framework::Localization::ApplyLanguage(framework::Language::En);
+}
 
 void LoaderModel::LoadSave() {}
 

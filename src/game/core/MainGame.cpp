@@ -2,7 +2,11 @@
 
 #include "engine/Application.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "framework/model/Models.h"
+#include "framework/tools/Prefabs.h"
+#include "framework/ui/GameUI.h"
+#include "game/ui/UITemplates.h"
 
 namespace game {
 
@@ -23,6 +27,12 @@ void MainGame::Start() {
     engine::Time::SetVSyncCount(0);
     engine::Time::SetTargetFrameRate(60);
     _root = &transform();
+    framework::Prefabs::SetAsset([] {
+        TemplateList templates;
+        AddUITemplates(templates);
+        return templates;
+    });
+    framework::GameUI::CreateRoot();
     _loader = Models::Add<LoaderModel>(false, true);
     if (!_loader) _loader = Models::Get<LoaderModel>();
     _loader->LoadedEvent.Subscribe([this] { OnLoaded(); });
@@ -37,12 +47,15 @@ void MainGame::Update() {
         _loader->Update(dt);
         return;
     }
-    // Tweens, camera, screens and the periodic save join this walk as they arrive.
+    engine::Tweens::ManualUpdate(dt, engine::Time::UnscaledDeltaTime());
+    // The camera and the periodic save join this walk as they arrive.
     Models::Update(dt);
+    framework::GameUI::UpdateMe(dt);
 }
 
 void MainGame::LateUpdate() {
     if (!_loader || _loader->State() != LoaderState::Finished) return;
+    framework::GameUI::LateUpdateMe();
 }
 
 void MainGame::OnLoaded() {}

@@ -1,5 +1,7 @@
 #include "game/dev/GameCommands.h"
 
+#include "game/dev/UICommands.h"
+
 namespace game {
 
 void RegisterGameCommands() {
@@ -7,6 +9,7 @@ void RegisterGameCommands() {
     if (done) return;
     done = true;
     // Each subsystem adds its Register...Commands() call here.
+    RegisterUICommands();
 }
 
 }  // namespace game
