@@ -127,23 +127,25 @@ TextMetrics Text::HeadlessMeasure(const std::vector<TextRun>& runs, float size, 
     }
     TextMetrics m;
     float line = 0.0f;
+    float trailing = 0.0f;  // spaces at the end of the line do not widen it
     int lines = 1;
     for (const auto& tok : tokens) {
         if (tok.newline) {
-            m.width = std::max(m.width, line);
-            line = 0.0f;
+            m.width = std::max(m.width, line - trailing);
+            line = trailing = 0.0f;
             ++lines;
             continue;
         }
-        if (maxWidth > 0.0f && !tok.space && line > 0.0f && line + tok.width > maxWidth) {
-            m.width = std::max(m.width, line);
-            line = 0.0f;
+        if (maxWidth > 0.0f && !tok.space && line > 0.0f && line - trailing + tok.width > maxWidth) {
+            m.width = std::max(m.width, line - trailing);
+            line = trailing = 0.0f;
             ++lines;
         }
         if (tok.space && line == 0.0f && lines > 1) continue;
         line += tok.width;
+        trailing = tok.space ? trailing + tok.width : 0.0f;
     }
-    m.width = std::max(m.width, line);
+    m.width = std::max(m.width, line - trailing);
     m.lines = tokens.empty() ? 0 : lines;
     m.height = static_cast<float>(m.lines) * size * 1.25f;
     return m;
