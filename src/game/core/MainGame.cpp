@@ -6,6 +6,7 @@
 #include "framework/model/Models.h"
 #include "framework/tools/Prefabs.h"
 #include "framework/ui/GameUI.h"
+#include "game/ui/SmallScreens.h"
 #include "game/ui/UITemplates.h"
 
 namespace game {
@@ -20,6 +21,7 @@ MainGame::~MainGame() {
 
 void MainGame::Reset() {
     _root = nullptr;
+    SettingsWindow::BindSettings(nullptr);
     _active = true;
 }
 
