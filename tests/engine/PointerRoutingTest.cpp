@@ -98,13 +98,17 @@ TEST_F(PointerRoutingTest, EventsBubbleToTheNearestHandlerAndLongPressFiresOnce)
     EXPECT_EQ(events, (std::vector<std::string>{"Parent:enter", "Parent:down", "Parent:long", "Parent:up"}));
 }
 
-TEST_F(PointerRoutingTest, AHandlerDestroyingItsObjectEndsTheRouteSafely) {
+TEST_F(PointerRoutingTest, ObjectsDestroyedBetweenEventsAreNotTouchedAgain) {
     GameObject* a = Box("A", {0, 0}, {200, 200});
     auto* button = a->AddComponent<engine::Button>();
-    button->onClick->Subscribe([a] { GameObject::DestroyImmediate(a); });
+    button->onClick->Subscribe([a] { GameObject::Destroy(a); });
+    EventSystem::Tap({500, 500});  // A stays hovered and in the enter chain
+    engine::Scene::FlushDestroyed();
+    EXPECT_EQ(EventSystem::Hovered(), nullptr);
+    events.clear();
     EventSystem::Tap({500, 500});
-    EXPECT_EQ(EventSystem::RaycastTop({500, 500}), nullptr);
-    EventSystem::Tap({500, 500});
+    EventSystem::PointerMove({0, 0});
+    EXPECT_TRUE(events.empty());
 }
 
 }  // namespace
