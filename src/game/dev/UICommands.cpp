@@ -94,13 +94,9 @@ std::string RunPress(const std::string& path) {
     bool clicked = false;
     const auto handle = button->ClickedEvent->Subscribe([&clicked] { clicked = true; });
     Tap(rt->ScreenCenter());
-    // The button may be gone after its own click; only unsubscribe when nothing answered.
-    if (!clicked) {
-        button->ClickedEvent->Unsubscribe(handle);
-        engine::Log::Info("press " + path + ": not clicked");
-    } else if (target->IsDestroyed() == false) {
-        button->ClickedEvent->Unsubscribe(handle);
-    }
+    // Destruction is deferred to the frame's end, so the button is still there to unsubscribe from.
+    button->ClickedEvent->Unsubscribe(handle);
+    if (!clicked) engine::Log::Info("press " + path + ": not clicked");
     return {};
 }
 
