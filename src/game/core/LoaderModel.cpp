@@ -5,6 +5,7 @@
 #include "framework/model/Models.h"
 #include "framework/tools/Pool.h"
 #include "game/core/GameSettings.h"
+#include "game/ui/StoredSettings.h"
 #include "game/core/GameSounds.h"
 #include "game/input/InputModel.h"
 #include "game/input/SceneInteractionModel.h"
@@ -40,6 +41,7 @@ framework::BaseModel* LoaderModel::Start() {
 void LoaderModel::StartLoading() {
     _progress = _stateWeights[LoaderState::Started];
     GameSettings::Load();
+    SettingsWindow::BindSettings(&StoredSettings::Instance());
     framework::Prefabs::Init();
     OpenLoading();
     _state = LoaderState::Started;

@@ -4,6 +4,7 @@
 
 #include "framework/ui/GameUI.h"
 #include "game/ui/Messages.h"
+#include "game/core/GameSettings.h"
 #include "game/ui/SmallScreens.h"
 #include "support/TestSupport.h"
 
@@ -100,6 +101,31 @@ TEST_F(UICommandsTest, TheMessageStripShowsInTheDump) {
     EXPECT_EQ(runner.Dump()["messages"], (engine::Json{"one", "two"}));
     runner.RunSeconds(4.0);
     EXPECT_TRUE(runner.Dump()["messages"].empty());
+}
+
+}  // namespace
+
+namespace {
+
+class StoredSettingsPressTest : public testing_support::FreshState {
+protected:
+    testing_support::TempDir data;
+};
+
+TEST_F(StoredSettingsPressTest, PressingTheMusicToggleChangesTheStoredSettings) {
+    {
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        EXPECT_FALSE(game::GameSettings::IsMuteMusic());
+        GameUI::Get<game::SettingsWindow>()->Open();
+        std::ostringstream out;
+        ASSERT_EQ(runner.RunScript("frames 30\npress SettingsWindow/MusicButton\nquit\n", out), "");
+        EXPECT_TRUE(game::GameSettings::IsMuteMusic());
+    }
+    // The next launch reads what the press stored.
+    game::ScenarioRunner again(testing_support::TestOptions(data));
+    ASSERT_TRUE(again.RunUntilLoaded());
+    EXPECT_TRUE(game::GameSettings::IsMuteMusic());
 }
 
 }  // namespace
