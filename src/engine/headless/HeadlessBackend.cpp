@@ -10,7 +10,11 @@
 #include "engine/Audio.h"
 #include "engine/Vibrator.h"
 #include "engine/Time.h"
-#include "engine/ValueTween.h"
+#include "engine/Input.h"
+#include "engine/Tween.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -18,6 +22,7 @@ void HeadlessBackend::RunFrame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     Clock::Advance(unscaledDelta);
     Input::BeginFrame();
+    EventSystem::Update(unscaledDelta);
     Scene::Update();
     Scene::LateUpdate();
     Scene::FlushDestroyed();
@@ -27,13 +32,17 @@ void ResetEngine() {
     Scene::Clear();
     Camera::Reset();
     Input::Reset();
-    ValueTweens::Reset();
     Time::Reset();
     Application::Reset();
     Log::Reset();
     Storage::Close();
     Audio::Reset();
     Vibrator::Reset();
+    Tweens::Reset();
+    Input::Reset();
+    EventSystem::Reset();
+    Screen::Reset();
+    Text::ResetMeasurer();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "framework/model/Models.h"
 #include "framework/tools/Pool.h"
 #include "game/core/GameSettings.h"
+#include "game/ui/StoredSettings.h"
 #include "game/core/GameSounds.h"
 #include "game/input/InputModel.h"
 #include "game/input/SceneInteractionModel.h"
@@ -18,6 +19,9 @@
 #include "game/core/MainGame.h"
 #include "game/roads/CityScene.h"
 #include "game/roads/PathFinding.h"
+#include "framework/tools/Prefabs.h"
+#include "framework/ui/GameUI.h"
+#include "game/ui/SmallScreens.h"
 
 namespace game {
 
@@ -37,12 +41,19 @@ framework::BaseModel* LoaderModel::Start() {
 void LoaderModel::StartLoading() {
     _progress = _stateWeights[LoaderState::Started];
     GameSettings::Load();
+    SettingsWindow::BindSettings(&StoredSettings::Instance());
+    framework::Prefabs::Init();
     OpenLoading();
     _state = LoaderState::Started;
 }
 
 void LoaderModel::OpenLoading() {
-    // The loading window arrives with the screens; until then there is nothing to show.
+    _loadingWindow = framework::GameUI::GetBeforeInit<LoadingWindow>();
+    if (!_loadingWindow) return;
+    _loadingWindow->Open(_progress);
+    // The current-language table is not built yet: read the row directly.
+    _loadingWindow->SetLoadingText(
+        framework::LocalizationsContainer::Instance().Get("loading", framework::Localization::CurrentLanguage()));
 }
 
 void LoaderModel::Update(float /*deltaTime*/) {
@@ -65,6 +76,7 @@ void LoaderModel::Update(float /*deltaTime*/) {
     if (action) action();
     if (!_startError.empty()) return;
     _progress += _loadingActionWeight;
+    if (_loadingWindow) _loadingWindow->UpdateProgress(_progress);
 }
 
 void LoaderModel::OnLoadingStateCompleted() {
@@ -92,7 +104,7 @@ void LoaderModel::OnLoadingStateCompleted() {
     case LoaderState::Calculating: _loadingActions = {[this] { CalculateOffline(); }}; break;
     case LoaderState::Finishing:
         _loadingActions = {
-            nullptr,  // UI init
+            [] { framework::GameUI::Init(); },
             nullptr,  // first save
             [this] { FrameDelay(); },
             [] { Models::Start(); },
@@ -111,7 +123,10 @@ void LoaderModel::OnLoadingStateCompleted() {
             _loadingActions.empty() ? weight->second : weight->second / static_cast<float>(_loadingActions.size());
 }
 
-void LoaderModel::OnLoaded() { LoadedEvent.Raise(); }
+void LoaderModel::OnLoaded() {
+    if (_loadingWindow) _loadingWindow->Close();
+    LoadedEvent.Raise();
+}
 
 void LoaderModel::CreateModels() {
     // Registration order is the per-frame update order; each model's Init runs before the next is made.
@@ -144,6 +159,8 @@ void LoaderModel::InitLocalization() {
         [] { framework::Localization::ApplyLanguage(GameSettings::Language()); });
     // The interface root's UpdateLocalization joins Localization::LanguageChangedEvent here.
     framework::Localization::ApplyLanguage(GameSettings::Language());
+    framework::Localization::LanguageChangedEvent().Subscribe([] { framework::GameUI::UpdateLocalization(); });
+    framework::Localization::ApplyLanguage(framework::Language::En);
 }
 
 void LoaderModel::LoadSave() {}

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class LoadingWindow;
+
 enum class LoaderState {
     None = 0,
     Started = 1,
@@ -40,6 +42,7 @@ public:
     engine::Event<> LoadedEvent;
 
     float Progress() const { return _progress; }
+    LoadingWindow* GetLoadingWindow() const { return _loadingWindow; }
     float OfflineTime() const { return _offlineTime; }
     double OfflineValue() const { return _offlineValue; }
     LoaderState State() const { return _state; }
@@ -68,6 +71,7 @@ private:
 
     std::map<LoaderState, float> _stateWeights;
     std::vector<Action> _loadingActions;
+    LoadingWindow* _loadingWindow = nullptr;
     float _loadingActionWeight = 0.0f;
     float _fastForwardTime = FAST_FORWARD_DURATION;
     float _progress = 0.0f;

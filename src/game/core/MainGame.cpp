@@ -6,8 +6,12 @@
 #include "framework/model/Models.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSounds.h"
-#include "engine/ValueTween.h"
 #include "game/input/GameCamera.h"
+#include "engine/Tween.h"
+#include "framework/tools/Prefabs.h"
+#include "framework/ui/GameUI.h"
+#include "game/ui/SmallScreens.h"
+#include "game/ui/UITemplates.h"
 
 namespace game {
 
@@ -21,6 +25,7 @@ MainGame::~MainGame() {
 
 void MainGame::Reset() {
     _root = nullptr;
+    SettingsWindow::BindSettings(nullptr);
     _active = true;
 }
 
@@ -29,6 +34,12 @@ void MainGame::Start() {
     engine::Time::SetTargetFrameRate(60);
     _root = &transform();
     if (!GameSounds::Instance()) GameSounds::Create(_root);
+    framework::Prefabs::SetAsset([] {
+        TemplateList templates;
+        AddUITemplates(templates);
+        return templates;
+    });
+    framework::GameUI::CreateRoot();
     _loader = Models::Add<LoaderModel>(false, true);
     if (!_loader) _loader = Models::Get<LoaderModel>();
     _loader->LoadedEvent.Subscribe([this] { OnLoaded(); });
@@ -45,14 +56,15 @@ void MainGame::Update() {
         _loader->Update(dt);
         return;
     }
-    // Tweens, camera, screens and the periodic save join this walk as they arrive.
-    engine::ValueTweens::Update(dt, engine::Time::UnscaledDeltaTime());
+    engine::Tweens::ManualUpdate(dt, engine::Time::UnscaledDeltaTime());
     if (auto* camera = GameCamera::Instance()) camera->UpdateMe(dt);
     Models::Update(dt);
+    framework::GameUI::UpdateMe(dt);
 }
 
 void MainGame::LateUpdate() {
     if (!_loader || _loader->State() != LoaderState::Finished) return;
+    framework::GameUI::LateUpdateMe();
 }
 
 void MainGame::OnLoaded() {

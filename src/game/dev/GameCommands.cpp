@@ -3,6 +3,7 @@
 #include "game/dev/StoreCommands.h"
 #include "game/dev/InputCommands.h"
 #include "game/dev/RoadsCommands.h"
+#include "game/dev/UICommands.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void RegisterGameCommands() {
     RegisterEconomyCommands();
     RegisterBuildingCommands();
     RegisterRoadsCommands();
+    RegisterUICommands();
 }
 
 }  // namespace game
