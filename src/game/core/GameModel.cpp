@@ -1,5 +1,6 @@
 #include "game/core/GameModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Clock.h"
@@ -8,6 +9,7 @@
 #include "game/buildings/BuildingModel.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameEvents.h"
+#include "game/core/LoaderModel.h"
 
 namespace game {
 
@@ -266,6 +268,64 @@ void GameModel::DecreaseStoreBoxCounter() {
 }
 
 void GameModel::IncDailyAdCounter() { _dailyAdRewardCount->Change(1, true); }
+
+void GameModel::OnApplicationFocusChanged(bool active) {
+    if (!Flags.Has(GameFlag::TutorialFinished)) return;
+    if (!active && !_runningInBackground) {
+        _runningInBackground = true;
+        _wentBackgroundTime = engine::Clock::Now();
+        return;
+    }
+    if (!active) {
+        // A second loss without a gain between: the first period ends here, unless loading is on screen.
+        const LoaderModel* loader = Models::Get<LoaderModel>();
+        if (loader && loader->LoadingWindowOpen()) return;
+    } else if (!_runningInBackground) {
+        return;
+    }
+    _runningInBackground = false;
+    const float seconds = static_cast<float>(engine::Clock::Now().SecondsSince(_wentBackgroundTime));
+    if (LoaderModel* loader = Models::Get<LoaderModel>()) loader->CalculateBackground(seconds);
+}
+
+void GameModel::CalculateOffline(double allTime, double /*offlineTime*/) {
+    _dailyRewardTimer->Change(allTime, true);
+    _freeStoreHardTimer->Change(allTime, true);
+    _freeStoreBoxTimer->Change(allTime, true);
+    _dailyAdRewardTimer->Change(allTime, true);
+}
+
+long long GameModel::QuietSteps(float step, long long limit) const {
+    if (_paused) return limit;
+    if (!_actionsQueue.empty()) return 0;
+    long long quiet = limit;
+    for (const GameProgress* p : {_marauderProductionProgress, _freeStoreBoxTimer, _freeStoreHardTimer,
+                                  _dailyRewardTimer, _dailyAdRewardTimer})
+        quiet = std::min(quiet, p->QuietChanges(step, quiet));
+    // Play time raises an event at each of its first sixty whole minutes.
+    double played = _totalPlayTime->Value();
+    if (WholeSeconds(played) < 3660) {
+        long long steps = 0;
+        for (; steps < quiet; ++steps) {
+            const long long before = WholeSeconds(played);
+            played += static_cast<double>(step);
+            const long long after = WholeSeconds(played);
+            if (after < 3660 && before / 60 != after / 60) break;
+        }
+        quiet = steps;
+    }
+    return quiet;
+}
+
+void GameModel::SkipSteps(long long steps, float step) {
+    if (_paused || steps <= 0) return;
+    _marauderProductionProgress->SkipChanges(step, steps);
+    _freeStoreBoxTimer->SkipChanges(step, steps);
+    _freeStoreHardTimer->SkipChanges(step, steps);
+    _dailyRewardTimer->SkipChanges(step, steps);
+    _dailyAdRewardTimer->SkipChanges(step, steps);
+    _totalPlayTime->ChangeRepeated(step, steps);
+}
 
 void GameModel::RecountBadge(int /*badge*/) {
     // The badges model recounts here once it exists.

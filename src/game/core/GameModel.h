@@ -9,6 +9,7 @@
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "game/core/GameModelBase.h"
+#include "game/core/IStepSkipping.h"
 #include "game/core/Reward.h"
 #include "game/meta/TaskStatus.h"
 
@@ -17,7 +18,7 @@ namespace game {
 class BuildingModel;
 class BuildingsContainer;
 
-class GameModel : public GameModelBase {
+class GameModel : public GameModelBase, public IStepSkipping {
 public:
     static constexpr int RETURN_WINDOW_TIME = 300;
 
@@ -46,6 +47,14 @@ public:
     int Last24SessionDay() const { return _last24SessionDay; }
     bool Paused() const { return _paused; }
     void SetPaused(bool paused);
+
+    // Focus and offline: the time away in the background is simulated by the loader; the reward timers see
+    // the whole time the game was closed.
+    void OnApplicationFocusChanged(bool active);
+    void CalculateOffline(double allTime, double offlineTime);
+    bool RunningInBackground() const { return _runningInBackground; }
+    long long QuietSteps(float step, long long limit) const override;
+    void SkipSteps(long long steps, float step) override;
 
     // Reward timers.
     bool DailyRewardAvailable() const;
@@ -101,6 +110,8 @@ private:
     BuildingsContainer* _buildings = nullptr;
 
     bool _paused = false;
+    bool _runningInBackground = false;
+    engine::DateTime _wentBackgroundTime;
     engine::DateTime _firstSessionStart;
     std::string _firstSessionStartStr;
     int _last24SessionDay = 0;

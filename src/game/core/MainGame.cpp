@@ -5,6 +5,7 @@
 #include "engine/Storage.h"
 #include "framework/model/Models.h"
 #include "game/core/GameModel.h"
+#include "game/core/GameSave.h"
 #include "game/core/GameSounds.h"
 #include "game/input/GameCamera.h"
 #include "engine/Tween.h"
@@ -60,6 +61,7 @@ void MainGame::Update() {
     if (auto* camera = GameCamera::Instance()) camera->UpdateMe(dt);
     Models::Update(dt);
     framework::GameUI::UpdateMe(dt);
+    GameSave::Update(dt);
 }
 
 void MainGame::LateUpdate() {
@@ -75,6 +77,7 @@ void MainGame::OnApplicationFocusChanged(bool active) {
     _active = active;
     // Leaving the foreground is the quiet moment to fold the store's log back into the database.
     if (!active) engine::Storage::Checkpoint();
+    if (auto* game = Models::Get<GameModel>()) game->OnApplicationFocusChanged(active);
 }
 
 }  // namespace game

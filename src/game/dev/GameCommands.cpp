@@ -4,6 +4,7 @@
 #include "game/dev/InputCommands.h"
 #include "game/dev/RoadsCommands.h"
 #include "game/dev/UICommands.h"
+#include "game/dev/SaveCommands.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterGameCommands() {
     RegisterBuildingCommands();
     RegisterRoadsCommands();
     RegisterUICommands();
+    RegisterSaveCommands();
 }
 
 }  // namespace game

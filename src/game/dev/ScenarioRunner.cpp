@@ -17,6 +17,7 @@
 #include "framework/model/Models.h"
 #include "framework/tools/Random.h"
 #include "framework/tools/TypeName.h"
+#include "game/core/GameSave.h"
 #include "game/core/GameSettings.h"
 #include "game/core/VibratorModel.h"
 #include "game/dev/GameCommands.h"
@@ -143,6 +144,7 @@ void ResetAll() {
     engine::ResetEngine();
     MainGame::Reset();
     GameSettings::Reset();
+    GameSave::Reset();
     VibratorModel::Reset();
     framework::SingletonAsset<GameBalance>::Reset();
     MathModel::Reset();
