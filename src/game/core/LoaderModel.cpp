@@ -18,6 +18,10 @@
 #include "game/core/MainGame.h"
 #include "game/roads/CityScene.h"
 #include "game/roads/PathFinding.h"
+#include "game/meta/BadgesModel.h"
+#include "game/meta/OrdersModel.h"
+#include "game/units/UnitsContainer.h"
+#include "game/views/UnitView.h"
 
 namespace game {
 
@@ -118,8 +122,11 @@ void LoaderModel::CreateModels() {
     Models::Add<MathModel>(false, true);
     Models::Add<GameModel>(false, true);
     Models::Add<BuildingsContainer>(false, true);
+    Models::Add<UnitsContainer>(false, true);
+    Models::Add<OrdersModel>(false, true);
     Models::Add<InputModel>(false, true);
     Models::Add<SceneInteractionModel>(false, true);
+    Models::Add<BadgesModel>(false, true);
 }
 
 void LoaderModel::LoadBalance() {
@@ -137,7 +144,10 @@ void LoaderModel::LoadRoadGraph() {
     if (auto* pathFinding = PathFinding::Instance()) pathFinding->BuildConnections();
 }
 
-void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }
+void LoaderModel::InitPool() {
+    framework::Pool::Init(nullptr);
+    framework::Pool::Spawn<UnitView>(10);
+}
 
 void LoaderModel::InitLocalization() {
     GameSettings::LanguageChangedEvent().Subscribe(

@@ -5,6 +5,7 @@
 #include "engine/Storage.h"
 #include "framework/model/Models.h"
 #include "game/core/GameModel.h"
+#include "game/core/GamePrefabs.h"
 #include "game/core/GameSounds.h"
 #include "engine/ValueTween.h"
 #include "game/input/GameCamera.h"
@@ -21,6 +22,7 @@ MainGame::~MainGame() {
 
 void MainGame::Reset() {
     _root = nullptr;
+    _rootUnit = nullptr;
     _active = true;
 }
 
@@ -28,6 +30,8 @@ void MainGame::Start() {
     engine::Time::SetVSyncCount(0);
     engine::Time::SetTargetFrameRate(60);
     _root = &transform();
+    _rootUnit = &engine::GameObject::Create("UnitViewContainer", _root)->transform();
+    SetGamePrefabs();
     if (!GameSounds::Instance()) GameSounds::Create(_root);
     _loader = Models::Add<LoaderModel>(false, true);
     if (!_loader) _loader = Models::Get<LoaderModel>();

@@ -3,6 +3,7 @@
 #include "game/dev/StoreCommands.h"
 #include "game/dev/InputCommands.h"
 #include "game/dev/RoadsCommands.h"
+#include "game/dev/UnitsCommands.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void RegisterGameCommands() {
     RegisterInputCommands();
     RegisterEconomyCommands();
     RegisterRoadsCommands();
+    RegisterUnitsCommands();
 }
 
 }  // namespace game
