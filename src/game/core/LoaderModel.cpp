@@ -29,6 +29,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include "game/meta/BadgesModel.h"
+#include "game/meta/OrdersModel.h"
+#include "game/units/UnitsContainer.h"
+#include "game/views/UnitView.h"
 
 namespace game {
 
@@ -144,8 +148,11 @@ void LoaderModel::CreateModels() {
     Models::Add<MathModel>(false, true);
     Models::Add<GameModel>(false, true);
     Models::Add<BuildingsContainer>(false, true);
+    Models::Add<UnitsContainer>(false, true);
+    Models::Add<OrdersModel>(false, true);
     Models::Add<InputModel>(false, true);
     Models::Add<SceneInteractionModel>(false, true);
+    Models::Add<BadgesModel>(false, true);
 }
 
 void LoaderModel::LoadBalance() {
@@ -163,7 +170,10 @@ void LoaderModel::LoadRoadGraph() {
     if (auto* pathFinding = PathFinding::Instance()) pathFinding->BuildConnections();
 }
 
-void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }
+void LoaderModel::InitPool() {
+    framework::Pool::Init(nullptr);
+    framework::Pool::Spawn<UnitView>(10);
+}
 
 void LoaderModel::InitLocalization() {
     GameSettings::LanguageChangedEvent().Subscribe(
@@ -213,8 +223,10 @@ void LoaderModel::CalculateOffline(double allTime, double offlineTime) {
 void LoaderModel::FastForward() {
     if (std::fabs(_fastForwardTime) < 0.000001f) return;
     Simulate(StepPasses(_fastForwardTime), false);
-    // Every restored marauder gets its view and resumes here (GameModel::SpawnUnit) once the units
-    // container joins the game; until then they took part in the fast-forward without views.
+    // Restored marauders took part in the fast-forward without views; now each gets one and walks on.
+    if (auto* units = Models::Get<UnitsContainer>())
+        if (auto* game = Models::Get<GameModel>())
+            for (UnitModel* unit : std::vector<UnitModel*>(units->GetUnits())) game->SpawnUnit(unit);
 }
 
 long long LoaderModel::StepPasses(float time) {
@@ -241,8 +253,8 @@ std::vector<framework::BaseModel*> LoaderModel::SimulatedSet() {
     };
     add(Models::Get<GameModel>());
     add(Models::Get<BuildingsContainer>());
-    // The units container, then the boosts, boxes and offers models join here, in this order, as they
-    // join the game: add(Models::Get<UnitsContainer>()); add(Models::Get<BoostsModel>()); ...
+    add(Models::Get<UnitsContainer>());
+    // The boosts, boxes and offers models join here, in this order, as they join the game.
     return set;
 }
 

@@ -1,5 +1,9 @@
 #include "game/core/SnapshotParts.h"
 
+#include "game/units/UnitModel.h"
+#include "game/units/UnitsContainer.h"
+#include "game/views/UnitView.h"
+
 #include <utility>
 
 #include "game/buildings/BuildingsContainer.h"
@@ -18,14 +22,18 @@ Registry& Reg() {
     return r;
 }
 
-// Every stored model, one line each. The units container ("_unitsStr"), the boosts ("_boostsStr"), cards
-// ("_cardsStr"), boxes ("_boxesStr") and offers ("_offersStr") models add theirs here as they join the game;
-// until then their member texts stay empty.
+// Every stored model, one line each. The boosts ("_boostsStr"), cards ("_cardsStr"), boxes ("_boxesStr") and
+// offers ("_offersStr") models add theirs here as they join the game; until then their member texts stay empty.
 void RegisterAll() {
     SnapshotParts::Add<GameModel>("_gameStr");
     SnapshotParts::Add<BuildingsContainer>("_buildingsStr", [](const std::vector<std::unique_ptr<BuildingModel>>& all) {
         engine::Json list = engine::Json::array();
         for (const auto& b : all) list.push_back(b->ToJson());
+        return engine::Json{{"All", list}};
+    });
+    SnapshotParts::Add<UnitsContainer>("_unitsStr", [](const std::vector<std::unique_ptr<UnitModel>>& all) {
+        engine::Json list = engine::Json::array();
+        for (const auto& u : all) list.push_back(u->ToJson());
         return engine::Json{{"All", list}};
     });
     // A first-session stamp that does not parse is a broken save, not a fresh start date.

@@ -5,6 +5,7 @@
 #include "game/dev/RoadsCommands.h"
 #include "game/dev/UICommands.h"
 #include "game/dev/SaveCommands.h"
+#include "game/dev/UnitsCommands.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void RegisterGameCommands() {
     RegisterRoadsCommands();
     RegisterUICommands();
     RegisterSaveCommands();
+    RegisterUnitsCommands();
 }
 
 }  // namespace game

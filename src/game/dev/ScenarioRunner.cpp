@@ -26,6 +26,7 @@
 #include "game/core/GameBalance.h"
 #include "game/core/MathModel.h"
 #include "game/numbers/PrettyPrint.h"
+#include "game/views/UnitView.h"
 
 namespace game {
 namespace {
@@ -149,6 +150,7 @@ void ResetAll() {
     framework::SingletonAsset<GameBalance>::Reset();
     MathModel::Reset();
     PrettyPrint::Reset();
+    UnitView::Reset();
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(options)) {

@@ -298,7 +298,8 @@ TEST_F(SaveTest, DumpSectionIsTheSnapshotASaveWouldWrite) {
     ASSERT_TRUE(saved) << error;
     EXPECT_EQ(dump["snapshot"], saved->ToReadableJson());
     EXPECT_TRUE(dump["snapshot"]["_gameStr"].is_object());
-    EXPECT_EQ(dump["snapshot"]["_unitsStr"], "");
+    EXPECT_EQ(dump["snapshot"]["_unitsStr"], Json::parse(R"({"All":[]})"));
+    EXPECT_EQ(dump["snapshot"]["_cardsStr"], "");  // not in the game yet
     EXPECT_EQ(dump["exists"], true);
 }
 
