@@ -53,6 +53,8 @@ public:
     std::string sprite;
     ImageMaterial material = ImageMaterial::Default;
     std::shared_ptr<const Texture> texture;
+    // The filled share of a gauge picture, 0..1.
+    float fillAmount = 1.0f;
 };
 
 // One piece of a parsed rich text: a run of characters in one colour, or an inline sprite.

@@ -40,6 +40,16 @@ public:
         return copy;
     }
 
+    // The screen when it exists already; never makes one.
+    template <class T>
+    static T* Find() {
+        if (auto it = _cachedGuis.find(std::type_index(typeid(T))); it != _cachedGuis.end())
+            return dynamic_cast<T*>(it->second);
+        for (BaseUI* ui : _allGuis)
+            if (auto* t = dynamic_cast<T*>(ui)) return t;
+        return nullptr;
+    }
+
     template <class T>
     static T* GetBeforeInit() {
         for (BaseWindow* w : _allWindows)

@@ -8,6 +8,8 @@
 
 #include "framework/localization/Localization.h"
 #include "framework/tools/EnumTools.h"
+#include "game/buildings/BuildingType.h"
+#include "game/numbers/GameParamType.h"
 
 namespace game {
 
@@ -16,6 +18,15 @@ namespace game {
 template <class E>
 struct LocalizationPrefix {
     static constexpr std::string_view value = "";
+};
+
+template <>
+struct LocalizationPrefix<BuildingType> {
+    static constexpr std::string_view value = "building_";
+};
+template <>
+struct LocalizationPrefix<GameParamType> {
+    static constexpr std::string_view value = "param_";
 };
 
 class GameLocalization {

@@ -17,6 +17,9 @@
 #include "game/units/UnitModel.h"
 #include "game/units/UnitsContainer.h"
 #include "game/views/UnitView.h"
+#include "framework/ui/GameUI.h"
+#include "game/ui/DailyWindows.h"
+#include "game/ui/HUD.h"
 
 namespace game {
 
@@ -108,8 +111,9 @@ void GameModel::CreateRewardTimers() {
         RecountBadge(Badge::DailyReward);
     });
     _dailyAdRewardCount->UpdatedEvent.Subscribe([this] {
-        // The HUD's daily advertisement counter shows itself here once the HUD exists.
-        (void)_dailyAdRewardCount;
+        // Each counted ad shows the HUD's counter for a few seconds; the reset to 0 shows nothing.
+        if (_dailyAdRewardCount->CurrentValue() == 0.0) return;
+        if (HUD* hud = framework::GameUI::Find<HUD>()) hud->ShowGameplayElements({GamePlayElement::DailyAdStatus});
     });
     _dailyAdRewardTimer->CompletedEvent.Subscribe([this] { _dailyAdRewardCount->Reset(); });
 }
@@ -401,6 +405,12 @@ int GameModel::GetBadgeCount(BadgeNotificationType type) const { return _badges 
 void GameModel::OnLoaded() {
     ProductionProgressOnCompleted();
     RecountBadge(Badge::None);
+    if (!framework::GameUI::IsInitialized) return;
+    if (HUD* hud = framework::GameUI::Get<HUD>(); hud && !hud->IsOpened()) hud->Open();
+    if (!Flags.Has(GameFlag::TutorialFinished)) return;
+    const LoaderModel* loader = Models::Get<LoaderModel>();
+    if (GetParam(T::SessionN, true)->Value() > 1 && loader && loader->OfflineTime() >= RETURN_WINDOW_TIME)
+        if (auto* welcome = framework::GameUI::Get<ReturnToGameWindow>()) welcome->Open();
 }
 
 void GameModel::SetPaused(bool paused) {

@@ -5,6 +5,7 @@
 #include "game/dev/RoadsCommands.h"
 #include "game/dev/UICommands.h"
 #include "game/dev/SaveCommands.h"
+#include "game/dev/ScreenCommands.h"
 #include "game/dev/UnitsCommands.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void RegisterGameCommands() {
     RegisterUICommands();
     RegisterSaveCommands();
     RegisterUnitsCommands();
+    RegisterScreenCommands();
 }
 
 }  // namespace game

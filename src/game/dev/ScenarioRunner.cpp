@@ -19,6 +19,7 @@
 #include "framework/tools/TypeName.h"
 #include "game/core/GameSave.h"
 #include "game/core/GameSettings.h"
+#include "game/core/PlayerMessages.h"
 #include "game/core/VibratorModel.h"
 #include "game/dev/GameCommands.h"
 #include "game/dev/InputCommands.h"
@@ -151,6 +152,7 @@ void ResetAll() {
     MathModel::Reset();
     PrettyPrint::Reset();
     UnitView::Reset();
+    PlayerMessages::Reset();
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(options)) {

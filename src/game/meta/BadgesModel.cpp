@@ -3,6 +3,8 @@
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
+#include "framework/ui/GameUI.h"
+#include "game/ui/HUD.h"
 
 namespace game {
 
@@ -13,7 +15,7 @@ BadgesModel::BadgesModel() : _allTypes(framework::EnumTools::GetValues<BadgeNoti
 framework::BaseModel* BadgesModel::Start() {
     _game = framework::Models::Get<GameModel>();
     _buildings = framework::Models::Get<BuildingsContainer>();
-    // The cards model and the HUD are linked here once they exist.
+    // The cards model is linked here once it exists; the HUD is looked up when a badge is redrawn.
     return framework::BaseModel::Start();
 }
 
@@ -23,7 +25,7 @@ void BadgesModel::UpdateBadgeCounts(BadgeNotificationType type) {
         return;
     }
     _counts[type] = Count(type);
-    // The HUD redraws this badge with the count here once it exists.
+    if (HUD* hud = framework::GameUI::Find<HUD>()) hud->RedrawBadgeNotification(type, _counts[type]);
 }
 
 int BadgesModel::GetCount(BadgeNotificationType type) const {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "framework/localization/Localization.h"
 #include "framework/tools/Pool.h"
+#include "game/core/PlayerMessages.h"
 
 namespace game {
 
@@ -103,11 +105,16 @@ void MessageContainer::Init() {
     }
     BaseWindow::Init();
     gameObject().SetActive(true);
+    // Every refusal the models report by token reads here in the player's language.
+    _links.On(PlayerMessages::ShownEvent(),
+              [this](const std::string& token) { Show(framework::Localization::Localized(token)); });
 }
 
 void MessageContainer::Show(const std::string& text) {
     if (!_messagePrefab) return;
     gameObject().SetActive(true);
+    // Notices stand above every window opened since.
+    transform().SetAsLastSibling();
     auto& list = *_messages;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) list[i]->MoveTo(static_cast<float>(n - i) * MessageUI::STEP);

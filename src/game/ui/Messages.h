@@ -7,6 +7,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "framework/ui/BaseWindow.h"
+#include "game/ui/UILinks.h"
 
 namespace game {
 
@@ -60,6 +61,7 @@ protected:
 private:
     void Remove(MessageUI* message);
     engine::NotCopied<std::vector<MessageUI*>> _messages;
+    UILinks _links;
 };
 
 }  // namespace game

@@ -38,6 +38,25 @@ engine::Image* AddImage(engine::GameObject& object, const std::string& sprite, b
     return image;
 }
 
+engine::GameObject* Anchored(engine::GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 anchor,
+                             glm::vec2 position) {
+    engine::GameObject* object = Child(parent, name, size, position);
+    auto* rt = object->GetComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    return object;
+}
+
+engine::GameObject* Stretched(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name, glm::vec2(0.0f));
+    object->GetComponent<engine::RectTransform>()->Stretch();
+    return object;
+}
+
+engine::Image* AddPicture(engine::GameObject& parent, const std::string& name, const std::string& sprite, glm::vec2 size,
+                          glm::vec2 position) {
+    return AddImage(*Child(parent, name, size, position), sprite, false);
+}
+
 }  // namespace uibuild
 
 namespace {
@@ -135,6 +154,9 @@ void AddUITemplates(TemplateList& out) {
     out.push_back(BubbleTemplate());
     out.push_back(BubblesTemplate());
     out.push_back(TapTemplate());
+    AddHudTemplates(out);
+    AddBuildingWindowTemplates(out);
+    AddDailyWindowTemplates(out);
 }
 
 }  // namespace game

@@ -45,7 +45,11 @@ TEST_F(UICommandsTest, TheLoaderShowsProgressAndClosesTheLoadingWindowWhenLoaded
     ASSERT_TRUE(runner.RunUntilLoaded());
     EXPECT_TRUE(loading->IsClosed());
     EXPECT_TRUE(GameUI::IsInitialized);
-    EXPECT_TRUE(runner.Dump()["windows"].empty());
+    // Loaded: the HUD is the one window, at the bottom of the stack.
+    const auto windows = runner.Dump()["windows"];
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]["type"], "HUD");
+    EXPECT_EQ(windows[0]["top"], true);
 }
 
 TEST_F(UICommandsTest, PressGoesThroughThePointerRouteAndRefusesWhenCovered) {
@@ -61,8 +65,10 @@ TEST_F(UICommandsTest, PressGoesThroughThePointerRouteAndRefusesWhenCovered) {
     EXPECT_TRUE(settings.music);
     EXPECT_TRUE(settings.sound);
     const auto dump = engine::Json::parse(out.str());
-    EXPECT_EQ(dump["windows"][0]["type"], "SettingsWindow");
-    EXPECT_EQ(dump["windows"][0]["top"], true);
+    ASSERT_EQ(dump["windows"].size(), 2u);
+    EXPECT_EQ(dump["windows"][0]["type"], "HUD");
+    EXPECT_EQ(dump["windows"][1]["type"], "SettingsWindow");
+    EXPECT_EQ(dump["windows"][1]["top"], true);
     EXPECT_EQ(dump["ui"]["SettingsWindow"]["SettingsWindow/Window/MusicText"], "Music");
 
     // A full-screen window stacked on top takes the finger: the press does not reach the button.

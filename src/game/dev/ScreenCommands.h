@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// The game screens' runner commands and the buttons dump section.
+void RegisterScreenCommands();
+}  // namespace game

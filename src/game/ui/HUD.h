@@ -1,0 +1,100 @@
+#pragma once
+// The permanent screen over the city: currencies, city progress, the production gauge, the three bottom
+// buttons, the buttons that open the other screens, badges, the double-income button and the overlay layer.
+// The bottom of the window stack, opened once when loading has finished and never closed.
+#include <vector>
+
+#include "engine/NotCopied.h"
+#include "engine/ui/Graphic.h"
+#include "framework/ui/BaseButton.h"
+#include "framework/ui/BaseWindow.h"
+#include "game/core/GameFlag.h"
+#include "game/meta/BadgeNotificationType.h"
+#include "game/ui/GamePlayElement.h"
+#include "game/ui/HudElements.h"
+#include "game/ui/UILinks.h"
+
+namespace game {
+
+class BuildingsContainer;
+class GameModel;
+class HUDOverlayContainer;
+
+class HUD : public engine::Cloneable<HUD, framework::BaseWindow> {
+public:
+    static constexpr int DOUBLE_INCOME_BOOST_ID = 2;
+
+    CurrencyUI* _soft = nullptr;
+    CurrencyUI* _tokens = nullptr;
+    CurrencyUI* _hard = nullptr;
+    framework::BaseButton* _upgradeBuildingsButton = nullptr;
+    framework::BaseButton* _doubleIncomeButton = nullptr;
+    framework::BaseButton* _storeButton = nullptr;
+    framework::BaseButton* _settingsButton = nullptr;
+    framework::BaseButton* _cardsButton = nullptr;
+    framework::BaseButton* _dailyRewardsButton = nullptr;
+    std::vector<framework::BaseButton*> _currencyButton;
+    HUDBottomButton* _marauderCapacityButton = nullptr;
+    HUDBottomButton* _maraudersPriceButton = nullptr;
+    HUDBottomButton* _productionRateButton = nullptr;
+    engine::Image* _spawnImage = nullptr;
+    ProgressionSlider* _progressionSlider = nullptr;
+    engine::GameObject* _doubleIncomeStatus = nullptr;
+    engine::Text* _doubleIncomeStatusTimer = nullptr;
+    engine::Text* _doubleIncomeStatusText = nullptr;
+
+    void Init() override;
+    framework::BaseUI* Open() override;
+    void UpdateMe(float deltaTime) override;
+    void UpdateLocalization() override;
+    void OnAboveWindowClosed(framework::BaseWindow* window) override;
+
+    GamePlayElementUI* GetGameplayElement(GamePlayElement element) const;
+    void ShowGameplayElements(const std::vector<GamePlayElement>& elements);
+    void HideGameplayElements(const std::vector<GamePlayElement>& elements);
+    void HideAllForTutorial();
+    void MoveToOverlay(const std::vector<GamePlayElement>& elements);
+    void MoveCurrencyToOverlay();
+    void ReturnAllBackFromOverlay();
+
+    void UpdateDoubleIncomeStatus();
+    void CheckDoubleIncomeStatus();
+    void UpdateDoubleIncomeTimer();
+    void OnPressedDoubleIncome();
+
+    void RedrawBadgeNotification(BadgeNotificationType type, int count);
+    void OnUpdateMaraudersButtons();
+    void UpdateProgressSlider();
+
+    DailyAdCountUI* AdCountUI() const { return _adCountUI; }
+    HUDOverlayContainer* Overlay() const { return _overlay; }
+    const std::vector<GamePlayElementUI*>& GamePlayElements() const { return _gamePlayElements; }
+    const std::vector<BadgeNotification*>& Badges() const { return _badgeNotifications; }
+
+protected:
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void WireButtons();
+    void OnFlagChanged(GameFlag flag);
+    void RedrawParams();
+    void Activate(GamePlayElement element, bool active);
+    engine::GameObject* CurrencyPanel() const;
+
+    std::vector<GamePlayElementUI*> _gamePlayElements;
+    std::vector<BadgeNotification*> _badgeNotifications;
+    engine::Transform* _hudOverlayTransform = nullptr;
+    HUDOverlayContainer* _overlay = nullptr;
+    DailyAdCountUI* _adCountUI = nullptr;
+    GameModel* _game = nullptr;
+    BuildingsContainer* _buildings = nullptr;
+    bool _subscribed = false;
+    UILinks _links;
+};
+
+namespace ui_tools {
+// Re-parents a UI element and keeps where and how large it is on screen.
+void ReparentKeepingScreenRect(engine::GameObject& element, engine::Transform* parent);
+}  // namespace ui_tools
+
+}  // namespace game
