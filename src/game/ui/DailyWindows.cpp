@@ -132,6 +132,8 @@ void DailyRewardsWindow::OnPressedGet() {
     default: break;
     }
     _game->IncreaseDailyRewardDate();
+    // The cool-down shows at once, not with the timer's first step.
+    RefreshTimer();
 }
 
 // ---- ReturnToGameWindow ----

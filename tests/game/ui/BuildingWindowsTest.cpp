@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "engine/Tween.h"
+#include "game/numbers/PrettyPrint.h"
+#include "game/ui/BuildingWindows.h"
+#include "GameScreensFixture.h"
+
+namespace {
+
+using game::BuildingInfoWindow;
+using game::GameEvents;
+using game::UpgradeBuildingsWindow;
+using T = game::GameParamType;
+
+class BuildingWindowsTest : public gamescreens::GameScreensFixture {
+protected:
+    void SetUp() override { Load(); }
+    BuildingInfoWindow* Info() { return framework::GameUI::Get<BuildingInfoWindow>(); }
+    UpgradeBuildingsWindow* Improvements() { return framework::GameUI::Get<UpgradeBuildingsWindow>(); }
+    std::string ButtonText() { return Info()->UpgradeButton()->Text(); }
+};
+
+TEST_F(BuildingWindowsTest, ShowsTheBuildingAndRaisesTheTutorialEventsForTheFirstOne) {
+    auto* police = Take(1);
+    Info()->Open(police);
+    EXPECT_TRUE(Raised(GameEvents::FirstOpenBuildingInfo));
+    const auto ui = Dump()["ui"]["BuildingInfoWindow"];
+    EXPECT_EQ(ui["BuildingInfoWindow/Window/Title"], "Police station");
+    EXPECT_EQ(ui["BuildingInfoWindow/Window/LevelText"], "Level: 1");
+    EXPECT_EQ(ui["BuildingInfoWindow/Window/CycleDelayText"],
+              game::PrettyPrint::ToFormattedString(police->ParamValue(T::BuildingCycleDelay), "0.##") + "s");
+    EXPECT_EQ(ui["BuildingInfoWindow/Window/BonusText"], "<color=#FFFFFF>Boost:</color> x1 <sprite name=Soft>");
+    EXPECT_NE(ui["BuildingInfoWindow/Window/IncomeText"].get<std::string>().find("</color> <sprite name=Arrow> "),
+              std::string::npos);
+    EXPECT_EQ(Info()->_autoCollectImage->sprite, "AutoCollectOff");
+    EXPECT_EQ(Info()->_icon->sprite, "Buildings/Police");
+    Frames(30);
+    Script("press BuildingInfoWindow/CloseButton\n");
+    EXPECT_TRUE(Info()->IsClosed());
+    EXPECT_TRUE(Raised(GameEvents::FirstCloseBuildingUpgrade));
+}
+
+TEST_F(BuildingWindowsTest, AnUpgradeIsPaidFirstThenGivenWithItsGainLabel) {
+    auto* police = Take(1);
+    SetSoft(1000);
+    Info()->Open(police);
+    Frames(30);
+    const double price = Info()->Price();
+    const double income = police->ParamValue(T::BuildingIncome);
+    Script("press BuildingInfoWindow/UpgradeButton\n");
+    EXPECT_EQ(police->Level(), 2);
+    EXPECT_DOUBLE_EQ(Soft(), 1000 - price);
+    ASSERT_EQ(Info()->Labels().Shown().size(), 1u);
+    EXPECT_EQ(Info()->Labels().Shown()[0]->Text(),
+              "+" + game::PrettyPrint::ToFormattedString(police->ParamValue(T::BuildingIncome) - income, "0.##"));
+    EXPECT_TRUE(Raised(GameEvents::UpgradeBuilding));
+    // The label returns to its window's own pool at the end of its animation.
+    Frames(60);
+    EXPECT_TRUE(Info()->Labels().Shown().empty());
+
+    // Money gone behind the button's back: nothing is given for a price that was not paid.
+    game->GetParam(T::Soft)->Init(1);
+    Info()->OnBuildingUpgraded();
+    EXPECT_EQ(police->Level(), 2);
+    EXPECT_DOUBLE_EQ(Soft(), 1);
+    EXPECT_EQ(Messages(), (engine::Json{"Not enough cash"}));
+}
+
+TEST_F(BuildingWindowsTest, AnUnaffordableBuildingShowsTheGreyPriceFirstThenTheAdOffer) {
+    auto* police = Take(1);
+    Take(2);
+    SetSoft(0);
+    Info()->Open(police);
+    EXPECT_FALSE(Info()->AdUpgrade());
+    EXPECT_EQ(ButtonText(), game::PrettyPrint::ToFormattedString(Info()->Price(), "0.##").insert(0, "<sprite name=Soft> "));
+    EXPECT_FALSE(Info()->UpgradeButton()->Interactable());
+    Frames(30);
+    Script("press BuildingInfoWindow/NextBuildingButton\n");
+    EXPECT_EQ(Info()->Building()->Id(), 2);
+    EXPECT_TRUE(Info()->AdUpgrade());
+    EXPECT_EQ(ButtonText(), fmt::format("<sprite name=Ad> +{} levels", game->Balance->BuildingLevelUpByAds));
+    // The ad offer takes presses even though the price before it could not be paid.
+    EXPECT_TRUE(Info()->UpgradeButton()->Interactable());
+    // Affordable again: the next redraw shows the price.
+    SetSoft(1e6);
+    Script("press BuildingInfoWindow/PrevBuildingButton\n");
+    EXPECT_FALSE(Info()->AdUpgrade());
+    EXPECT_TRUE(Info()->UpgradeButton()->Interactable());
+}
+
+TEST_F(BuildingWindowsTest, ArrowsStepThroughTheTakenBuildingsAndWrap) {
+    auto* police = Take(1);
+    Info()->Open(police);
+    EXPECT_FALSE(Info()->_nextBuildingButton->gameObject().activeSelf());
+    Info()->ShowNextBuilding(1);
+    EXPECT_EQ(Info()->Building(), police);
+    Info()->Close();
+    Take(2);
+    Take(3);
+    Info()->Open(police);
+    ASSERT_EQ(Info()->AvailableBuildings().size(), 3u);
+    EXPECT_TRUE(Info()->_nextBuildingButton->gameObject().activeSelf());
+    Info()->ShowNextBuilding(-1);
+    EXPECT_EQ(Info()->Building()->Id(), 3);
+    Info()->ShowNextBuilding(1);
+    EXPECT_EQ(Info()->Building()->Id(), 1);
+}
+
+TEST_F(BuildingWindowsTest, ATapAroundTheWindowOnEmptyCityClosesIt) {
+    Info()->Open(Take(1));
+    Frames(30);
+    Script("press BuildingInfoWindow/FrameButton\n");
+    EXPECT_TRUE(Info()->IsClosed());
+}
+
+TEST_F(BuildingWindowsTest, ImprovementsListAutoSpawnAndEachTakenBuilding) {
+    Take(1, 3);  // auto-collect is sold from level 3
+    SetSoft(0);
+    Script("press HUD/UpgradeBuildingsButton\nframes 30\n");
+    ASSERT_TRUE(Improvements()->IsOpened());
+    EXPECT_TRUE(Raised(GameEvents::FirstOpenBuildingUpgradeWindow));
+    const auto ui = Dump()["ui"]["UpgradeBuildingsWindow"];
+    EXPECT_EQ(ui["UpgradeBuildingsWindow/Window/List/AutoSpawn/UpgradeName"], "Auto-spawn");
+    EXPECT_EQ(ui["UpgradeBuildingsWindow/Window/List/Building1/ItemName"], "Police station");
+    EXPECT_EQ(ui["UpgradeBuildingsWindow/Window/List/Building1/UpgradeButton/Text"],
+              "<sprite name=Soft> " + game::PrettyPrint::ToFormattedString(
+                                          buildings->GetBuilding(1)->ParamValue(T::AutoCollectCost), "0.##"));
+    EXPECT_FALSE(ui.contains("UpgradeBuildingsWindow/Window/NoImprovementsText"));
+    ASSERT_NE(Improvements()->GetPoliceButton(), nullptr);
+    EXPECT_FALSE(Improvements()->GetPoliceButton()->Interactable());
+
+    // Both bought: the list ends empty and says so; auto-spawn never comes back.
+    SetSoft(1e6);
+    Improvements()->Close();
+    Script("press HUD/UpgradeBuildingsButton\nframes 30\npress UpgradeBuildingsWindow/Building1/UpgradeButton\n"
+           "frames 1\npress UpgradeBuildingsWindow/AutoSpawn/UpgradeButton\nframes 1\n");
+    EXPECT_TRUE(buildings->GetBuilding(1)->AutoCollectUnlocked());
+    EXPECT_TRUE(game->AutoSpawnEnabled());
+    EXPECT_TRUE(Improvements()->Items().empty());
+    EXPECT_EQ(Dump()["ui"]["UpgradeBuildingsWindow"]["UpgradeBuildingsWindow/Window/NoImprovementsText"],
+              "No improvements available");
+    Improvements()->Redraw(nullptr);
+    EXPECT_TRUE(Improvements()->Items().empty());
+}
+
+TEST_F(BuildingWindowsTest, ARowWhoseBuildingGotAutoCollectElsewhereSellsNothing) {
+    Take(1, 3);  // auto-collect is sold from level 3
+    SetSoft(1e6);
+    Improvements()->Open();
+    ASSERT_EQ(Improvements()->Items().size(), 2u);
+    game::UpgradeBuildingsItem* row = Improvements()->Items()[1];
+    ASSERT_EQ(row->Id, 1);
+    Script("autocollect 1\n");
+    const double soft = Soft();
+    row->OnPressedUpgradeBuilding();
+    EXPECT_DOUBLE_EQ(Soft(), soft);
+    ASSERT_EQ(Improvements()->Items().size(), 1u);
+    EXPECT_TRUE(Improvements()->Items()[0]->IsAutoSpawnRow());
+}
+
+TEST_F(BuildingWindowsTest, ImprovementsRefuseWithTheMessageWhenMoneyWentMeanwhile) {
+    Take(1, 3);  // auto-collect is sold from level 3
+    SetSoft(1e6);
+    Improvements()->Open();
+    game->GetParam(T::Soft)->Init(0);
+    Improvements()->Items()[1]->OnPressedUpgradeBuilding();
+    Improvements()->Items()[0]->OnPressedUpgradeAutoSpawn();
+    EXPECT_FALSE(buildings->GetBuilding(1)->AutoCollectUnlocked());
+    EXPECT_FALSE(game->AutoSpawnEnabled());
+    EXPECT_EQ(Messages(), (engine::Json{"Not enough cash", "Not enough cash"}));
+}
+
+}  // namespace
