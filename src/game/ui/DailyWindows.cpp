@@ -13,6 +13,10 @@
 #include "game/core/PlayerMessages.h"
 #include "game/ui/HudElements.h"
 #include "game/ui/ScreenTexts.h"
+#include "game/ui/MetaScreens.h"
+#if MARAUDERS_META_SCREENS
+#include "game/meta/AdModel.h"
+#endif
 
 namespace game {
 
@@ -192,7 +196,9 @@ void ReturnToGameWindow::OnPressedHard() {
 }
 
 void ReturnToGameWindow::OnPressedAd() {
-    // A rewarded ad of type ReturnToGame pays the income again and closes here once the ad model exists.
+#if MARAUDERS_META_SCREENS
+    if (auto* ads = framework::Models::Get<AdModel>()) ads->ShowAd(AdType::ReturnToGame, [this] { PayAgainAndClose(); });
+#endif
 }
 
 void ReturnToGameWindow::Close() {

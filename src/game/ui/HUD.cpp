@@ -4,6 +4,7 @@
 
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
+#include "framework/tools/Prefabs.h"
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
@@ -11,6 +12,18 @@
 #include "game/ui/DailyWindows.h"
 #include "game/ui/Messages.h"
 #include "game/ui/SmallScreens.h"
+#if MARAUDERS_META_SCREENS
+#include "framework/tools/Utilities.h"
+#include "game/meta/AdModel.h"
+#include "game/meta/BoostsModel.h"
+#include "game/meta/BoxesModel.h"
+#include "game/meta/OfferModel.h"
+#include "game/meta/TaskModel.h"
+#include "game/ui/CardWindows.h"
+#include "game/ui/RewardWindows.h"
+#include "game/ui/StoreWindows.h"
+#include "game/ui/TaskCards.h"
+#endif
 
 namespace game {
 
@@ -60,6 +73,8 @@ void HUD::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_doubleIncomeStatus);
     map.Remap(_doubleIncomeStatusTimer);
     map.Remap(_doubleIncomeStatusText);
+    map.Remap(_taskCards);
+    map.Remap(_hudOfferItem);
 }
 
 void HUD::Init() {
@@ -69,7 +84,14 @@ void HUD::Init() {
     _overlay = GameUI::Get<HUDOverlayContainer>();
     GameUI::Get<MessageContainer>();
     GameUI::Get<ResourceBubblesContainer>();
-    if (_adCountUI && _adCountUI->IsOpened()) _adCountUI->Close();
+#if MARAUDERS_META_SCREENS
+    // The box show and the starter set open on the models' reports, so they are there from the start;
+    // a box that is not forced waits while a window covers the main screen.
+    GameUI::Get<RewardOpeningWindow>();
+    GameUI::Get<StartOfferWindow>();
+    BoxesModel::MainScreenOnTop() = [this] { return IsTop(); };
+    if (_hudOfferItem) _hudOfferItem->gameObject().SetActive(false);
+#endif
     BaseWindow::Init();
 }
 
@@ -84,6 +106,18 @@ framework::BaseUI* HUD::Open() {
         _links.On(_game->Flags.ChangedEvent, [this](GameFlag flag, bool) { OnFlagChanged(flag); });
         _links.On(_game->MarauderProductionProgress().UpdatedEvent, [this] { RedrawParams(); });
         if (_buildings) _links.On(_buildings->BuiltEvent, [this](BuildingModel*) { UpdateProgressSlider(); });
+#if MARAUDERS_META_SCREENS
+        if (auto* tasks = framework::Models::Get<TaskModel>(); tasks && _taskCards)
+            _links.On(tasks->TasksChanged, [this] { _taskCards->RedrawCards(); });
+        if (auto* offers = framework::Models::Get<OfferModel>()) {
+            _links.On(offers->HudOfferShownEvent, [this, offers](int id) {
+                if (const OfferData* offer = offers->GetOffer(id)) ShowHudOfferItem(*offer);
+            });
+            _links.On(offers->HudOfferHiddenEvent, [this](int id) { HideHudOfferItem(id); });
+        }
+        if (auto* ads = framework::Models::Get<AdModel>())
+            _links.On(ads->DoubleIncomeButtonChangedEvent, [this] { UpdateDoubleIncomeStatus(); });
+#endif
         WireButtons();
     }
 
@@ -93,7 +127,13 @@ framework::BaseUI* HUD::Open() {
     if (!_overlay) _overlay = GameUI::Get<HUDOverlayContainer>();
     _hudOverlayTransform = _overlay ? &_overlay->transform() : nullptr;
 
-    // The task cards strip is initialised and drawn here once the task model exists.
+#if MARAUDERS_META_SCREENS
+    _boosts = framework::Models::Get<BoostsModel>();
+    if (_taskCards) {
+        _taskCards->Init();
+        _taskCards->RedrawCards();
+    }
+#endif
 
     if (_progressionSlider) {
         _progressionSlider->Init(_buildings);
@@ -121,7 +161,11 @@ framework::BaseUI* HUD::Open() {
     OnUpdateMaraudersButtons();
     if (_game)
         for (BadgeNotification* badge : _badgeNotifications) badge->Redraw(*_game);
-    // An offer counter is shown here for every started offer once the offer model exists.
+#if MARAUDERS_META_SCREENS
+    if (auto* offers = framework::Models::Get<OfferModel>())
+        for (const OfferData& offer : offers->Offers())
+            if (offer._state == OfferState::Started && offer._duration > 0) ShowHudOfferItem(offer);
+#endif
 
     return BaseWindow::Open();
 }
@@ -140,12 +184,25 @@ void HUD::WireButtons() {
         _dailyRewardsButton->SetCallback([] {
             if (auto* w = GameUI::Get<DailyRewardsWindow>()) w->Open();
         });
-    // The store and cards buttons and the currency panel open their windows here once the store and cards
-    // models exist.
+#if MARAUDERS_META_SCREENS
+    const auto openStore = [] {
+        if (auto* w = GameUI::Get<StoreWindow>()) w->Open();
+    };
+    if (_storeButton) _storeButton->SetCallback(openStore);
+    for (framework::BaseButton* b : _currencyButton)
+        if (b) b->SetCallback(openStore);
+    if (_cardsButton)
+        _cardsButton->SetCallback([] {
+            if (auto* w = GameUI::Get<CardsWindow>()) w->Open();
+        });
+#endif
 }
 
 void HUD::UpdateMe(float deltaTime) {
     UpdateDoubleIncomeTimer();
+#if MARAUDERS_META_SCREENS
+    UpdateHudOfferItems();
+#endif
     BaseWindow::UpdateMe(deltaTime);
 }
 
@@ -240,28 +297,93 @@ void HUD::OnFlagChanged(GameFlag flag) {
     case GameFlag::ProductionUnlocked: ShowGameplayElements({E::ProductionRateButton}); break;
     case GameFlag::SpawnUnlocked: ShowGameplayElements({E::SpawnButton}); break;
     case GameFlag::TaskCards:
-        // The task cards strip redraws here once the task model exists.
+#if MARAUDERS_META_SCREENS
+        if (_taskCards) _taskCards->RedrawCards();
+#endif
         break;
     default: break;
     }
 }
 
 void HUD::UpdateDoubleIncomeStatus() {
-    // Boost 2's cap, the next activation's length and the button text follow here once the boosts model exists.
+#if MARAUDERS_META_SCREENS
+    if (!_boosts) _boosts = framework::Models::Get<BoostsModel>();
+    if (!_boosts) return;
+    if (_boosts->IsBoostCap(DOUBLE_INCOME_BOOST_ID)) {
+        if (_doubleIncomeButton) _doubleIncomeButton->gameObject().SetActive(false);
+        return;
+    }
+    if (_doubleIncomeButton) {
+        if (!_doubleIncomeButton->gameObject().activeInHierarchy()) _doubleIncomeButton->gameObject().SetActive(true);
+        _doubleIncomeButton->Text(Localization::Localized("cash_x2") + " \n " +
+                                  framework::TimeAndValuesDrawer::GetTimeStr(
+                                      _boosts->GetNewBoostDuration(DOUBLE_INCOME_BOOST_ID), 2, false));
+    }
+    CheckDoubleIncomeStatus();
+#endif
 }
 
 void HUD::CheckDoubleIncomeStatus() {
-    // The status follows boost 2's time left once the boosts model exists; without boosts nothing runs.
-    if (_doubleIncomeStatus) _doubleIncomeStatus->SetActive(false);
+    bool running = false;
+#if MARAUDERS_META_SCREENS
+    if (!_boosts) _boosts = framework::Models::Get<BoostsModel>();
+    running = _boosts && _boosts->GetLeftBoostDuration(DOUBLE_INCOME_BOOST_ID) > 0;
+#endif
+    if (_doubleIncomeStatus) _doubleIncomeStatus->SetActive(running);
 }
 
 void HUD::UpdateDoubleIncomeTimer() {
-    // The status timer counts boost 2 down here once the boosts model exists.
+#if MARAUDERS_META_SCREENS
+    if (!_boosts || !_doubleIncomeStatusTimer) return;
+    const float left = _boosts->GetLeftBoostDuration(DOUBLE_INCOME_BOOST_ID);
+    if (left > 0) _doubleIncomeStatusTimer->text = framework::TimeAndValuesDrawer::GetTimeStr(left, 2, false);
+#endif
 }
 
 void HUD::OnPressedDoubleIncome() {
-    // A rewarded ad of type GlobalDoubleIncome runs boost 2 here once the ad model exists.
+#if MARAUDERS_META_SCREENS
+    auto* ads = framework::Models::Get<AdModel>();
+    if (!ads) return;
+    ads->ShowAd(AdType::GlobalDoubleIncome, [this] {
+        if (!_boosts) _boosts = framework::Models::Get<BoostsModel>();
+        if (_boosts) _boosts->RunBoost(DOUBLE_INCOME_BOOST_ID);
+        UpdateDoubleIncomeTimer();
+    });
+#endif
 }
+
+#if MARAUDERS_META_SCREENS
+void HUD::ShowHudOfferItem(const OfferData& offer) {
+    if (!_hudOfferItem) return;
+    for (HudOfferItem* item : _hudOfferItems)
+        if (item->OfferId == offer._id) return;
+    HudOfferItem* item = framework::Prefabs::Copy(_hudOfferItem, _hudOfferItem->transform().parent());
+    if (!item) return;
+    item->gameObject().SetName("Offer" + std::to_string(offer._id));
+    item->Show(offer);
+    _hudOfferItems.push_back(item);
+}
+
+void HUD::HideHudOfferItem(int offerId) {
+    for (auto it = _hudOfferItems.begin(); it != _hudOfferItems.end(); ++it)
+        if ((*it)->OfferId == offerId) {
+            (*it)->gameObject().SetActive(false);
+            engine::GameObject::Destroy(&(*it)->gameObject());
+            _hudOfferItems.erase(it);
+            return;
+        }
+}
+
+void HUD::UpdateHudOfferItems() {
+    for (HudOfferItem* item : _hudOfferItems) item->UpdateTimer();
+}
+
+void HUD::ActivateCards() {
+    if (_taskCards) _taskCards->gameObject().SetActive(true);
+}
+
+TaskCard* HUD::GetActiveTaskCard() const { return _taskCards ? _taskCards->GetActiveTaskCard() : nullptr; }
+#endif
 
 void HUD::RedrawBadgeNotification(BadgeNotificationType type, int count) {
     for (BadgeNotification* badge : _badgeNotifications)

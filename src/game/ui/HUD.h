@@ -12,13 +12,19 @@
 #include "game/meta/BadgeNotificationType.h"
 #include "game/ui/GamePlayElement.h"
 #include "game/ui/HudElements.h"
+#include "game/ui/MetaScreens.h"
 #include "game/ui/UILinks.h"
 
 namespace game {
 
+class BoostsModel;
 class BuildingsContainer;
 class GameModel;
 class HUDOverlayContainer;
+class HudOfferItem;
+class TaskCard;
+class TaskCards;
+struct OfferData;
 
 class HUD : public engine::Cloneable<HUD, framework::BaseWindow> {
 public:
@@ -42,6 +48,8 @@ public:
     engine::GameObject* _doubleIncomeStatus = nullptr;
     engine::Text* _doubleIncomeStatusTimer = nullptr;
     engine::Text* _doubleIncomeStatusText = nullptr;
+    TaskCards* _taskCards = nullptr;
+    HudOfferItem* _hudOfferItem = nullptr;
 
     void Init() override;
     framework::BaseUI* Open() override;
@@ -65,6 +73,13 @@ public:
     void RedrawBadgeNotification(BadgeNotificationType type, int count);
     void OnUpdateMaraudersButtons();
     void UpdateProgressSlider();
+#if MARAUDERS_META_SCREENS
+    void ShowHudOfferItem(const OfferData& offer);
+    void HideHudOfferItem(int offerId);
+    const std::vector<HudOfferItem*>& HudOfferItems() const { return _hudOfferItems; }
+    void ActivateCards();
+    TaskCard* GetActiveTaskCard() const;
+#endif
 
     DailyAdCountUI* AdCountUI() const { return _adCountUI; }
     HUDOverlayContainer* Overlay() const { return _overlay; }
@@ -90,6 +105,11 @@ private:
     BuildingsContainer* _buildings = nullptr;
     bool _subscribed = false;
     UILinks _links;
+#if MARAUDERS_META_SCREENS
+    void UpdateHudOfferItems();
+    std::vector<HudOfferItem*> _hudOfferItems;
+    BoostsModel* _boosts = nullptr;
+#endif
 };
 
 namespace ui_tools {

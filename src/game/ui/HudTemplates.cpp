@@ -2,6 +2,9 @@
 // progress under them, the screen buttons down the right edge, the double income on the left, the three
 // marauder buttons along the bottom. Every element is anchored to the screen edge it sits at.
 #include "game/ui/HUD.h"
+#include "game/ui/StoreWindows.h"
+#include "game/ui/TaskCards.h"
+#include "engine/ui/LayoutGroup.h"
 #include "game/ui/UITemplates.h"
 
 namespace game {
@@ -78,6 +81,34 @@ HUDBottomButton* AddBottomButton(engine::GameObject& root, const std::string& na
     return bottom;
 }
 
+#if MARAUDERS_META_SCREENS
+TaskCard* AddTaskCard(engine::GameObject& strip, int index, glm::vec2 position) {
+    engine::GameObject* object = Child(strip, "TaskCard" + std::to_string(index + 1), {340.0f, 180.0f}, position);
+    Tag(*object, E::TaskCard);
+    AddImage(*object, "TaskCardBack", false);
+    auto* card = object->AddComponent<TaskCard>();
+    auto* animator = object->AddComponent<engine::Animator>();
+    animator->AddState("Pulse", 1.0f);
+    animator->enabled = false;
+    card->_icon = AddPicture(*object, "Icon", "IconSoftTask", {80.0f, 80.0f}, {-120.0f, 35.0f});
+    card->_arrow = Child(*object, "Arrow", {50.0f, 50.0f}, {140.0f, 60.0f});
+    AddImage(*card->_arrow, "Arrow", false);
+    card->_taskText = AddText(*object, "TaskText", "", {230.0f, 90.0f}, {45.0f, 35.0f}, 26.0f);
+    engine::GameObject* active = Child(*object, "Active", {320.0f, 60.0f}, {0.0f, -55.0f});
+    card->_activeContainer = active;
+    engine::GameObject* bar = Child(*active, "Slider", {300.0f, 24.0f}, {0.0f, -5.0f});
+    AddImage(*bar, "SliderBack", false);
+    card->_slider = bar->AddComponent<engine::Slider>();
+    card->_taskProgressText = AddText(*active, "ProgressText", "", {300.0f, 34.0f}, {0.0f, 16.0f}, 26.0f);
+    engine::GameObject* completed = Child(*object, "Completed", {320.0f, 70.0f}, {0.0f, -55.0f});
+    card->_completedContainer = completed;
+    card->_claimButton = AddButton(*completed, "ClaimButton", {300.0f, 64.0f}, {0.0f, 0.0f}, "GreenButton");
+    card->_claimText = AddText(card->_claimButton->gameObject(), "ClaimText", "", {290.0f, 56.0f}, {0.0f, 0.0f}, 30.0f);
+    completed->SetActive(false);
+    return card;
+}
+#endif
+
 std::unique_ptr<engine::GameObject> HudTemplate() {
     auto root = Root("HUD");
     auto* hud = root->AddComponent<HUD>();
@@ -105,7 +136,26 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     slider->_progressText = AddText(*progression, "ProgressText", "0/0", {300.0f, 40.0f}, {0.0f, 24.0f}, 30.0f);
     hud->_progressionSlider = slider;
 
-    // The task cards strip stands here (top, under the progress) once the task model exists.
+#if MARAUDERS_META_SCREENS
+    // Task cards under the progress, three slots across.
+    engine::GameObject* strip = Anchored(*root, "TaskCards", {1060.0f, 190.0f}, TOP, {0.0f, -345.0f});
+    Tag(*strip, E::TaskCards);
+    auto* cards = strip->AddComponent<TaskCards>();
+    for (int i = 0; i < 3; ++i) cards->_cards.push_back(AddTaskCard(*strip, i, {-350.0f + 350.0f * static_cast<float>(i), 0.0f}));
+    hud->_taskCards = cards;
+
+    // Offer counters down the left edge under the double income.
+    engine::GameObject* offers = Anchored(*root, "Offers", {180.0f, 400.0f}, TOP_LEFT, {100.0f, -880.0f});
+    auto* offersLayout = offers->AddComponent<engine::VerticalLayoutGroup>();
+    offersLayout->spacing = 10.0f;
+    offersLayout->childAlignment = engine::TextAnchor::UpperCenter;
+    engine::GameObject* offer = Child(*offers, "OfferTemplate", {160.0f, 170.0f});
+    auto* item = offer->AddComponent<HudOfferItem>();
+    item->_button = AddButton(*offer, "Button", {150.0f, 130.0f}, {0.0f, 15.0f}, "OfferBack");
+    item->_icon = AddPicture(item->_button->gameObject(), "Icon", "BeginnersSet", {120.0f, 110.0f});
+    item->_timer = AddText(*offer, "Timer", "", {170.0f, 40.0f}, {0.0f, -65.0f}, 26.0f);
+    hud->_hudOfferItem = item;
+#endif
 
     // Double income on the left, with the running boost's status under it.
     engine::GameObject* doubleHolder = Anchored(*root, "DoubleIncomeHolder", {200.0f, 150.0f}, TOP_LEFT, {115.0f, -500.0f});

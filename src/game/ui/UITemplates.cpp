@@ -157,6 +157,8 @@ void AddUITemplates(TemplateList& out) {
     AddHudTemplates(out);
     AddBuildingWindowTemplates(out);
     AddDailyWindowTemplates(out);
+    AddCardWindowTemplates(out);
+    AddStoreWindowTemplates(out);
 }
 
 }  // namespace game

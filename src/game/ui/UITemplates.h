@@ -25,6 +25,8 @@ void AddUITemplates(TemplateList& out);
 void AddHudTemplates(TemplateList& out);
 void AddBuildingWindowTemplates(TemplateList& out);
 void AddDailyWindowTemplates(TemplateList& out);
+void AddCardWindowTemplates(TemplateList& out);
+void AddStoreWindowTemplates(TemplateList& out);
 
 namespace uibuild {
 
