@@ -21,12 +21,15 @@ using T = game::GameParamType;
 
 class GameScreensFixture : public testing_support::FreshState {
 protected:
-    // Loads a new game (an older player when finishedTutorial) and lets the HUD settle.
-    void Load(bool finishedTutorial = false) {
+    // Loads a new game (an older player when finishedTutorial) and lets the HUD settle; the flags are set
+    // before the models start.
+    void Load(bool finishedTutorial = false, const std::vector<std::string>& flags = {}) {
         runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
         std::ostringstream o;
-        const std::string script = finishedTutorial ? "frames 5\nflag TutorialFinished on\nuntil-loaded\nframes 2\n"
-                                                    : "until-loaded\nframes 2\n";
+        std::string script = "frames 5\n";
+        if (finishedTutorial) script += "flag TutorialFinished on\n";
+        for (const auto& f : flags) script += "flag " + f + " on\n";
+        script += "until-loaded\nframes 2\n";
         ASSERT_EQ(runner->RunScript(script, o), "");
         game = framework::Models::Get<game::GameModel>();
         buildings = framework::Models::Get<game::BuildingsContainer>();

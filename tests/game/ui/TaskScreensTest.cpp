@@ -1,0 +1,125 @@
+#include "game/ui/MetaScreens.h"
+#if MARAUDERS_META_SCREENS
+#include <gtest/gtest.h>
+
+#include "game/meta/BaseTaskHandler.h"
+#include "game/meta/TaskModel.h"
+#include "game/ui/RewardWindows.h"
+#include "game/ui/TaskCards.h"
+#include "GameScreensFixture.h"
+
+namespace {
+
+using game::GameEvents;
+using game::ReceiveRewardWindow;
+using game::TaskCard;
+using T = game::GameParamType;
+
+class TaskScreensTest : public gamescreens::GameScreensFixture {
+protected:
+    void SetUp() override {
+        Load(false, {"TaskCards"});
+        tasks = framework::Models::Get<game::TaskModel>();
+        ASSERT_NE(tasks, nullptr);
+    }
+    TaskCard* Card(int i) const { return hud->_taskCards->_cards[static_cast<std::size_t>(i)]; }
+    bool Shown(int i) const { return Card(i)->gameObject().activeSelf(); }
+    ReceiveRewardWindow* Reward() { return framework::GameUI::Get<ReceiveRewardWindow>(); }
+    // Raises the police station until the first task is done.
+    void CompleteFirstTask() {
+        game::BuildingModel* police = Take(1);
+        game::BaseTaskHandler* first = tasks->GetTask(1);
+        ASSERT_NE(first, nullptr);
+        for (int i = 0; i < 10 && !first->IsCompleted(); ++i) police->Upgrade(1);
+        ASSERT_TRUE(first->IsCompleted());
+    }
+    game::TaskModel* tasks = nullptr;
+};
+
+TEST_F(TaskScreensTest, TheStripShowsTheRunningTaskOnItsOneSlot) {
+    ASSERT_EQ(game->GetParam(T::MaxTaskCards)->Level(), 1);
+    EXPECT_TRUE(Shown(0));
+    EXPECT_FALSE(Shown(1));
+    EXPECT_FALSE(Shown(2));
+    const auto ui = Dump()["ui"]["HUD"];
+    EXPECT_EQ(ui["HUD/TaskCards/TaskCard1/TaskText"], "Raise the police station to level 3");
+    EXPECT_TRUE(Card(0)->_activeContainer->activeSelf());
+    EXPECT_FALSE(Card(0)->_completedContainer->activeSelf());
+    EXPECT_EQ(Card(0)->_icon->sprite, "Buildings/Police");
+    EXPECT_TRUE(Card(0)->_arrow->activeSelf());
+    EXPECT_EQ(hud->GetActiveTaskCard(), Card(0));
+}
+
+TEST_F(TaskScreensTest, ACompletedTaskIsClaimedThroughItsWindowAndTheNextTakesTheCard) {
+    CompleteFirstTask();
+    EXPECT_FALSE(Card(0)->_activeContainer->activeSelf());
+    EXPECT_TRUE(Card(0)->_completedContainer->activeSelf());
+    EXPECT_EQ(Dump()["ui"]["HUD"]["HUD/TaskCards/TaskCard1/Completed/ClaimButton/ClaimText"], "Claim reward");
+
+    Script("press HUD/TaskCard1/ClaimButton\nframes 30\n");
+    ASSERT_TRUE(Reward()->IsOpened());
+    EXPECT_TRUE(Raised(GameEvents::FirstOpenReceiveRewardWindow));
+    const auto ui = Dump()["ui"]["ReceiveRewardWindow"];
+    EXPECT_EQ(ui["ReceiveRewardWindow/Window/Title"], "Mission");
+    EXPECT_EQ(ui["ReceiveRewardWindow/Window/RewardTitle"], "Your reward");
+    EXPECT_EQ(ui["ReceiveRewardWindow/Window/RewardText"], "<sprite name=Soft> 40");
+    EXPECT_TRUE(Reward()->GetButton()->Interactable());
+    EXPECT_FALSE(Reward()->_focusTaskTarget->gameObject().activeSelf());  // a finished upgrade needs no pointing
+
+    const double soft = Soft();
+    Script("press ReceiveRewardWindow/GetButton\n");
+    EXPECT_TRUE(Reward()->IsClosed());
+    EXPECT_DOUBLE_EQ(Soft(), soft + 40);
+    EXPECT_TRUE(Raised(GameEvents::FirstReceiveReward));
+    EXPECT_FALSE(framework::GameUI::Get<game::ResourceBubblesContainer>()->Bubbles().empty());
+    // The next task is drawn on the same card; the reward opened a second slot.
+    EXPECT_TRUE(Shown(0));
+    EXPECT_EQ(Card(0)->Task()->ID(), 2);
+    EXPECT_EQ(Dump()["ui"]["HUD"]["HUD/TaskCards/TaskCard1/TaskText"], "Take the pizzeria");
+    EXPECT_EQ(game->GetParam(T::MaxTaskCards)->Level(), 2);
+    EXPECT_TRUE(Shown(1));
+}
+
+TEST_F(TaskScreensTest, AnUnfinishedTaskShowsItsRewardButCannotBeClaimed) {
+    Take(1);
+    Script("press HUD/TaskCard1/ClaimButton\n");  // the claim button sits in the completed look only
+    EXPECT_FALSE(Reward()->IsOpened());
+    Reward()->Open(tasks->GetTask(1));
+    EXPECT_FALSE(Reward()->GetButton()->Interactable());
+    EXPECT_TRUE(Reward()->_focusTaskTarget->gameObject().activeSelf());
+    const double soft = Soft();
+    Reward()->OnPressedGet();
+    EXPECT_DOUBLE_EQ(Soft(), soft);
+    EXPECT_TRUE(Reward()->IsOpened());
+    // Pointing at the building closes the window so the city shows.
+    Frames(30);
+    Script("press ReceiveRewardWindow/FocusButton\n");
+    EXPECT_TRUE(Reward()->IsClosed());
+}
+
+TEST_F(TaskScreensTest, SlotsNeverOutnumberTheCardsAndSpareCardsHide) {
+    game->GetParam(T::MaxTaskCards)->SetLevel(10);
+    hud->_taskCards->RedrawCards();
+    const auto running = tasks->CurrentTasks().size();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(i), static_cast<std::size_t>(i) < running) << i;
+}
+
+TEST_F(TaskScreensTest, ProgressNumbersUseTheSuffixedForm) {
+    // A task of its own, with a status the game keeps like any other.
+    game->TaskStatuses.emplace_back(900, game::TaskState::InProgress);
+    game::Tasks data;
+    data.ID = 900;
+    data.TaskType = game::TaskType::CollectSoft;
+    data.ActionCount = 20000;
+    data.Name = "task_collect_first";
+    auto handler = game::BaseTaskHandler::Create(data, tasks, game, buildings);
+    handler->SetCount(1500);
+    Card(2)->DrawCard(handler.get());
+    EXPECT_EQ(Card(2)->_taskProgressText->text, "1.50K/20.0K");
+    EXPECT_EQ(Card(2)->_icon->sprite, "IconSoftTask");
+    EXPECT_FALSE(Card(2)->_arrow->activeSelf());  // the arrow points at the first tasks only
+    EXPECT_EQ(Card(2)->_taskText->text, "Collect 20K cash");
+}
+
+}  // namespace
+#endif
