@@ -377,7 +377,8 @@ void RewardOpeningWindow::OnPressedClose() {
 }
 
 void RewardOpeningWindow::OnPressedPickup() {
-    if (_animsState != S::WaitingForPickup) return;
+    // The button shows once the show has ended or was skipped; the reward is taken once.
+    if (_animsState == S::PickpedUp || !_pickupButton || !_pickupButton->gameObject().activeSelf()) return;
     if (!_game) _game = framework::Models::Get<GameModel>();
     if (_game) _game->ClaimReward(_reward);
     if (_reward.Type == RewardType::Hard)

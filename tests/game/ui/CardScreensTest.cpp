@@ -1,0 +1,198 @@
+#include "game/ui/MetaScreens.h"
+#if MARAUDERS_META_SCREENS
+#include <gtest/gtest.h>
+
+#include "game/meta/CardData.h"
+#include "game/meta/CardsModel.h"
+#include "game/ui/CardWindows.h"
+#include "game/numbers/PrettyPrint.h"
+#include "game/ui/RewardWindows.h"
+#include "game/ui/ScreenTexts.h"
+#include "GameScreensFixture.h"
+
+namespace {
+
+using game::CardInfoWindow;
+using game::CardsWindow;
+using game::GameEvents;
+using game::RewardOpeningWindow;
+using S = RewardOpeningWindow::AnimsState;
+using T = game::GameParamType;
+
+class CardScreensTest : public gamescreens::GameScreensFixture {
+protected:
+    void SetUp() override {
+        Load();
+        cards = framework::Models::Get<game::CardsModel>();
+        ASSERT_NE(cards, nullptr);
+    }
+    CardsWindow* Grid() { return framework::GameUI::Get<CardsWindow>(); }
+    CardInfoWindow* Info() { return framework::GameUI::Get<CardInfoWindow>(); }
+    RewardOpeningWindow* Show() { return framework::GameUI::Get<RewardOpeningWindow>(); }
+    // "C" for a card tile, "H" for a hard tile, along the strip.
+    std::string Strip() {
+        std::string out;
+        for (auto* tile : Show()->Rewards()) out += tile->IsHard() ? 'H' : 'C';
+        return out;
+    }
+    game::CardsModel* cards = nullptr;
+};
+
+TEST_F(CardScreensTest, TheGridListsTheCardsThenComingSoonPlacesUpToTwentyOne) {
+    Script("press HUD/CardsButton\nframes 30\n");
+    ASSERT_TRUE(Grid()->IsOpened());
+    EXPECT_TRUE(Raised(GameEvents::FirstOpenCardsWindow));
+    const auto listed = cards->WindowCards().size();
+    ASSERT_EQ(Grid()->Cards().size(), static_cast<std::size_t>(CardsWindow::TOTAL_CARDS));
+    for (std::size_t i = 0; i < Grid()->Cards().size(); ++i)
+        EXPECT_EQ(Grid()->Cards()[i]->IsComingSoon(), i >= listed) << i;
+    // Counters stay in view above the grid.
+    EXPECT_EQ(hud->_soft->gameObject().Parent(), &hud->Overlay()->gameObject());
+    EXPECT_EQ(Dump()["ui"]["CardsWindow"]["CardsWindow/Window/Title"], "Marauders");
+    const auto* boxer = Grid()->Cards()[0];
+    EXPECT_EQ(boxer->_title->text, "Boxer");
+    EXPECT_EQ(boxer->_frame->sprite, "Epic");
+    EXPECT_EQ(boxer->_icon->color, engine::Colors::Black);  // not owned
+}
+
+TEST_F(CardScreensTest, OnlyAnOwnedCardOpensItsWindow) {
+    Script("press HUD/CardsButton\nframes 30\npress CardsWindow/Card3/Button\n");
+    EXPECT_FALSE(Info()->IsOpened());
+    game->ClaimCard(3, 1);
+    EXPECT_EQ(Grid()->Cards()[1]->_amountProgress->text.substr(0, 2), "1/");  // the grid follows the card
+    Script("press CardsWindow/Card3/Button\nframes 30\n");
+    ASSERT_TRUE(Info()->IsOpened());
+    EXPECT_TRUE(Raised(GameEvents::FirstOpenCardInfoWindow));
+    EXPECT_EQ(Grid()->GetCard(3), Grid()->Cards()[1]->Button());
+    const auto ui = Dump()["ui"]["CardInfoWindow"];
+    EXPECT_EQ(ui["CardInfoWindow/Window/AttributesText"], "Attributes");
+    EXPECT_EQ(ui["CardInfoWindow/Window/Power/Name"], "Power");
+    const auto* punk = cards->FindCard(3);
+    EXPECT_EQ(ui["CardInfoWindow/Window/Speed/Value"], game::screen_text::Plain(punk->ParamValue(T::MarauderSpeed)) + "m/s");
+    EXPECT_EQ(ui["CardInfoWindow/Window/ExtraChance/Value"], game::screen_text::Plain(punk->RandomWeight()) + "%");
+    EXPECT_EQ(ui["CardInfoWindow/Window/IncomeBonus/Value"].get<std::string>().front(), 'x');
+    EXPECT_EQ(ui["CardInfoWindow/Window/UpgradeButton/Text"], fmt::format("{}<sprite name=Tokens>", punk->NextLevelHardCost));
+}
+
+TEST_F(CardScreensTest, UpgradesAreRefusedWithTheirMessagesAndShowTheirGains) {
+    game::CardData* punk = cards->FindCard(3);
+    game->ClaimCard(3, 1);
+    Info()->Open(punk);
+    Frames(30);
+    // Too few copies, then enough copies but no tokens.
+    Script("press CardInfoWindow/UpgradeButton\n");
+    game->ClaimCard(3, punk->NextLevelAmount);
+    game->GetParam(T::Tokens)->SetValue(0);
+    Script("press CardInfoWindow/UpgradeButton\n");
+    EXPECT_EQ(Messages(), (engine::Json{"Not enough cards", "Not enough tokens"}));
+    EXPECT_EQ(punk->Level(), 1);
+
+    game->GetParam(T::Tokens)->SetValue(1e6);
+    const double power = punk->ParamValue(T::MarauderValue);
+    Script("press CardInfoWindow/UpgradeButton\n");
+    EXPECT_EQ(punk->Level(), 2);
+    ASSERT_GT(punk->ParamValue(T::MarauderValue), power);
+    ASSERT_EQ(Info()->_power->Labels().Shown().size(), 1u);
+    EXPECT_EQ(Info()->_power->Labels().Shown()[0]->Text(),
+              "+" + game::PrettyPrint::ToFormattedString(punk->ParamValue(T::MarauderValue) - power, "0.##"));
+    // Each row's labels are its own: they stand under that row, not under the building window's.
+    EXPECT_EQ(Info()->_power->Labels().Shown()[0]->gameObject().Parent(), &Info()->_power->gameObject());
+    Frames(60);
+    EXPECT_TRUE(Info()->_power->Labels().Shown().empty());
+}
+
+TEST_F(CardScreensTest, ABoxShowsItsStripLiftsTheWonCardAndWaitsForThePickUp) {
+    game->ClaimReward(game::RewardType::Box, 2);
+    ASSERT_TRUE(Show()->IsOpened());
+    const game::Reward won = Show()->GetReward();
+    ASSERT_EQ(won.Type, game::RewardType::Card);
+    EXPECT_EQ(Strip(), "CHCHCHCHCHCHC");
+    const auto* wonTile = Show()->Rewards()[10];
+    ASSERT_NE(wonTile->ShownCard(), nullptr);
+    EXPECT_EQ(wonTile->ShownCard()->Id(), won.Id);
+
+    // The fade-in cannot be skipped; the scroll can, and the reward then waits.
+    EXPECT_EQ(Show()->State(), S::IntroFade);
+    Show()->OnPressedClose();
+    EXPECT_EQ(Show()->State(), S::IntroFade);
+    Script("seconds 1.2\n");
+    EXPECT_EQ(Show()->State(), S::CardsAppearance);
+    Script("press RewardOpeningWindow/CloseButton\n");
+    EXPECT_TRUE(Show()->_pickupButton->gameObject().activeSelf());
+    EXPECT_EQ(Show()->_pickupButton->Text(), "Get");
+    EXPECT_FLOAT_EQ(Show()->_cardsContainer->anchoredPosition.x, Show()->TargetPosition());
+    EXPECT_FLOAT_EQ(wonTile->transform().localScale.x, Show()->_selectedScale);
+    EXPECT_EQ(wonTile->_amount->text, fmt::format("+{}", won.AmountInt()));
+    // The state did not move: a second press skips again and pushes the neighbours one more width out.
+    const float left = Show()->Rewards()[9]->rectTransform()->anchoredPosition.x;
+    Script("press RewardOpeningWindow/CloseButton\n");
+    EXPECT_TRUE(Show()->IsOpened());
+    EXPECT_FLOAT_EQ(Show()->Rewards()[9]->rectTransform()->anchoredPosition.x,
+                    left - Show()->Rewards()[9]->rectTransform()->sizeDelta.x);
+
+    const int before = cards->FindCard(won.Id)->Amount();
+    Script("press RewardOpeningWindow/PickupButton\n");
+    EXPECT_EQ(cards->FindCard(won.Id)->Amount(), before + won.AmountInt());
+    EXPECT_TRUE(Raised(GameEvents::FirstCollectCard));
+    EXPECT_TRUE(Show()->IsClosed());
+    EXPECT_TRUE(Show()->Rewards().empty());
+}
+
+TEST_F(CardScreensTest, ASecondBoxWaitsForTheFirstToBePickedUp) {
+    game->ClaimReward(game::RewardType::Box, 2);
+    const game::Reward first = Show()->GetReward();
+    game->ClaimReward(game::RewardType::Box, 3);
+    EXPECT_EQ(Show()->Waiting(), 1u);
+    EXPECT_EQ(Show()->GetReward().Id, first.Id);
+    // Played to its end, the show waits for the pick-up and cannot be closed.
+    Script("seconds 7\npress RewardOpeningWindow/CloseButton\n");
+    EXPECT_EQ(Show()->State(), S::WaitingForPickup);
+    EXPECT_TRUE(Show()->IsOpened());
+    Script("press RewardOpeningWindow/PickupButton\n");
+    ASSERT_TRUE(Show()->IsOpened());
+    EXPECT_EQ(Show()->Waiting(), 0u);
+    EXPECT_EQ(Show()->State(), S::IntroFade);
+    Script("seconds 7\npress RewardOpeningWindow/PickupButton\n");
+    EXPECT_TRUE(Show()->IsClosed());
+}
+
+TEST_F(CardScreensTest, FillersEndAndAlternateWithFewCandidates) {
+    // Two candidates only: a filler that must differ from the won card and from the last filler finds none.
+    auto* balance = const_cast<game::GameBalance*>(game->Balance);
+    std::vector<int> kept;
+    for (auto& c : balance->Cards) {
+        if (!c.DefaultCard && kept.size() < 2)
+            kept.push_back(c.Id);
+        else
+            c.DefaultCard = true;
+    }
+    ASSERT_EQ(kept.size(), 2u);
+    const auto fillerIds = [this] {
+        std::vector<int> ids;
+        for (std::size_t i = 0; i < Show()->Rewards().size(); ++i)
+            if (i != 10 && !Show()->Rewards()[i]->IsHard()) ids.push_back(Show()->Rewards()[i]->ShownCard()->Id());
+        return ids;
+    };
+    for (auto type : {game::RewardType::Card, game::RewardType::Hard}) {
+        for (int fake : {10, 9}) {
+            SCOPED_TRACE(fake);
+            Show()->_fakeCardsCount = fake;
+            Show()->Open(game::Reward(type, kept[0], 2));
+            ASSERT_EQ(Show()->Rewards().size(), static_cast<std::size_t>(fake + 3));
+            const auto ids = fillerIds();
+            for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_NE(ids[i], ids[i - 1]);
+            Script("seconds 7\npress RewardOpeningWindow/PickupButton\n");
+            ASSERT_TRUE(Show()->IsClosed());
+        }
+    }
+
+    // A single candidate: every filler card is that card.
+    for (auto& c : balance->Cards)
+        if (c.Id == kept[1]) c.DefaultCard = true;
+    Show()->_fakeCardsCount = 10;
+    Show()->Open(game::Reward(game::RewardType::Card, kept[0], 1));
+    for (int id : fillerIds()) EXPECT_EQ(id, kept[0]);
+}
+
+}  // namespace
+#endif
