@@ -167,20 +167,26 @@ TEST_F(CardScreensTest, FillersEndAndAlternateWithFewCandidates) {
             c.DefaultCard = true;
     }
     ASSERT_EQ(kept.size(), 2u);
-    const auto fillerIds = [this] {
-        std::vector<int> ids;
-        for (std::size_t i = 0; i < Show()->Rewards().size(); ++i)
-            if (i != 10 && !Show()->Rewards()[i]->IsHard()) ids.push_back(Show()->Rewards()[i]->ShownCard()->Id());
-        return ids;
+    const auto cardAt = [this](std::size_t i) {
+        const auto* tile = Show()->Rewards()[i];
+        return tile->IsHard() ? -1 : tile->ShownCard()->Id();
     };
     for (auto type : {game::RewardType::Card, game::RewardType::Hard}) {
         for (int fake : {10, 9}) {
             SCOPED_TRACE(fake);
             Show()->_fakeCardsCount = fake;
             Show()->Open(game::Reward(type, kept[0], 2));
-            ASSERT_EQ(Show()->Rewards().size(), static_cast<std::size_t>(fake + 3));
-            const auto ids = fillerIds();
-            for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_NE(ids[i], ids[i - 1]);
+            const auto n = static_cast<std::size_t>(fake);
+            ASSERT_EQ(Show()->Rewards().size(), n + 3);
+            // The plain fillers before the won tile take turns; the two beside it never show the won card.
+            int last = -1;
+            for (std::size_t i = 0; i + 1 < n; ++i)
+                if (const int id = cardAt(i); id >= 0) {
+                    EXPECT_NE(id, last) << i;
+                    last = id;
+                }
+            if (type == game::RewardType::Card)
+                for (std::size_t i : {n - 1, n + 1}) EXPECT_NE(cardAt(i), kept[0]) << i;
             Script("seconds 7\npress RewardOpeningWindow/PickupButton\n");
             ASSERT_TRUE(Show()->IsClosed());
         }
@@ -191,7 +197,8 @@ TEST_F(CardScreensTest, FillersEndAndAlternateWithFewCandidates) {
         if (c.Id == kept[1]) c.DefaultCard = true;
     Show()->_fakeCardsCount = 10;
     Show()->Open(game::Reward(game::RewardType::Card, kept[0], 1));
-    for (int id : fillerIds()) EXPECT_EQ(id, kept[0]);
+    for (std::size_t i = 0; i < Show()->Rewards().size(); ++i)
+        if (cardAt(i) >= 0) EXPECT_EQ(cardAt(i), kept[0]) << i;
 }
 
 }  // namespace
