@@ -185,8 +185,9 @@ TEST_F(CardScreensTest, FillersEndAndAlternateWithFewCandidates) {
                     EXPECT_NE(id, last) << i;
                     last = id;
                 }
-            if (type == game::RewardType::Card)
+            if (type == game::RewardType::Card) {
                 for (std::size_t i : {n - 1, n + 1}) EXPECT_NE(cardAt(i), kept[0]) << i;
+            }
             Script("seconds 7\npress RewardOpeningWindow/PickupButton\n");
             ASSERT_TRUE(Show()->IsClosed());
         }
@@ -198,7 +199,9 @@ TEST_F(CardScreensTest, FillersEndAndAlternateWithFewCandidates) {
     Show()->_fakeCardsCount = 10;
     Show()->Open(game::Reward(game::RewardType::Card, kept[0], 1));
     for (std::size_t i = 0; i < Show()->Rewards().size(); ++i)
-        if (cardAt(i) >= 0) EXPECT_EQ(cardAt(i), kept[0]) << i;
+        if (cardAt(i) >= 0) {
+            EXPECT_EQ(cardAt(i), kept[0]) << i;
+        }
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "game/ui/MetaScreens.h"
+#if MARAUDERS_META_SCREENS
+#include <gtest/gtest.h>
+
+#include "engine/LocalAdvertisingService.h"
+#include "engine/Payments.h"
+#include "game/meta/BoostsModel.h"
+#include "game/meta/HelicopterModel.h"
+#include "game/meta/OfferModel.h"
+#include "game/numbers/PrettyPrint.h"
+#include "game/ui/RewardWindows.h"
+#include "game/ui/StoreWindows.h"
+#include "GameScreensFixture.h"
+
+namespace {
+
+using game::HelicopterWindow;
+using game::SkipTimeWindow;
+using game::StoreWindow;
+using T = game::GameParamType;
+
+class StoreScreensTest : public gamescreens::GameScreensFixture {
+protected:
+    void SetUp() override { Load(true); }
+    StoreWindow* Store() { return framework::GameUI::Get<StoreWindow>(); }
+    game::StoreItem* Item(int id) { return Store()->Item(id); }
+    std::string BuyText(int id) { return Item(id)->_buyButton->Text(); }
+    bool Visible(framework::BaseButton* b) { return b->gameObject().activeSelf(); }
+    void OpenStore() { Script("press HUD/StoreButton\nframes 30\n"); }
+    // A rewarded video takes a few seconds to watch here.
+    void WatchVideo() { Script("seconds 4\n"); }
+};
+
+TEST_F(StoreScreensTest, TheStoreDrawsEachOfferByItsKind) {
+    OpenStore();
+    ASSERT_TRUE(Store()->IsOpened());
+    EXPECT_EQ(hud->_soft->gameObject().Parent(), &hud->Overlay()->gameObject());
+    const auto ui = Dump()["ui"]["StoreWindow"];
+    EXPECT_EQ(ui["StoreWindow/Window/Title"], "Store");
+    EXPECT_EQ(ui["StoreWindow/Window/CrystalsTitle"], "Crystals");
+    // A free box shows only the ad button; a priced one only the buy button with its price.
+    EXPECT_TRUE(Visible(Item(1)->_adButton));
+    EXPECT_FALSE(Visible(Item(1)->_buyButton));
+    EXPECT_FALSE(Visible(Item(2)->_adButton));
+    EXPECT_EQ(BuyText(2), fmt::format("{} <sprite name=Hard>", game->Balance->GetBoxConfig(2)->Price));
+    EXPECT_EQ(BuyText(4), "20 <sprite name=Hard>");
+    EXPECT_EQ(Item(8)->_value->text, "120");
+    EXPECT_EQ(BuyText(8), "$1");
+}
+
+TEST_F(StoreScreensTest, TheFreeCrystalsCountWhatIsLeftTodayOrTheTimeToWait) {
+    auto* counter = game->GetProgress(T::FreeStoreHardCounter);
+    counter->SetValue(2);
+    OpenStore();
+    const int target = static_cast<int>(counter->TargetValue());
+    EXPECT_EQ(BuyText(7), fmt::format("<sprite name=Ad> {}/{}", target - 2, target));
+    auto& timer = game->FreeStoreHardTimer();
+    timer.SetValue(100);
+    timer.Play();
+    Frames(1);
+    EXPECT_EQ(BuyText(7), framework::TimeAndValuesDrawer::GetTimeStr(timer.TargetValue() - timer.CurrentValue(), 3, true));
+    EXPECT_FALSE(Item(7)->_buyButton->Interactable());
+}
+
+TEST_F(StoreScreensTest, BoxesAreRefusedWithoutCrystalsAndShownWithThem) {
+    OpenStore();
+    SetHard(0);
+    Script("press StoreWindow/Item2/BuyButton\n");
+    EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
+    SetHard(1000);
+    Script("press StoreWindow/Item2/BuyButton\n");
+    EXPECT_DOUBLE_EQ(Hard(), 1000 - game->Balance->GetBoxConfig(2)->Price);
+    EXPECT_TRUE(framework::GameUI::Get<game::RewardOpeningWindow>()->IsOpened());
+}
+
+TEST_F(StoreScreensTest, AFreeBoxComesAfterItsVideo) {
+    OpenStore();
+    Script("press StoreWindow/Item1/AdButton\n");
+    auto* show = framework::GameUI::Get<game::RewardOpeningWindow>();
+    EXPECT_FALSE(show->IsOpened());
+    WatchVideo();
+    EXPECT_TRUE(show->IsOpened());
+}
+
+TEST_F(StoreScreensTest, ASkipIsConfirmedInItsOwnWindow) {
+    auto* police = Take(1, 3);
+    SetSoft(police->ParamValue(T::AutoCollectCost));
+    Script("autocollect 1\n");
+    SetHard(100);
+    OpenStore();
+    Script("press StoreWindow/Item4/BuyButton\nframes 30\n");
+    auto* skip = framework::GameUI::Get<SkipTimeWindow>();
+    ASSERT_TRUE(skip->IsOpened());
+    const double value = skip->Value();
+    ASSERT_GT(value, 0.0);
+    EXPECT_DOUBLE_EQ(Hard(), 100);  // nothing paid before the confirmation
+    const auto ui = Dump()["ui"]["SkipTimeWindow"];
+    EXPECT_EQ(ui["SkipTimeWindow/Window/InfoText"], "1 hour of income");
+    EXPECT_EQ(ui["SkipTimeWindow/Window/CashText"],
+              "<sprite name=Soft> " + game::PrettyPrint::ToFormattedString(value, "0.##"));
+    SetHard(19);
+    Script("press SkipTimeWindow/BuyButton\n");
+    EXPECT_TRUE(skip->IsOpened());
+    EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
+    SetHard(20);
+    const double soft = Soft();
+    Script("press SkipTimeWindow/BuyButton\n");
+    EXPECT_TRUE(skip->IsClosed());
+    EXPECT_DOUBLE_EQ(Hard(), 0);
+    EXPECT_DOUBLE_EQ(Soft(), soft + value);
+}
+
+TEST_F(StoreScreensTest, TheHelicopterKeepsItsBonusUntilItLeavesAndSkipsTheDiscountWhileOneRuns) {
+    auto* w = framework::GameUI::Get<HelicopterWindow>();
+    auto* helicopter = framework::Models::Get<game::HelicopterModel>();
+    w->Open();
+    const auto type = w->Type();
+    w->Close();
+    w->Open();
+    EXPECT_EQ(w->Type(), type);
+    w->Close();
+    framework::Models::Get<game::BoostsModel>()->RunBoost(HelicopterWindow::PRICE_DISCOUNT_BOOST_ID);
+    for (int i = 0; i < 30; ++i) {
+        helicopter->Hide();
+        w->Open();
+        EXPECT_NE(w->Type(), HelicopterWindow::OfferType::BuildingPrice);
+        EXPECT_NE(w->_description->text, "A discount on the next building");
+        w->Close();
+    }
+}
+
+TEST_F(StoreScreensTest, TheHelicopterBonusForCrystalsOrForAVideo) {
+    auto* w = framework::GameUI::Get<HelicopterWindow>();
+    auto* helicopter = framework::Models::Get<game::HelicopterModel>();
+    // Draw until the time skip is on offer: it has both buttons.
+    for (int i = 0; i < 50 && w->Type() != HelicopterWindow::OfferType::TimeSkip; ++i) {
+        helicopter->Hide();
+        w->Open();
+        w->Close();
+    }
+    ASSERT_EQ(w->Type(), HelicopterWindow::OfferType::TimeSkip);
+    w->Open();
+    Frames(30);
+    EXPECT_TRUE(w->_hardButton->gameObject().activeSelf());
+    EXPECT_EQ(w->_hardButton->Text(), "<sprite name=Hard> 5");
+    EXPECT_EQ(w->_adButton->Text(), "<sprite name=Ad> Get");
+    SetHard(4);
+    Script("press HelicopterWindow/HardButton\n");
+    EXPECT_TRUE(w->IsOpened());
+    EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
+    Script("press HelicopterWindow/AdButton\n");
+    WatchVideo();
+    EXPECT_TRUE(w->IsClosed());
+    EXPECT_EQ(w->Type(), HelicopterWindow::OfferType::None);
+}
+
+TEST_F(StoreScreensTest, DoubleIncomeRunsForAVideoAndShowsItsTimeLeft) {
+    Script("flag DoubleIncomeButton on\n");
+    EXPECT_FALSE(hud->_doubleIncomeStatus->activeSelf());
+    EXPECT_NE(hud->_doubleIncomeButton->Text().find("Cash x2"), std::string::npos);
+    Script("press HUD/DoubleIncomeButton\n");
+    WatchVideo();
+    auto* boosts = framework::Models::Get<game::BoostsModel>();
+    ASSERT_GT(boosts->GetLeftBoostDuration(2), 0.0f);
+    EXPECT_TRUE(hud->_doubleIncomeStatus->activeSelf());
+    EXPECT_EQ(hud->_doubleIncomeStatusTimer->text,
+              framework::TimeAndValuesDrawer::GetTimeStr(boosts->GetLeftBoostDuration(2), 2, false));
+    // At the boost's cap the button goes; the status stays with the time left.
+    for (int i = 0; i < 5; ++i) boosts->RunBoost(2);
+    Frames(1);
+    EXPECT_FALSE(hud->_doubleIncomeButton->gameObject().activeSelf());
+    EXPECT_TRUE(hud->_doubleIncomeStatus->activeSelf());
+}
+
+TEST_F(StoreScreensTest, NoVideoToShowSaysSo) {
+    auto* local = dynamic_cast<engine::LocalAdvertisingService*>(&engine::AdvertisingService::Current());
+    ASSERT_NE(local, nullptr);
+    local->SetUnavailable(true);
+    Script("seconds 1\npress HUD/DoubleIncomeButton\n");
+    EXPECT_EQ(Messages(), (engine::Json{"No more videos for now, check back later"}));
+}
+
+TEST_F(StoreScreensTest, TheStarterSetCounterOpensItsWindow) {
+    auto* offers = framework::Models::Get<game::OfferModel>();
+    offers->StartOffer(*game->Balance->GetOfferConfig(14));
+    ASSERT_EQ(hud->HudOfferItems().size(), 1u);
+    Frames(2);
+    EXPECT_FALSE(Dump()["ui"]["HUD"]["HUD/Offers/Offer14/Timer"].get<std::string>().empty());
+    Script("press HUD/Offer14/Button\nframes 30\n");
+    auto* w = framework::GameUI::Get<game::StartOfferWindow>();
+    ASSERT_TRUE(w->IsOpened());
+    const auto ui = Dump()["ui"]["StartOfferWindow"];
+    EXPECT_EQ(ui["StartOfferWindow/Window/Title"], "Beginner's set");
+    EXPECT_EQ(ui["StartOfferWindow/Window/Row1/Text"], "Boxer");
+    EXPECT_EQ(ui["StartOfferWindow/Window/Row2/Text"], "Permanent cash x2");
+    EXPECT_FALSE(ui["StartOfferWindow/Window/TimerPlate/Timer"].get<std::string>().empty());
+
+    // Bought: the set is granted by the offer model, the window closes and the counter goes.
+    auto* payments = engine::LocalPaymentService::Active();
+    ASSERT_NE(payments, nullptr);
+    payments->SetSimulatePurchases(true);
+    const double hard = Hard();
+    Script("press StartOfferWindow/BuyButton\n");
+    EXPECT_TRUE(w->IsClosed());
+    EXPECT_DOUBLE_EQ(Hard(), hard + game::OfferModel::START_OFFER_HARD);
+    EXPECT_TRUE(hud->HudOfferItems().empty());
+}
+
+}  // namespace
+#endif
