@@ -160,6 +160,8 @@ TEST_F(StoreScreensTest, DoubleIncomeRunsForAVideoAndShowsItsTimeLeft) {
     EXPECT_NE(hud->_doubleIncomeButton->Text().find("Cash x2"), std::string::npos);
     Script("press HUD/DoubleIncomeButton\n");
     WatchVideo();
+    EXPECT_EQ(Messages(), engine::Json::array());
+    EXPECT_EQ(Dump()["buttons"]["HUD"]["HUD/DoubleIncomeHolder/DoubleIncomeButton"], true);
     auto* boosts = framework::Models::Get<game::BoostsModel>();
     ASSERT_GT(boosts->GetLeftBoostDuration(2), 0.0f);
     EXPECT_TRUE(hud->_doubleIncomeStatus->activeSelf());
