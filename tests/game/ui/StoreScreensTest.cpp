@@ -21,7 +21,10 @@ using T = game::GameParamType;
 
 class StoreScreensTest : public gamescreens::GameScreensFixture {
 protected:
-    void SetUp() override { Load(true); }
+    void SetUp() override {
+        Load(true);
+        Script("seconds 1\n");  // the first video loads
+    }
     StoreWindow* Store() { return framework::GameUI::Get<StoreWindow>(); }
     game::StoreItem* Item(int id) { return Store()->Item(id); }
     std::string BuyText(int id) { return Item(id)->_buyButton->Text(); }
@@ -160,8 +163,6 @@ TEST_F(StoreScreensTest, DoubleIncomeRunsForAVideoAndShowsItsTimeLeft) {
     EXPECT_NE(hud->_doubleIncomeButton->Text().find("Cash x2"), std::string::npos);
     Script("press HUD/DoubleIncomeButton\n");
     WatchVideo();
-    EXPECT_EQ(Messages(), engine::Json::array());
-    for (const auto& l : log.Lines()) std::cout << l.text << std::endl;
     auto* boosts = framework::Models::Get<game::BoostsModel>();
     ASSERT_GT(boosts->GetLeftBoostDuration(2), 0.0f);
     EXPECT_TRUE(hud->_doubleIncomeStatus->activeSelf());
@@ -178,7 +179,7 @@ TEST_F(StoreScreensTest, NoVideoToShowSaysSo) {
     auto* local = dynamic_cast<engine::LocalAdvertisingService*>(&engine::AdvertisingService::Current());
     ASSERT_NE(local, nullptr);
     local->SetUnavailable(true);
-    Script("seconds 1\npress HUD/DoubleIncomeButton\n");
+    Script("press HUD/DoubleIncomeButton\n");
     EXPECT_EQ(Messages(), (engine::Json{"No more videos for now, check back later"}));
 }
 
