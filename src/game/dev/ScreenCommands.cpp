@@ -10,6 +10,11 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/ui/BuildingWindows.h"
+#include "game/ui/MetaScreens.h"
+#if MARAUDERS_META_SCREENS
+#include "game/meta/HelicopterModel.h"
+#include "game/ui/StoreWindows.h"
+#endif
 
 namespace game {
 namespace {
@@ -66,6 +71,26 @@ void RegisterScreenCommands() {
         };
         return {};
     });
+#if MARAUDERS_META_SCREENS
+    // A tap on the helicopter while it flies: its bonus window opens.
+    ScenarioRunner::RegisterCommand("open-helicopter", [](const Args& a, ScriptCommand& cmd) -> std::string {
+        if (!a.empty()) return "open-helicopter takes no arguments";
+        cmd.run = [](ScenarioRunner& r, std::ostream& out) -> std::string {
+            auto* helicopter = framework::Models::Get<HelicopterModel>();
+            if (!helicopter || !framework::GameUI::IsInitialized) {
+                r.SetFailureExitCode(2);
+                return "the helicopter and screens do not exist yet (run until-loaded first)";
+            }
+            if (!helicopter->IsFlying()) {
+                out << "open-helicopter: the helicopter is not flying\n";
+                return {};
+            }
+            if (auto* w = framework::GameUI::Get<HelicopterWindow>()) w->Open();
+            return {};
+        };
+        return {};
+    });
+#endif
     // Every button of the open windows by its press path, with whether it takes a press now.
     ScenarioRunner::RegisterDumpSection("buttons", [](const ScenarioRunner&) {
         engine::Json screens = engine::Json::object();
