@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "game/ui/MetaScreens.h"
 #include "support/TestSupport.h"
@@ -9,14 +11,16 @@ namespace {
 
 class PlaythroughTest : public testing_support::FreshState {
 protected:
+    // Each play is a new player on a data folder of its own.
     engine::Json Play(const std::string& script) {
-        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        folders.push_back(std::make_unique<testing_support::TempDir>());
+        game::ScenarioRunner runner(testing_support::TestOptions(*folders.back()));
         std::ostringstream out;
         EXPECT_EQ(runner.RunScript(script, out), "");
         printed = out.str();
         return runner.Dump();
     }
-    testing_support::TempDir data;
+    std::vector<std::unique_ptr<testing_support::TempDir>> folders;
     std::string printed;
 };
 
