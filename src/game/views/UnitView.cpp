@@ -27,7 +27,10 @@ UnitView::UnitView(const UnitView& other)
       _flagHandle(0) {}
 
 UnitView::~UnitView() {
-    if (_subscribed && _flagHandle) _subscribed->Flags().ChangedEvent.Unsubscribe(_flagHandle);
+    if (!_subscribed) return;
+    if (_flagHandle) _subscribed->Flags().ChangedEvent.Unsubscribe(_flagHandle);
+    // The unit outlives its view here: it must not reach the view again.
+    if (_subscribed->View() == this) _subscribed->SetView(nullptr);
 }
 
 void UnitView::Init() { _game = framework::Models::Get<GameModel>(); }

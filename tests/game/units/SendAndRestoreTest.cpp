@@ -95,16 +95,18 @@ TEST_F(SendAndRestoreTest, RestoredMaraudersReappearWhereTheyWereAndWalkOn) {
                                    unit(2, 1, 2, 1, {1.5f, 0, 0}),   // on its way to building 1
                                    unit(99, 1, 2, 1, {1.5f, 0, 0}),  // a card the game does not have
                                    unit(2, 1, 3, 1, {2.5f, 0, 0.3f}),  // no road joins nodes 1 and 3
+                                   unit(2, 3, 1, 0, {2.5f, 0, 0.3f}),  // the same, walking
                                }}};
     record["_unitsStr"] = stored.dump();
     engine::Storage::SetString(game::GameSave::KEY, record.dump());
     engine::Storage::Flush();
 
     StartRunner();
-    ASSERT_EQ(units->GetUnits().size(), 3u);
+    ASSERT_EQ(units->GetUnits().size(), 4u);
     UnitModel* walker = units->GetUnits()[0];
     UnitModel* runner1 = units->GetUnits()[1];
     UnitModel* lost = units->GetUnits()[2];
+    UnitModel* lostWalker = units->GetUnits()[3];
     // The walker goes the road's stored way, from 2 towards 4, from where it stood.
     EXPECT_EQ(walker->StoredPosition(), glm::vec3(2, 0, 0.5f));
     EXPECT_EQ(walker->NodeFrom(), 2);
@@ -120,11 +122,14 @@ TEST_F(SendAndRestoreTest, RestoredMaraudersReappearWhereTheyWereAndWalkOn) {
     EXPECT_EQ(lost->BuildingId(), 1);
     EXPECT_TRUE(log.Contains("No road joins nodes 1 and 3: the marauder starts again from the base",
                              engine::LogLevel::Warning));
+    EXPECT_EQ(lostWalker->StoredPosition(), N(100)->Position());
+    EXPECT_EQ(lostWalker->NodeFrom(), 100);
+    EXPECT_EQ(lostWalker->Flags().IntValue(), F(UnitFlag::Walking));
     EXPECT_EQ(B(1)->PendingMarauder(), 2 * Value());
     EXPECT_EQ(B(3)->PendingMarauder(), 0);
 
-    for (int i = 0; i < 60 * 60 && units->GetUnits().size() > 1; ++i) runner->RunFrames(1);
-    EXPECT_EQ(units->GetUnits(), (std::vector<UnitModel*>{walker}));
+    for (int i = 0; i < 60 * 60 && units->GetUnits().size() > 2; ++i) runner->RunFrames(1);
+    EXPECT_EQ(units->GetUnits(), (std::vector<UnitModel*>{walker, lostWalker}));
     EXPECT_EQ(B(1)->GetProgress(GameParamType::BuildingStrength)->CurrentValue(), 2 * Value());
     EXPECT_EQ(B(1)->PendingMarauder(), 0);
     EXPECT_EQ(game->MarauderCapacity().CurrentValue(), 1);
