@@ -8,6 +8,10 @@
 
 namespace game {
 
+UnitModel::~UnitModel() {
+    if (_view) _view->ForgetModel();
+}
+
 framework::BaseModel* UnitModel::Init() {
     _movement = AddComponent(std::make_unique<MovementComponent>(this));
     _movement->FinishedEvent.Subscribe([this](Node*, BuildingModel* building) {
