@@ -262,6 +262,9 @@ void LoaderModel::Simulate(long long passes, bool skipQuietRuns) {
     const std::vector<framework::BaseModel*> set = SimulatedSet();
     std::vector<IStepSkipping*> skipping;
     for (auto* m : set) skipping.push_back(dynamic_cast<IStepSkipping*>(m));
+    // The question stops at the first busy model: later models (marauders on the street) are busy most
+    // often and answer at once, so they are asked first.
+    std::vector<IStepSkipping*> askOrder(skipping.rbegin(), skipping.rend());
     const bool canSkip =
         skipQuietRuns && std::all_of(skipping.begin(), skipping.end(), [](IStepSkipping* s) { return s; });
     while (passes > 0) {
@@ -269,7 +272,7 @@ void LoaderModel::Simulate(long long passes, bool skipQuietRuns) {
         if (canSkip) {
             // A bounded look ahead keeps each question cheap when quiet runs are short.
             quiet = std::min(passes, QUIET_LOOKAHEAD_STEPS);
-            for (IStepSkipping* s : skipping) {
+            for (IStepSkipping* s : askOrder) {
                 quiet = std::min(quiet, s->QuietSteps(FAST_FORWARD_STEP, quiet));
                 if (quiet == 0) break;
             }

@@ -9,7 +9,7 @@
 namespace game {
 
 UnitModel::~UnitModel() {
-    if (View()) View()->RemoveModel();
+    if (_view) _view->ForgetModel();
 }
 
 framework::BaseModel* UnitModel::Init() {
@@ -73,13 +73,7 @@ bool UnitModel::RunToBuildingId(int buildingId) {
 }
 
 bool UnitModel::RunBetweenFromNode(int from, int to, int id) {
-    // The target is kept as for every other run, so a save taken on the way restores a unit that still
-    // heads there.
-    const int before = _buildingId;
-    if (id > 0) _buildingId = id;
-    if (_movement && _movement->MoveFromNodeIdToBuilding(from, to, id)) return true;
-    _buildingId = before;
-    return false;
+    return _movement && _movement->MoveFromNodeIdToBuilding(from, to, id);
 }
 
 bool UnitModel::MoveOnStart() {

@@ -22,12 +22,7 @@ class UnitView;
 
 class UnitModel : public framework::ModelWithView<UnitView> {
 public:
-    UnitModel() = default;
-    // A unit that goes while its view is still bound (models are torn down before the scene) unbinds it.
     ~UnitModel() override;
-    UnitModel(const UnitModel&) = delete;
-    UnitModel& operator=(const UnitModel&) = delete;
-
     framework::BaseModel* Init() override;
 
     framework::FlagsContainer<UnitFlag>& Flags() { return _flags; }

@@ -29,8 +29,14 @@ UnitView::UnitView(const UnitView& other)
 UnitView::~UnitView() {
     if (!_subscribed) return;
     if (_flagHandle) _subscribed->Flags().ChangedEvent.Unsubscribe(_flagHandle);
-    // The unit outlives its view here: it must not reach the view again.
-    if (_subscribed->View() == this) _subscribed->SetView(nullptr);
+    if (_subscribed->View() == this) _subscribed->ForgetView();
+}
+
+void UnitView::ForgetModel() {
+    // The model is going away first (models torn down before the scene): nothing left to unsubscribe from.
+    _subscribed = nullptr;
+    _flagHandle = 0;
+    ViewWithModel::RemoveModel();
 }
 
 void UnitView::Init() { _game = framework::Models::Get<GameModel>(); }
