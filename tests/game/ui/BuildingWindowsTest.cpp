@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Tween.h"
+#include "engine/ui/EventSystem.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/ui/BuildingWindows.h"
 #include "GameScreensFixture.h"
@@ -86,6 +87,31 @@ TEST_F(BuildingWindowsTest, AnUnaffordableBuildingShowsTheGreyPriceFirstThenTheA
     Script("press BuildingInfoWindow/PrevBuildingButton\n");
     EXPECT_FALSE(Info()->AdUpgrade());
     EXPECT_TRUE(Info()->UpgradeButton()->Interactable());
+}
+
+TEST_F(BuildingWindowsTest, HoldingTheUpgradeButtonBuysLevelsUntilTheMoneyRunsOutThenStops) {
+    auto* police = Take(1);
+    // Money for three levels exactly.
+    double money = 0;
+    for (int level = 1; level <= 3; ++level) {
+        money += police->ParamValue(T::BuildingUpgradePrice);
+        police->Upgrade(1);
+    }
+    police->UpgradeLevel(-3);
+    SetSoft(money);
+    Info()->Open(police);
+    Frames(30);
+    const glm::vec2 at = Info()->UpgradeButton()->rectTransform()->ScreenCenter();
+    engine::EventSystem::PointerDown(at);
+    Frames(180);  // 0.8 s to the first repeat, then one every 0.2 s
+    EXPECT_EQ(police->Level(), 4);
+    EXPECT_NEAR(Soft(), 0.0, 1e-6);
+    EXPECT_TRUE(Info()->AdUpgrade());
+    // The release after a held press only stops the repeats: no video is asked for, nothing more is bought.
+    engine::EventSystem::PointerUp(at);
+    Frames(300);
+    EXPECT_EQ(police->Level(), 4);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(BuildingWindowsTest, ArrowsStepThroughTheTakenBuildingsAndWrap) {

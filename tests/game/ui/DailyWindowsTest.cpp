@@ -60,6 +60,19 @@ TEST_F(DailyWindowsTest, TakingARewardGivesItAdvancesTheDayAndStartsTheCoolDown)
     EXPECT_DOUBLE_EQ(Day()->CurrentValue(), 1.0);
 }
 
+TEST_F(DailyWindowsTest, OpeningAgainDoesNotSubscribeAgain) {
+    Daily()->Open();
+    Daily()->Close();
+    const auto timer = game->DailyRewardTimer().UpdatedEvent.SubscriberCount();
+    const auto day = Day()->UpdatedEvent.SubscriberCount();
+    for (int i = 0; i < 3; ++i) {
+        Daily()->Open();
+        Daily()->Close();
+    }
+    EXPECT_EQ(game->DailyRewardTimer().UpdatedEvent.SubscriberCount(), timer);
+    EXPECT_EQ(Day()->UpdatedEvent.SubscriberCount(), day);
+}
+
 TEST_F(DailyWindowsTest, ABoxDayOpensTheBoxAndAdvances) {
     Day()->SetValue(2);
     ASSERT_EQ(game->Balance->DailyRewards[2].Type, game::RewardType::Box);
