@@ -51,6 +51,17 @@ TEST_F(StoreScreensTest, TheStoreDrawsEachOfferByItsKind) {
     EXPECT_EQ(BuyText(8), "$1");
 }
 
+TEST_F(StoreScreensTest, OpeningAgainDoesNotSubscribeAgain) {
+    OpenStore();
+    Store()->Close();
+    const auto timer = game->FreeStoreBoxTimer().UpdatedEvent.SubscriberCount();
+    for (int i = 0; i < 3; ++i) {
+        Store()->Open();
+        Store()->Close();
+    }
+    EXPECT_EQ(game->FreeStoreBoxTimer().UpdatedEvent.SubscriberCount(), timer);
+}
+
 TEST_F(StoreScreensTest, TheFreeCrystalsCountWhatIsLeftTodayOrTheTimeToWait) {
     auto* counter = game->GetProgress(T::FreeStoreHardCounter);
     counter->SetValue(2);
