@@ -89,7 +89,11 @@ void HUD::Init() {
     // a box that is not forced waits while a window covers the main screen.
     GameUI::Get<RewardOpeningWindow>();
     GameUI::Get<StartOfferWindow>();
-    BoxesModel::MainScreenOnTop() = [this] { return IsTop(); };
+    // Looked up each time: the question outlives any one HUD.
+    BoxesModel::MainScreenOnTop() = [] {
+        const HUD* hud = GameUI::Find<HUD>();
+        return !hud || hud->IsTop();
+    };
     if (_hudOfferItem) _hudOfferItem->gameObject().SetActive(false);
 #endif
     BaseWindow::Init();
