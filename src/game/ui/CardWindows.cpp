@@ -221,7 +221,7 @@ void CardInfoWindow::Redraw() {
     if (_power) _power->Draw(Localization::Localized("marauder_power"), st::Amount(Card->ParamValue(T::MarauderValue)));
     if (_speed)
         _speed->Draw(Localization::Localized("marauder_speed"),
-                     fmt::format("{}m/s", st::Plain(Card->ParamValue(T::MarauderSpeed))));
+                     Localization::Localized("meters_per_second", {st::Plain(Card->ParamValue(T::MarauderSpeed))}));
     if (_extraChance)
         _extraChance->Draw(Localization::Localized("marauder_extra_chance"),
                            isDefault ? std::string("100%") : fmt::format("{}%", st::Plain(Card->RandomWeight())));
