@@ -19,18 +19,18 @@ CardUI* AddCardTile(engine::GameObject& parent, const std::string& name, glm::ve
     tile->_frame = AddImage(*object, "Common", false);
     tile->_button = AddButton(*object, "Button", size, {0.0f, 0.0f}, "Clear");
     tile->_button->_image->color = engine::Colors::Clear;
-    tile->_icon = AddPicture(*object, "Icon", "CardPlaceholder", glm::vec2(170.0f) * k, glm::vec2(0.0f, 30.0f) * k);
+    tile->_icon = AddPicture(*object, "Icon", "CardPlaceholder", glm::vec2(150.0f) * k, glm::vec2(0.0f, 5.0f) * k);
     tile->_comingSoon = AddPicture(*object, "ComingSoon", "ComingSoon", size * 0.9f);
     tile->_comingSoon->gameObject().SetActive(false);
-    tile->_nameContainer = Child(*object, "Name", glm::vec2(220.0f, 40.0f) * k, glm::vec2(0.0f, 125.0f) * k);
+    tile->_nameContainer = Child(*object, "Name", glm::vec2(220.0f, 40.0f) * k, glm::vec2(0.0f, 105.0f) * k);
     tile->_title = AddText(*tile->_nameContainer, "Title", "", glm::vec2(220.0f, 40.0f) * k, {}, 26.0f * k);
-    tile->_level = AddText(*object, "Level", "", glm::vec2(60.0f, 40.0f) * k, glm::vec2(-85.0f, 105.0f) * k, 28.0f * k);
-    tile->_amountContainer = Child(*object, "Amount", glm::vec2(210.0f, 40.0f) * k, glm::vec2(0.0f, -110.0f) * k);
+    tile->_level = AddText(*object, "Level", "", glm::vec2(60.0f, 40.0f) * k, glm::vec2(-85.0f, 70.0f) * k, 28.0f * k);
+    tile->_amountContainer = Child(*object, "Amount", glm::vec2(210.0f, 40.0f) * k, glm::vec2(0.0f, -100.0f) * k);
     engine::GameObject* bar = Child(*tile->_amountContainer, "Slider", glm::vec2(210.0f, 30.0f) * k);
     AddImage(*bar, "SliderBack", false);
     tile->_amountProgressSlider = bar->AddComponent<engine::Slider>();
     tile->_amountProgress = AddText(*tile->_amountContainer, "AmountProgress", "", glm::vec2(210.0f, 36.0f) * k, {}, 26.0f * k);
-    tile->_upgradeIcon = Child(*object, "UpgradeIcon", glm::vec2(50.0f) * k, glm::vec2(85.0f, 105.0f) * k);
+    tile->_upgradeIcon = Child(*object, "UpgradeIcon", glm::vec2(50.0f) * k, glm::vec2(85.0f, 70.0f) * k);
     AddImage(*tile->_upgradeIcon, "IconUpgradeArrow", false);
     tile->_upgradeIcon->SetActive(false);
     return tile;
@@ -38,17 +38,18 @@ CardUI* AddCardTile(engine::GameObject& parent, const std::string& name, glm::ve
 
 std::unique_ptr<engine::GameObject> CardsTemplate() {
     CardsWindow* w = nullptr;
-    WindowShell shell = MakeWindow("CardsWindow", w, {1040.0f, 1860.0f});
+    // Below the currency band at the top of the screen: the counters stay in view above the window.
+    WindowShell shell = MakeWindow("CardsWindow", w, {1040.0f, 1700.0f}, {0.0f, -90.0f});
     engine::GameObject& in = *shell.inner;
-    w->_title = AddText(in, "Title", "", {800.0f, 90.0f}, {0.0f, 870.0f}, 56.0f);
-    AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {470.0f, 880.0f}, "Close");
-    engine::GameObject* grid = Child(in, "Grid", {992.0f, 1740.0f}, {0.0f, -40.0f});
+    w->_title = AddText(in, "Title", "", {800.0f, 80.0f}, {0.0f, 795.0f}, 52.0f);
+    AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {470.0f, 795.0f}, "Close");
+    engine::GameObject* grid = Child(in, "Grid", {992.0f, 1610.0f}, {0.0f, -50.0f});
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
-    layout->cellSize = {230.0f, 280.0f};
+    layout->cellSize = {230.0f, 255.0f};
     layout->spacing = {24.0f, 12.0f};
     layout->constraintCount = 4;
     layout->childAlignment = engine::TextAnchor::UpperCenter;
-    w->_cardUi = AddCardTile(*grid, "CardTemplate", {230.0f, 280.0f});
+    w->_cardUi = AddCardTile(*grid, "CardTemplate", {230.0f, 255.0f});
     return std::move(shell.root);
 }
 
@@ -90,7 +91,7 @@ std::unique_ptr<engine::GameObject> RewardOpeningTemplate() {
     WindowShell shell = MakeWindow("RewardOpeningWindow", w, {1080.0f, 1920.0f});
     shell.inner->SetName("Show");
     engine::GameObject& in = *shell.inner;
-    AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {470.0f, 880.0f}, "Close");
+    AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {470.0f, 700.0f}, "Close");
     engine::GameObject* strip = Child(in, "Strip", {4000.0f, 400.0f}, {0.0f, 0.0f});
     auto* rt = strip->GetComponent<engine::RectTransform>();
     rt->pivot = {0.0f, 0.5f};

@@ -46,6 +46,7 @@ void CardUI::SetCard(CardData* card) {
     ui_tools::SetActive(_amountContainer, true);
     ui_tools::SetActive(_icon, true);
     ui_tools::SetActive(_button, true);
+    ui_tools::SetActive(_level, true);
 }
 
 void CardUI::OnCardPressed() {
@@ -61,6 +62,7 @@ void CardUI::DrawComingSoon() {
     ui_tools::SetActive(_icon, false);
     ui_tools::SetActive(_button, false);
     ui_tools::SetActive(_upgradeIcon, false);
+    ui_tools::SetActive(_level, false);
     ui_tools::SetActive(_comingSoon, true);
 }
 

@@ -159,6 +159,7 @@ void RewardOpeningWindow::AddCardTile(std::unique_ptr<CardData> card) {
     if (!_cardsContainer) return;
     auto* tile = framework::Pool::Pop<BoxRewardItemUI>(&_cardsContainer->transform());
     if (!tile) return;
+    tile->gameObject().SetName("Reward" + std::to_string(_rewards.size()));
     CardData* shown = card.get();
     tile->SetCardData(std::move(card));
     tile->DrawCard(shown);
@@ -169,6 +170,7 @@ void RewardOpeningWindow::AddHardTile() {
     if (!_cardsContainer) return;
     auto* tile = framework::Pool::Pop<BoxRewardItemUI>(&_cardsContainer->transform());
     if (!tile) return;
+    tile->gameObject().SetName("Reward" + std::to_string(_rewards.size()));
     tile->DrawHard(0);
     _rewards.push_back(tile);
 }

@@ -152,6 +152,8 @@ void StoreWindow::RefreshFree(StoreItem* item, GameParamType timer) {
 }
 
 framework::BaseUI* StoreWindow::Open() {
+    // The counters on the overlay stay pressable above an open store.
+    if (IsOpened()) return this;
     _game = framework::Models::Get<GameModel>();
     if (HUD* hud = framework::GameUI::Find<HUD>()) hud->MoveCurrencyToOverlay();
     if (_title) _title->text = Localization::Localized("store");
