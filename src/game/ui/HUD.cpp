@@ -213,8 +213,11 @@ void HUD::UpdateMe(float deltaTime) {
 void HUD::UpdateLocalization() {
     if (_doubleIncomeStatusText) _doubleIncomeStatusText->text = Localization::Localized("cash_x2");
     UpdateDoubleIncomeStatus();
-    // The bottom buttons carry texts of their own: they follow the language at once.
+    // The bottom buttons and the task cards carry texts of their own: they follow the language at once.
     if (IsOpened()) OnUpdateMaraudersButtons();
+#if MARAUDERS_META_SCREENS
+    if (IsOpened() && _taskCards) _taskCards->RedrawCards();
+#endif
     BaseWindow::UpdateLocalization();
 }
 

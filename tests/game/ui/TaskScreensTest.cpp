@@ -2,6 +2,7 @@
 #if MARAUDERS_META_SCREENS
 #include <gtest/gtest.h>
 
+#include "framework/localization/Localization.h"
 #include "game/meta/BaseTaskHandler.h"
 #include "game/meta/TaskModel.h"
 #include "game/ui/RewardWindows.h"
@@ -48,6 +49,9 @@ TEST_F(TaskScreensTest, TheStripShowsTheRunningTaskOnItsOneSlot) {
     EXPECT_EQ(Card(0)->_icon->sprite, "Buildings/Police");
     EXPECT_TRUE(Card(0)->_arrow->activeSelf());
     EXPECT_EQ(hud->GetActiveTaskCard(), Card(0));
+    // The cards follow the language.
+    framework::Localization::ApplyLanguage(framework::Language::Ru);
+    EXPECT_EQ(Dump()["ui"]["HUD"]["HUD/TaskCards/TaskCard1/TaskText"], "Улучшите полицию до 3 уровня");
 }
 
 TEST_F(TaskScreensTest, ACompletedTaskIsClaimedThroughItsWindowAndTheNextTakesTheCard) {
