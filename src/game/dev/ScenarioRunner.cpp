@@ -1,5 +1,7 @@
 #include "game/dev/ScenarioRunner.h"
 
+#include "game/ui/BuildingWindows.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -147,6 +149,7 @@ void ResetAll() {
     framework::SingletonAsset<GameBalance>::Reset();
     MathModel::Reset();
     PrettyPrint::Reset();
+    BuildingWindows::Reset();
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(options)) {

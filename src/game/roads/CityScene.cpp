@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "game/roads/PathFinding.h"
 #include "game/views/BuildingAsset.h"
+#include "game/views/BuildingParts.h"
 #include "game/views/BuildingView.h"
 
 namespace game {
@@ -516,7 +517,6 @@ void CityScene::BuildFrom(const CityData& data) {
         auto* container = assetObject->AddComponent<NodesContainer>();
         asset->SetType(b.Type);
         asset->SetViewOffset(b.Asset.ViewOffset);
-        asset->SetMaxDestructionLevel(b.Asset.DestructionStages);
         asset->SetNodesContainer(container);
         for (const auto& n : b.Asset.Nodes) makeNode(n, &assetObject->transform());
         asset->SetRoadNode(_nodes.at(b.Asset.RoadNode));
@@ -525,6 +525,9 @@ void CityScene::BuildFrom(const CityData& data) {
         asset->SetEntranceNodes(std::move(entrances));
         for (const auto& [from, to] : b.Asset.Connections) container->AddConnection(_nodes.at(from), _nodes.at(to));
         view->SetAsset(asset);
+        BuildingPartsSettings parts;
+        parts.DestructionStages = b.Asset.DestructionStages;
+        BuildingParts::Build(*view, parts);
         _buildings.push_back(view);
         byId[b.Id] = view;
     }
