@@ -68,10 +68,10 @@ bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
     auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI));
     if (!hit) return false;
     auto* area = hit->gameObject()->GetComponent<WorldButtonArea>();
-    if (!area || !area->Button || !area->Button->gameObject().activeInHierarchy() || !area->Button->Interactable())
-        return false;
+    framework::BaseButton* button = area ? area->Pressable() : nullptr;
+    if (!button) return false;
     framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
-    area->Button->SimulateClick();
+    button->SimulateClick();
     return true;
 }
 
@@ -117,6 +117,7 @@ bool SceneInteractionModel::OnBuildingPressed(BuildingModel* building) {
 
 bool SceneInteractionModel::OnHelicopterPressed() {
     // The helicopter window opens on this event.
+    ++_helicopterTaps;
     HelicopterPressedEvent.Raise();
     return true;
 }

@@ -81,6 +81,7 @@ public:
     engine::Event<> HelicopterPressedEvent;
     engine::Event<int> BoostRequestedEvent;
     int SpeedUpRequests() const { return _speedUpRequests; }
+    int HelicopterTaps() const { return _helicopterTaps; }
 
 private:
     static constexpr std::int32_t Mask(InteractionFlags a, InteractionFlags b) {
@@ -95,6 +96,7 @@ private:
     framework::BaseWindow* _hud = nullptr;
     std::int64_t _lastTouchFrame = -1;
     int _speedUpRequests = 0;
+    int _helicopterTaps = 0;
     engine::EventHandle _tapHandle = 0;
     engine::EventHandle _openedHandle = 0, _closedHandle = 0;
     engine::EventHandle _hudOpenedHandle = 0, _hudClosedHandle = 0;

@@ -10,6 +10,10 @@
 namespace game {
 
 void BuildingAsset::Init() {
+    // Once per launch: the city builds the views and the buildings bind them later, each calling Init;
+    // a second collection would put shown stages back to the start.
+    if (_initialized) return;
+    _initialized = true;
     CheckAsset();
     _destructionContainer = gameObject().GetComponentsInChildren<DestructionContainer>(false);
     _maxDestructionLevel = static_cast<int>(_destructionContainer.size());

@@ -67,6 +67,7 @@ private:
     int _maxDestructionLevel = 0;
     int _currentDestructionLevel = 0;
     std::vector<Node*> _animationNodes;
+    bool _initialized = false;
 };
 
 }  // namespace game

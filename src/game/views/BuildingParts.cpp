@@ -66,11 +66,19 @@ void BuildWidgets(BuildingView& view, const BuildingPartsSettings& settings) {
     engine::GameObject* note = uibuild::Child(*texts, "UpgradeText", {300, 60}, {0, 120});
     note->AddComponent<PermanentUpgradeText>()->_text = uibuild::AddText(*note, "Text", "", {300, 60});
 
-    // The pointer reaches the pickup button through this area, as through a world-space canvas.
+    // The widgets float in the world: screen pointer routing must not take them for screen elements.
+    for (engine::Graphic* g : root->GetComponentsInChildren<engine::Graphic>(true)) g->raycastTarget = false;
+
+    // The pointer reaches the world buttons through these areas, as through a world-space canvas:
+    // the pickup button covers the building, the price and lock buttons float above it.
     engine::GameObject* area = engine::GameObject::Create("PickupArea", &view.transform());
     area->SetLayer(framework::GameLayers::BUILDING_UI);
     area->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, settings.ColliderSize.y * 0.5f, 0.0f), settings.ColliderSize);
-    area->AddComponent<WorldButtonArea>()->Button = ui->_pickupButton;
+    area->AddComponent<WorldButtonArea>()->Buttons = {ui->_pickupButton};
+    engine::GameObject* buttons = engine::GameObject::Create("ButtonsArea", &view.transform());
+    buttons->SetLayer(framework::GameLayers::BUILDING_UI);
+    buttons->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, settings.WidgetsHeight, 0.0f), settings.ButtonAreaSize);
+    buttons->AddComponent<WorldButtonArea>()->Buttons = {ui->_unlockButton, ui->_lockButton};
 
     view.SetUI(ui);
 }
@@ -153,6 +161,12 @@ void BuildStages(BuildingAsset& asset, const BuildingPartsSettings& settings) {
 }
 
 }  // namespace
+
+framework::BaseButton* WorldButtonArea::Pressable() const {
+    for (framework::BaseButton* b : Buttons)
+        if (b && b->gameObject().activeInHierarchy() && b->Interactable()) return b;
+    return nullptr;
+}
 
 void BuildingParts::Build(BuildingView& view, const BuildingPartsSettings& settings) {
     if (BuildingAsset* asset = view.Asset()) BuildStages(*asset, settings);

@@ -254,8 +254,10 @@ void DestructionStaticObject::Skip() {
     CancelInvokes();
     for (std::size_t i = 0; i < _renderers.size(); ++i) {
         engine::Transform& t = _renderers[i]->transform();
-        if (_inverse) t.SetPosition(OperatePointWorld());
-        t.localScale = TargetScale(i);
+        // An object that flies in ends at its place, also when a run was cut short.
+        t.SetPosition(_inverse ? OperatePointWorld() : _startPositions[i]);
+        // Only an effect that scales changes the scale: a run without scaling keeps the authored one.
+        if (_scale) t.localScale = TargetScale(i);
     }
     SetAllActive(!_inverse);
 }
@@ -536,9 +538,11 @@ void DestructionShards::Init() {
     if (_baseObject) _baseObject->SetActive(true);
     _shardRenderers.clear();
     _shardPositions.clear();
+    _shardRotations.clear();
     for (engine::Rigidbody* body : _rigidBodies) {
         _shardRenderers.push_back(body ? body->gameObject().GetComponent<engine::MeshRenderer>() : nullptr);
         _shardPositions.push_back(body ? body->transform().position() : glm::vec3(0.0f));
+        _shardRotations.push_back(body ? body->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
     HideShards();
 }
@@ -588,6 +592,8 @@ void DestructionShards::Reset() {
         if (!body) continue;
         body->SetKinematic(true);
         body->transform().SetPosition(_shardPositions[i]);
+        // The torque turned it: the look before the stage has it upright again.
+        if (i < _shardRotations.size()) body->transform().SetRotation(_shardRotations[i]);
     }
     HideShards();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/Animator.h"
 #include "engine/Material.h"
@@ -326,6 +327,7 @@ private:
     void HideShards();
     std::vector<engine::MeshRenderer*> _shardRenderers;
     std::vector<glm::vec3> _shardPositions;
+    std::vector<glm::quat> _shardRotations;
 };
 
 // Shows one number per stage reached: the counter on a building's sign.
