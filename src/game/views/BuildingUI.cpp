@@ -97,6 +97,10 @@ void BuildingUI::OnDestroy() {
 RisingText* BuildingUI::Take(RisingText* templ, std::vector<RisingText*>& pool) {
     for (RisingText* t : pool)
         if (!t->gameObject().activeSelf()) return t;
+    return MakeCopy(templ, pool);
+}
+
+RisingText* BuildingUI::MakeCopy(RisingText* templ, std::vector<RisingText*>& pool) {
     engine::Transform* parent = templ->transform().parent();
     engine::GameObject* copy = engine::GameObject::Instantiate(templ->gameObject(), parent);
     copy->SetActive(false);
@@ -121,7 +125,7 @@ void BuildingUI::Init(BuildingModel* building) {
             _incomeTemplate->gameObject().SetActive(false);
             _incomeDefaultPosition = _incomeTemplate->transform().localPosition;
             _levelUpTransform = _incomeTemplate->transform().parent();
-            for (int i = 0; i < INCOME_TEXTS; ++i) Take(_incomeTemplate, _incomeTexts);
+            for (int i = 0; i < INCOME_TEXTS; ++i) MakeCopy(_incomeTemplate, _incomeTexts);
         }
     }
     if (!_upgradeTemplate) {
@@ -129,7 +133,7 @@ void BuildingUI::Init(BuildingModel* building) {
         if (_upgradeTemplate) {
             _upgradeTemplate->gameObject().SetActive(false);
             _upgradeDefaultPosition = _upgradeTemplate->transform().localPosition;
-            for (int i = 0; i < UPGRADE_TEXTS; ++i) Take(_upgradeTemplate, _upgradeTexts);
+            for (int i = 0; i < UPGRADE_TEXTS; ++i) MakeCopy(_upgradeTemplate, _upgradeTexts);
         }
     }
 

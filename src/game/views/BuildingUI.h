@@ -101,7 +101,9 @@ protected:
 private:
     void OpenInfoWindow();
     void UpdateProgress();
+    // An idle copy, or a new one when all are showing.
     static RisingText* Take(RisingText* templ, std::vector<RisingText*>& pool);
+    static RisingText* MakeCopy(RisingText* templ, std::vector<RisingText*>& pool);
 
     BuildingModel* _buildingModel = nullptr;
     InputModel* _inputModel = nullptr;
