@@ -69,6 +69,8 @@ public:
     double GetNextLevelIncomeValue();
     void ActivateNextDestruction();
     void SkipDestruction();
+    // Stages per unit of strength, from the bound asset.
+    void SetDestructionSettings();
     void UpdateParamsValues();
 
     GameParam* GetParam(GameParamType type, bool createIfNotExists = false) override;
@@ -101,7 +103,6 @@ public:
 
 private:
     void CreateParameters();
-    void SetDestructionSettings();
     void OnMarauderCompleted();
     void OnCycleCompleted();
     void OnBoostLevelCap();

@@ -461,3 +461,34 @@ TEST_F(DestructionTest, TheStageCounterTicksOncePerStageAndNotOnSkips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DestructionTest, APreviewAssetWalksItsStagesAndBack) {
+    GameObject* root = GameObject::Create("Preview");
+    std::vector<GameObject*> signs;
+    for (int k = 0; k < 2; ++k) {
+        GameObject* stage = GameObject::Create("Stage", &root->transform());
+        stage->AddComponent<DestructionContainer>();
+        auto* e = GameObject::Create("Effect", &stage->transform())->AddComponent<game::DestructionSimpleObject>();
+        signs.push_back(GameObject::Create("sign", &e->transform()));
+        e->_objects = {signs.back()};
+    }
+    auto* preview = root->AddComponent<game::DestructionAsset>();
+    preview->Init();
+    ASSERT_EQ(preview->MaxDestructionLevel(), 2);
+    for (int i = 0; i < 3; ++i) preview->ActivateNext();
+    EXPECT_EQ(preview->CurrentDestructionLevel(), 2);
+    EXPECT_TRUE(signs[0]->activeSelf() && signs[1]->activeSelf());
+    preview->ResetAll();
+    EXPECT_EQ(preview->CurrentDestructionLevel(), 0);
+    EXPECT_FALSE(signs[0]->activeSelf() || signs[1]->activeSelf());
+    preview->SkipNext();
+    EXPECT_TRUE(signs[0]->activeSelf());
+    EXPECT_FALSE(signs[1]->activeSelf());
+    preview->SkipAll();
+    EXPECT_EQ(preview->CurrentDestructionLevel(), 2);
+    EXPECT_TRUE(signs[1]->activeSelf());
+}
+
+}  // namespace
