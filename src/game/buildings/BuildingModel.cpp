@@ -15,6 +15,7 @@
 #include "game/core/GameSounds.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/ResourceBubbles.h"
+#include "game/meta/BadgesModel.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
@@ -265,6 +266,8 @@ void BuildingModel::BuyAutoCollect() {
     GameParam* autoCollect = GetParam(T::AutoCollect, true);
     if (autoCollect->Value() > 0) return;
     autoCollect->Change(1);
+    if (auto* badges = framework::Models::Get<BadgesModel>())
+        badges->UpdateBadgeCounts(BadgeNotificationType::UpgradeBuildings);
     if (IsFirstBuilding()) AppEventsProvider::TriggerEvent(GameEvents::FirstBuyAutoCollect);
     if (_state == S::WaitingForMoneyPickup) PickupMoney(true);
     AppEventsProvider::TriggerEvent(GameEvents::BuyAutoCollect, {std::any(_id)});

@@ -14,6 +14,7 @@
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
+#include "game/meta/BadgesModel.h"
 
 namespace game {
 namespace {
@@ -206,6 +207,8 @@ void RegisterBuildingCommands() {
         }
         game.Spend(T::Soft, price);
         game.GetParam(T::AutoSpawn, true)->IncLevel();
+        if (auto* badges = framework::Models::Get<BadgesModel>())
+            badges->UpdateBadgeCounts(BadgeNotificationType::UpgradeBuildings);
         game.TrySpawnMarauder();
     }));
 
