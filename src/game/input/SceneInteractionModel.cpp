@@ -130,7 +130,7 @@ void SceneInteractionModel::OnSceneTap() {
 
 void SceneInteractionModel::RunSpeedUpBoost() {
     ++_speedUpRequests;
-    // The boosts model runs (or stacks) the global sprint boost on this request.
+    // The boosts model runs (or stacks) the global sprint boost here once it exists; until then the request is raised.
     BoostRequestedEvent.Raise(SPEEDUP_BOOST);
 }
 
