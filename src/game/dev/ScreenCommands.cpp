@@ -1,35 +1,21 @@
 #include "game/dev/ScreenCommands.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <ostream>
 
 #include "framework/model/Models.h"
 #include "framework/tools/TypeName.h"
 #include "framework/ui/GameUI.h"
-#include "game/buildings/BuildingsContainer.h"
 #include "game/dev/ScenarioRunner.h"
-#include "game/ui/BuildingWindows.h"
 #include "game/ui/MetaScreens.h"
 #if MARAUDERS_META_SCREENS
+#include "game/input/SceneInteractionModel.h"
 #include "game/meta/HelicopterModel.h"
-#include "game/ui/StoreWindows.h"
 #endif
 
 namespace game {
 namespace {
 
 using Args = std::vector<std::string>;
-
-bool ParseId(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + s.size() || errno != 0 || v < 0 || v > 1000000) return false;
-    out = static_cast<int>(v);
-    return true;
-}
 
 std::string PathOf(const engine::GameObject& object, const engine::GameObject& root, const std::string& rootName) {
     std::vector<const engine::GameObject*> chain;
@@ -50,42 +36,27 @@ void CollectButtons(const engine::GameObject& node, const engine::GameObject& ro
 }  // namespace
 
 void RegisterScreenCommands() {
-    // A tap on a building in the city: a taken building opens its window, any other consumes the tap.
-    ScenarioRunner::RegisterCommand("open-building", [](const Args& a, ScriptCommand& cmd) -> std::string {
-        int id = 0;
-        if (a.size() != 1 || !ParseId(a[0], id)) return "open-building wants a building id";
-        cmd.run = [id](ScenarioRunner& r, std::ostream& out) -> std::string {
-            auto* buildings = framework::Models::Get<BuildingsContainer>();
-            if (!buildings || !framework::GameUI::IsInitialized) {
-                r.SetFailureExitCode(2);
-                return "the buildings and screens do not exist yet (run until-loaded first)";
-            }
-            BuildingModel* b = buildings->GetBuilding(id);
-            if (!b) return "there is no building " + std::to_string(id);
-            if (b->IsHub() || !b->IsUnlocked()) {
-                out << "open-building: building " << id << " is not taken\n";
-                return {};
-            }
-            if (auto* w = framework::GameUI::Get<BuildingInfoWindow>()) w->Open(b);
-            return {};
-        };
-        return {};
-    });
 #if MARAUDERS_META_SCREENS
-    // A tap on the helicopter while it flies: its bonus window opens.
-    ScenarioRunner::RegisterCommand("open-helicopter", [](const Args& a, ScriptCommand& cmd) -> std::string {
-        if (!a.empty()) return "open-helicopter takes no arguments";
+    // A tap on the flying helicopter through the scene interaction: its bonus window opens; refused while
+    // a window covers the city.
+    ScenarioRunner::RegisterCommand("tap-helicopter", [](const Args& a, ScriptCommand& cmd) -> std::string {
+        if (!a.empty()) return "tap-helicopter takes no arguments";
         cmd.run = [](ScenarioRunner& r, std::ostream& out) -> std::string {
             auto* helicopter = framework::Models::Get<HelicopterModel>();
-            if (!helicopter || !framework::GameUI::IsInitialized) {
+            auto* interaction = framework::Models::Get<SceneInteractionModel>();
+            if (!helicopter || !interaction || !framework::GameUI::IsInitialized) {
                 r.SetFailureExitCode(2);
                 return "the helicopter and screens do not exist yet (run until-loaded first)";
             }
             if (!helicopter->IsFlying()) {
-                out << "open-helicopter: the helicopter is not flying\n";
+                out << "tap-helicopter: the helicopter is not flying\n";
                 return {};
             }
-            if (auto* w = framework::GameUI::Get<HelicopterWindow>()) w->Open();
+            if (interaction->IgnoreTaps()) {
+                out << "tap-helicopter: taps on the city are off now\n";
+                return {};
+            }
+            interaction->OnHelicopterPressed();
             return {};
         };
         return {};

@@ -132,56 +132,6 @@ void LevelUpLabels::Remap(const engine::CloneMap& map) {
     for (auto*& l : _shown) map.Remap(l);
 }
 
-// ---- building view labels ----
-
-void BuildingIncomeLevelUp::RemapReferences(const engine::CloneMap& map) {
-    BaseUIBehaviour::RemapReferences(map);
-    map.Remap(_text);
-}
-
-void BuildingIncomeLevelUp::SetText(const std::string& text) {
-    if (_text) _text->text = "+" + text;
-}
-
-void BuildingIncomeLevelUp::PlaceAtDefaultPos() {
-    if (auto* rt = rectTransform()) rt->anchoredPosition = _defaultPos;
-}
-
-void BuildingIncomeLevelUp::Show(std::function<void()> onEnd) {
-    _tween->Kill();
-    _progress = 0.0f;
-    *_tween = engine::Tweens::To([this] { return _progress; }, [this](const float& v) { _progress = v; }, 1.0f, LIFE);
-    _tween->SetEase(engine::Ease::Linear).OnComplete([this, onEnd] {
-        gameObject().SetActive(false);
-        if (onEnd) onEnd();
-    });
-    gameObject().SetActive(true);
-}
-
-void BuildingPermanentUpgrade::RemapReferences(const engine::CloneMap& map) {
-    BaseUIBehaviour::RemapReferences(map);
-    map.Remap(_text);
-}
-
-void BuildingPermanentUpgrade::SetText(const std::string& text) {
-    if (_text) _text->text = text;
-}
-
-void BuildingPermanentUpgrade::PlaceAtDefaultPos() {
-    if (auto* rt = rectTransform()) rt->anchoredPosition = _defaultPos;
-}
-
-void BuildingPermanentUpgrade::Show(std::function<void()> onEnd) {
-    _tween->Kill();
-    _progress = 0.0f;
-    *_tween = engine::Tweens::To([this] { return _progress; }, [this](const float& v) { _progress = v; }, 1.0f, LIFE);
-    _tween->SetEase(engine::Ease::Linear).OnComplete([this, onEnd] {
-        gameObject().SetActive(false);
-        if (onEnd) onEnd();
-    });
-    gameObject().SetActive(true);
-}
-
 // ---- BuildingInfoWindow ----
 
 void BuildingInfoWindow::RemapReferences(const engine::CloneMap& map) {

@@ -1,13 +1,14 @@
 #pragma once
 // The windows that act on buildings: the building window (one taken building close up, its upgrade button
 // and the arrows through the taken buildings) and the improvements window (auto-collect per building and
-// auto-spawn), plus the floating "+value" labels that confirm gains.
+// auto-spawn), the floating "+value" labels that confirm gains, and where the scene asks for them.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/Event.h"
 #include "engine/NotCopied.h"
 #include "engine/Tween.h"
 #include "engine/ui/Graphic.h"
@@ -19,8 +20,42 @@
 
 namespace game {
 
-class BadgesModel;
 class BuildingModel;
+
+// Where the scene asks for the building windows: the info window of a building, and whether the
+// building-upgrades window is open. The windows subscribe here; until then a request is only recorded.
+class BuildingWindows {
+public:
+    static engine::Event<BuildingModel*>& InfoRequestedEvent() {
+        static engine::Event<BuildingModel*> e;
+        return e;
+    }
+    static void OpenInfo(BuildingModel* building) {
+        _lastInfoRequest = building;
+        ++_infoRequests;
+        InfoRequestedEvent().Raise(building);
+    }
+    static BuildingModel* LastInfoRequest() { return _lastInfoRequest; }
+    static int InfoRequests() { return _infoRequests; }
+
+    // The upgrades window answers; no window means not open.
+    static inline std::function<bool()> UpgradesWindowOpenQuery;
+    static bool IsUpgradesWindowOpen() { return UpgradesWindowOpenQuery && UpgradesWindowOpenQuery(); }
+
+    static void Reset() {
+        InfoRequestedEvent().Clear();
+        _lastInfoRequest = nullptr;
+        _infoRequests = 0;
+        UpgradesWindowOpenQuery = nullptr;
+    }
+
+private:
+    static inline BuildingModel* _lastInfoRequest = nullptr;
+    static inline int _infoRequests = 0;
+};
+
+
+class BadgesModel;
 class BuildingsContainer;
 class GameModel;
 class HUD;
@@ -68,45 +103,6 @@ private:
     InfoWindowLevelUp* _template = nullptr;
     std::vector<InfoWindowLevelUp*> _idle;
     std::vector<InfoWindowLevelUp*> _shown;
-};
-
-// The building view's labels: the income gain (1 s) and the permanent-upgrade note (1.5 s).
-class BuildingIncomeLevelUp : public engine::Cloneable<BuildingIncomeLevelUp, framework::BaseUIBehaviour> {
-public:
-    static constexpr float LIFE = 1.0f;
-    glm::vec2 _defaultPos{0.0f};
-    engine::Text* _text = nullptr;
-
-    void SetText(const std::string& text);
-    void PlaceAtDefaultPos();
-    void Show(std::function<void()> onEnd = nullptr);
-    float Progress() const { return _progress; }
-
-protected:
-    void RemapReferences(const engine::CloneMap& map) override;
-
-private:
-    float _progress = 0.0f;
-    engine::NotCopied<engine::TweenHandle> _tween;
-};
-
-class BuildingPermanentUpgrade : public engine::Cloneable<BuildingPermanentUpgrade, framework::BaseUIBehaviour> {
-public:
-    static constexpr float LIFE = 1.5f;
-    glm::vec2 _defaultPos{0.0f};
-    engine::Text* _text = nullptr;
-
-    void SetText(const std::string& text);
-    void PlaceAtDefaultPos();
-    void Show(std::function<void()> onEnd = nullptr);
-    float Progress() const { return _progress; }
-
-protected:
-    void RemapReferences(const engine::CloneMap& map) override;
-
-private:
-    float _progress = 0.0f;
-    engine::NotCopied<engine::TweenHandle> _tween;
 };
 
 class BuildingInfoWindow : public engine::Cloneable<BuildingInfoWindow, framework::BaseWindow> {

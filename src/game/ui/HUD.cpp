@@ -8,6 +8,7 @@
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
+#include "game/input/SceneInteractionModel.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/DailyWindows.h"
 #include "game/ui/Messages.h"
@@ -84,6 +85,14 @@ void HUD::Init() {
     _overlay = GameUI::Get<HUDOverlayContainer>();
     GameUI::Get<MessageContainer>();
     GameUI::Get<ResourceBubblesContainer>();
+    // The scene asks for the building windows through their hub.
+    _links.On(BuildingWindows::InfoRequestedEvent(), [](BuildingModel* building) {
+        if (auto* w = GameUI::Get<BuildingInfoWindow>()) w->Open(building);
+    });
+    BuildingWindows::UpgradesWindowOpenQuery = [] {
+        const auto* w = GameUI::Find<UpgradeBuildingsWindow>();
+        return w && w->IsOpened();
+    };
 #if MARAUDERS_META_SCREENS
     // The box show and the starter set open on the models' reports, so they are there from the start;
     // a box that is not forced waits while a window covers the main screen.
@@ -123,6 +132,15 @@ framework::BaseUI* HUD::Open() {
             _links.On(ads->DoubleIncomeButtonChangedEvent, [this] { UpdateDoubleIncomeStatus(); });
 #endif
         WireButtons();
+        // Scene taps and drags stop while a window covers the HUD.
+        if (auto* interaction = framework::Models::Get<SceneInteractionModel>()) {
+            interaction->SetHud(this);
+#if MARAUDERS_META_SCREENS
+            _links.On(interaction->HelicopterPressedEvent, [] {
+                if (auto* w = GameUI::Get<HelicopterWindow>()) w->Open();
+            });
+#endif
+        }
     }
 
     _gamePlayElements.clear();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/Tween.h"
+#include "engine/Physics.h"
 #include "engine/ui/EventSystem.h"
+#include "game/input/GameCamera.h"
+#include "game/views/BuildingView.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/ui/BuildingWindows.h"
 #include "GameScreensFixture.h"
@@ -132,10 +135,43 @@ TEST_F(BuildingWindowsTest, ArrowsStepThroughTheTakenBuildingsAndWrap) {
     EXPECT_EQ(Info()->Building()->Id(), 1);
 }
 
-TEST_F(BuildingWindowsTest, ATapAroundTheWindowOnEmptyCityClosesIt) {
-    Info()->Open(Take(1));
-    Frames(30);
-    Script("press BuildingInfoWindow/FrameButton\n");
+// The building a screen point around the window shows the interface of (through layer 10), or none;
+// nullopt when nothing at all is hit there.
+std::optional<game::BuildingModel*> InterfaceAt(glm::vec2 screen) {
+    auto* camera = game::GameCamera::EngineCam();
+    auto hit = engine::Physics::Raycast(camera->ScreenPointToRay(screen), INFINITY,
+                                        BuildingInfoWindow::BUILDING_UI_LAYER_MASK);
+    if (!hit) return std::nullopt;
+    for (engine::GameObject* o = hit->gameObject(); o; o = o->Parent())
+        if (auto* view = o->GetComponent<game::BuildingView>()) return view->Model();
+    return nullptr;
+}
+
+TEST_F(BuildingWindowsTest, ATapAroundTheWindowClosesItOverEmptyCityAndCollectsOverABuilding) {
+    auto* police = Take(1);
+    auto* pizza = Take(2);
+    Script("seconds 10\n");  // both have income waiting
+    Info()->Open(police);
+    Frames(60);
+    // Points above the panel, where the frame button takes the taps.
+    std::optional<glm::vec2> empty, overBuilding;
+    game::BuildingModel* shown = nullptr;
+    for (float y = 900; y < 1750; y += 20)
+        for (float x = 40; x < 1040; x += 20) {
+            const auto at = InterfaceAt({x, y});
+            if (!at && !empty) empty = glm::vec2(x, y);
+            if (at && *at && (*at == pizza || *at == police) && !overBuilding) {
+                overBuilding = glm::vec2(x, y);
+                shown = *at;
+            }
+        }
+    ASSERT_TRUE(overBuilding.has_value());
+    ASSERT_GT(shown->ParamValue(T::GainedSoft), 0.0);
+    Script(fmt::format("tap-screen {} {}\n", overBuilding->x, overBuilding->y));
+    EXPECT_TRUE(Info()->IsOpened());
+    EXPECT_DOUBLE_EQ(shown->ParamValue(T::GainedSoft), 0.0);
+    ASSERT_TRUE(empty.has_value());
+    Script(fmt::format("tap-screen {} {}\n", empty->x, empty->y));
     EXPECT_TRUE(Info()->IsClosed());
 }
 

@@ -25,7 +25,7 @@ protected:
 };
 
 // A new player's first minutes through the buttons alone: the first building from its price button,
-// marauders from the spawn button, the income collected, levels bought in the building's window.
+// marauders from the spawn button, the income collected with a tap, levels bought in the building's window.
 TEST_F(PlaythroughTest, TheFirstMinutesArePlayedThroughButtons) {
     const std::string start =
         "frames 5\n"
@@ -36,8 +36,8 @@ TEST_F(PlaythroughTest, TheFirstMinutesArePlayedThroughButtons) {
         "seconds 4\npress HUD/SpawnButton\n"
         "seconds 4\npress HUD/SpawnButton\n"
         "seconds 20\n"
-        "pickup 1\n"
-        "open-building 1\nframes 30\n"
+        "tap-building 1\n"  // the tap collects the waiting income
+        "tap-building 1\nframes 30\n"
         "press BuildingInfoWindow/UpgradeButton\nframes 5\n"
         "press BuildingInfoWindow/UpgradeButton\nframes 5\n"
         "press BuildingInfoWindow/CloseButton\nframes 30\n";
