@@ -17,6 +17,7 @@
 #include "framework/model/Models.h"
 #include "framework/tools/GameLayers.h"
 #include "framework/ui/BaseButton.h"
+#include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
@@ -53,6 +54,10 @@ public:
 
 class BuildingViewTest : public testing_support::FreshState {
 protected:
+    // An info request opens the building window, which covers the city: closed again for the next tap.
+    static void CloseInfoWindow() {
+        if (auto* w = framework::GameUI::Find<game::BuildingInfoWindow>(); w && w->IsOpened()) w->Close();
+    }
     void SetUp() override { Start(); }
     void Start() {
         runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
@@ -227,6 +232,8 @@ TEST_F(BuildingViewTest, TapBuildingCollectsWaitingIncomeAndOtherwiseOpensTheInf
     EXPECT_EQ(dump["interaction"]["last_info"], 1);
     EXPECT_EQ(dump["interaction"]["speedups"], 0) << "a building tap is no city tap";
     EXPECT_TRUE(vibrator->calls.empty());
+    EXPECT_TRUE(framework::GameUI::Find<game::BuildingInfoWindow>()->IsOpened());
+    CloseInfoWindow();
 
     // With auto-collect nothing waits: the tap opens the window.
     b.GetParam(T::AutoCollect, true)->SetValue(1);
@@ -337,11 +344,13 @@ TEST_F(BuildingViewTest, ModelTapsHonourTheirRestrictions) {
     BuildingModel& two = Take(2);
     EXPECT_TRUE(interaction->OnModelTouched(&one));
     EXPECT_FALSE(interaction->OnModelTouched(&two)) << "one model tap a frame";
+    CloseInfoWindow();
     runner->RunFrames(1);
     interaction->AllowedToTapModel = &two;
     EXPECT_FALSE(interaction->OnModelTouched(&one));
     EXPECT_TRUE(interaction->OnModelTouched(&two));
     EXPECT_EQ(interaction->AllowedToTapModel, nullptr) << "cleared by the accepted tap";
+    CloseInfoWindow();
     runner->RunFrames(1);
     interaction->Flags.Set(InteractionFlags::IgnoreSceneTaps);
     EXPECT_FALSE(interaction->OnModelTouched(&one));
