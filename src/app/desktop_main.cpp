@@ -1,5 +1,7 @@
-// marauders: the game in a window. The same options as marauders-headless where they make sense;
-// --screenshot FILE draws --frames N frames, runs the script, draws once more and writes that frame.
+// marauders: the game in a window. It takes marauders-headless's options and runs them in the same
+// order (--frames, drawn at the fixed step, then --seconds, then the script); then it measures
+// --bench-frames, writes --screenshot and exits, or plays in the window until it is closed. --dump
+// prints the state at the end.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -17,10 +20,15 @@
 #include "engine/desktop/MixerAudioPlayer.h"
 #include "engine/desktop/PngFile.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "game/core/GameSave.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/views/CityArt.h"
 
 namespace {
+
+constexpr const char* NAME = "marauders";
+// No window can be opened: there is no display, or no GL.
+constexpr int EXIT_NO_WINDOW = 3;
 
 std::filesystem::path ProgramDir() {
     std::error_code ec;
@@ -35,38 +43,83 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "marauders-data";
 }
 
+// Frame times in milliseconds: the median and the tail.
+std::string Percentiles(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    auto at = [&ms](double q) {
+        const auto i = static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1) + 0.5);
+        return ms[std::min(ms.size() - 1, i)];
+    };
+    return fmt::format("frames {}  median {:.2f} ms  p90 {:.2f} ms  p99 {:.2f} ms  max {:.2f} ms", ms.size(), at(0.5),
+                       at(0.9), at(0.99), ms.back());
+}
+
+// A rolling frame-rate line for the overlay, renewed twice a second.
+class FpsMeter {
+public:
+    // False when the line did not change.
+    bool Add(double seconds, double workMs) {
+        _time += seconds;
+        _work += workMs;
+        ++_frames;
+        if (_time < 0.5) return false;
+        _line = fmt::format("{:.0f} fps  {:.1f} ms", _frames / _time, _work / _frames);
+        _time = _work = 0.0;
+        _frames = 0;
+        return true;
+    }
+    const std::string& Line() const { return _line; }
+
+private:
+    double _time = 0.0, _work = 0.0;
+    int _frames = 0;
+    std::string _line = "-- fps";
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"marauders: the game in a window"};
     std::string dataDir, assetsDir, script, screenshot;
     std::uint32_t seed = 0;
-    double clockOffset = 0.0;
+    double clockOffset = 0.0, seconds = 0.0;
     long long frames = 0, benchFrames = 0;
     int width = 450, height = 800;
-    bool showFps = false;
+    bool showFps = false, dump = false;
     app.add_option("--data-dir", dataDir, "Where stored settings live");
     app.add_option("--assets", assetsDir, "Where the content files are read");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random source");
     app.add_option("--clock-offset", clockOffset, "The wall clock starts this many seconds from now");
-    app.add_option("--script", script, "Script file, or - for standard input, run after --frames");
-    app.add_option("--frames", frames, "Frames to draw first (at a fixed 1/60 s step)")->check(CLI::NonNegativeNumber);
+    app.add_option("--script", script, "Script file, or - for standard input, run after --frames and --seconds");
+    app.add_option("--frames", frames, "Frames to draw first, at the fixed 1/60 s step")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", seconds, "Seconds of frames to run (not drawn) after --frames")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--dump", dump, "Print the state as one JSON line at the end");
     app.add_option("--screenshot", screenshot, "Write a PNG of the frame after the script, then exit");
-    app.add_option("--bench-frames", benchFrames, "Draw this many frames and print frame-time percentiles")
+    app.add_option("--bench-frames", benchFrames, "Draw this many frames after the script and print frame-time percentiles")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--show-fps", showFps, "Show the frame rate in the window's corner");
     app.add_option("--width", width, "Window width in points")->check(CLI::Range(64, 8192));
     app.add_option("--height", height, "Window height in points")->check(CLI::Range(64, 8192));
-    app.add_flag("--show-fps", showFps, "Print frames per second to the console every second");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "marauders: " << e.what() << "\n";
+        std::cerr << NAME << ": " << e.what() << "\n";
         return 2;
+    }
+    if (!screenshot.empty()) {
+        const auto parent = std::filesystem::path(screenshot).parent_path();
+        if (!parent.empty() && !std::filesystem::is_directory(parent)) {
+            std::cerr << NAME << ": --screenshot " << screenshot << ": the folder " << parent.string()
+                      << " does not exist\n";
+            return 2;
+        }
     }
 
     std::string scriptText;
+    const std::string scriptName = script == "-" ? "<stdin>" : script;
     if (!script.empty()) {
         std::ostringstream ss;
         if (script == "-") {
@@ -74,7 +127,7 @@ int main(int argc, char** argv) {
         } else {
             std::ifstream in(script);
             if (!in) {
-                std::cerr << "marauders: cannot read script " << script << "\n";
+                std::cerr << NAME << ": cannot read script " << script << "\n";
                 return 2;
             }
             ss << in.rdbuf();
@@ -83,7 +136,7 @@ int main(int argc, char** argv) {
     }
     std::vector<game::ScriptCommand> commands;
     if (auto error = game::ScenarioRunner::Parse(scriptText, commands); !error.empty()) {
-        std::cerr << "marauders: " << (script == "-" ? "<stdin>" : script) << ": " << error << "\n";
+        std::cerr << NAME << ": " << scriptName << ": " << error << "\n";
         return 2;
     }
 
@@ -94,24 +147,24 @@ int main(int argc, char** argv) {
     } else if (auto found = engine::Resources::FindAssetsDirAbove(ProgramDir())) {
         options.assetsDir = *found;
     } else {
-        std::cerr << "marauders: no assets folder found above " << ProgramDir().string() << "; pass --assets DIR\n";
+        std::cerr << NAME << ": no assets folder found above " << ProgramDir().string() << "; pass --assets DIR\n";
         return 2;
     }
     if (!std::filesystem::is_directory(options.assetsDir)) {
-        std::cerr << "marauders: --assets " << options.assetsDir.string() << " is not a folder\n";
+        std::cerr << NAME << ": --assets " << options.assetsDir.string() << " is not a folder\n";
         return 2;
     }
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
-        std::cerr << "marauders: cannot create data folder " << options.dataDir.string() << ": " << ec.message() << "\n";
+        std::cerr << NAME << ": cannot create data folder " << options.dataDir.string() << ": " << ec.message() << "\n";
         return 2;
     }
     if (*seedOpt) options.seed = seed;
     options.clockOffset = clockOffset;
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-    // The runner resets every static first; the window, its measurer and the sound come after it.
+    // The runner resets every static first; the art, the window, its text measurer and the sound come after it.
     game::ScenarioRunner runner(options);
     game::CityArt::Register();
     engine::desktop::DesktopBackend backend;
@@ -119,84 +172,78 @@ int main(int argc, char** argv) {
     window.width = width;
     window.height = height;
     if (std::string error; !backend.Open(window, error)) {
-        std::cerr << "marauders: cannot open the game window: " << error << "\n"
-                  << "marauders: without a display, run build/bin/marauders-headless instead\n";
-        return 3;
+        std::cerr << NAME << ": cannot open the game window: " << error << "\n"
+                  << NAME << ": without a display, marauders-headless runs the same game and scripts\n";
+        return EXIT_NO_WINDOW;
     }
     if (auto player = engine::desktop::MixerAudioPlayer::Open()) engine::Audio::SetPlayer(std::move(player));
 
     auto startFailed = [&runner] {
         if (runner.StartError().empty()) return false;
-        std::cerr << "marauders: the game cannot start: " << runner.StartError() << "\n";
+        std::cerr << NAME << ": the game cannot start: " << runner.StartError() << "\n";
         return true;
     };
-    auto drawnFrame = [&backend](float dt) {
-        backend.PollEvents();
+    FpsMeter fps;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool open = true;
+    // One frame: device events, the game's frame, drawing and the swap; its milliseconds of work.
+    auto frame = [&](float dt, bool present) {
+        const std::uint64_t start = SDL_GetPerformanceCounter();
+        open = backend.PollEvents() && open;
         backend.RunFrame(dt);
         backend.Render();
+        if (present) backend.Present();
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency * 1000.0;
     };
-    for (long long i = 0; i < frames; ++i) {
-        drawnFrame(engine::HeadlessBackend::FIXED_STEP);
-        backend.Present();
-    }
+
+    for (long long i = 0; i < frames && open; ++i) frame(engine::HeadlessBackend::FIXED_STEP, true);
+    runner.RunSeconds(seconds);
     if (startFailed()) return 1;
     if (auto error = runner.Run(commands, std::cout); !error.empty()) {
         if (startFailed()) return 1;
-        std::cerr << "marauders: " << (script == "-" ? "<stdin>" : script) << ": " << error << "\n";
-        return 1;
+        std::cerr << NAME << ": " << scriptName << ": " << error << "\n";
+        return runner.FailureExitCode();
     }
+    // After quit the run ends as if killed: nothing more runs or is saved, and no closing dump.
     if (runner.QuitRequested()) return 0;
-
-    if (!screenshot.empty()) {
-        drawnFrame(engine::HeadlessBackend::FIXED_STEP);
-        // The back buffer, read before the swap.
-        engine::SpritePixels pixels;
-        if (!backend.ReadPixels(pixels)) {
-            std::cerr << "marauders: cannot read the frame back\n";
-            return 1;
-        }
-        if (auto error = engine::desktop::PngFile::Write(screenshot, pixels); !error.empty()) {
-            std::cerr << "marauders: " << error << "\n";
-            return 1;
-        }
-        return startFailed() ? 1 : 0;
-    }
 
     if (benchFrames > 0) {
         std::vector<double> ms;
         ms.reserve(static_cast<std::size_t>(benchFrames));
-        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         for (long long i = 0; i < benchFrames; ++i) {
-            const std::uint64_t start = SDL_GetPerformanceCounter();
-            drawnFrame(engine::HeadlessBackend::FIXED_STEP);
-            backend.Present();
-            ms.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency * 1000.0);
+            ms.push_back(frame(engine::HeadlessBackend::FIXED_STEP, true));
+            if (showFps && fps.Add(engine::HeadlessBackend::FIXED_STEP, ms.back()))
+                backend.GetRenderer().SetOverlay(fps.Line());
         }
-        std::sort(ms.begin(), ms.end());
-        auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-        std::cout << "frames " << ms.size() << "  median " << at(0.5) << " ms  p90 " << at(0.9) << " ms  p99 "
-                  << at(0.99) << " ms  max " << ms.back() << " ms  (" << backend.ContextInfo() << ")\n";
-        return 0;
+        std::cout << "bench-frames: " << Percentiles(ms) << "  (" << backend.ContextInfo() << ")\n";
     }
 
-    backend.MeasureDelta();
-    double fpsTime = 0.0;
-    int fpsFrames = 0;
-    while (backend.PollEvents() && !runner.QuitRequested()) {
-        const float dt = backend.MeasureDelta();
-        backend.RunFrame(dt);
-        backend.Render();
-        backend.Present();
-        backend.Pace();
-        if (showFps) {
-            fpsTime += dt;
-            ++fpsFrames;
-            if (fpsTime >= 1.0) {
-                std::cout << "fps " << fpsFrames / fpsTime << "  draw calls " << backend.GetRenderer().DrawCalls() << "\n";
-                fpsTime = 0.0;
-                fpsFrames = 0;
-            }
+    if (!screenshot.empty()) {
+        if (showFps) backend.GetRenderer().SetOverlay(fps.Line());
+        frame(engine::HeadlessBackend::FIXED_STEP, false);
+        // The back buffer, read before the swap.
+        engine::SpritePixels pixels;
+        if (!backend.ReadPixels(pixels)) {
+            std::cerr << NAME << ": cannot read the frame back\n";
+            return 1;
         }
+        if (auto error = engine::desktop::PngFile::Write(screenshot, pixels); !error.empty()) {
+            std::cerr << NAME << ": " << error << "\n";
+            return 1;
+        }
+    } else if (benchFrames == 0) {
+        backend.MeasureDelta();
+        while (open && !runner.QuitRequested()) {
+            const float dt = backend.MeasureDelta();
+            const double work = frame(dt, true);
+            if (showFps && fps.Add(dt, work)) backend.GetRenderer().SetOverlay(fps.Line());
+            backend.Pace();
+        }
+        // Closing the window is a clean exit: the city is stored once more, but only a city that finished
+        // loading, so a save that could not be read is never overwritten by an empty one.
+        if (!runner.QuitRequested() && runner.Loader() && runner.Loader()->State() == game::LoaderState::Finished)
+            game::GameSave::Save();
     }
-    return 0;
+    if (dump && !runner.QuitRequested()) std::cout << runner.Dump().dump() << "\n";
+    return startFailed() ? 1 : 0;
 }

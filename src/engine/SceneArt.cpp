@@ -10,8 +10,13 @@ namespace engine {
 namespace {
 
 struct Registry {
-    std::unordered_map<std::type_index, SceneArt::Provider> providers;
+    struct Entry {
+        SceneArt::Provider provider;
+        bool covers = false;
+    };
+    std::unordered_map<std::type_index, Entry> providers;
     std::map<std::string, SceneArt::Painter, std::less<>> sprites;
+    std::map<std::string, PanelStyle, std::less<>> panels;
 };
 
 Registry& R() {
@@ -91,12 +96,20 @@ void ArtMesh::Append(const ArtMesh& other, const glm::mat4& m) {
         vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::normalize(n * v.normal), v.color});
 }
 
-void SceneArt::RegisterType(std::type_index type, Provider provider) { R().providers[type] = std::move(provider); }
+void SceneArt::RegisterType(std::type_index type, Provider provider, bool covers) {
+    R().providers[type] = Registry::Entry{std::move(provider), covers};
+}
 
 ArtMeshPtr SceneArt::MeshFor(const Component& component) {
     auto& providers = R().providers;
     auto it = providers.find(std::type_index(typeid(component)));
-    return it == providers.end() ? nullptr : it->second(component);
+    return it == providers.end() ? nullptr : it->second.provider(component);
+}
+
+bool SceneArt::Covers(const Component& component) {
+    auto& providers = R().providers;
+    auto it = providers.find(std::type_index(typeid(component)));
+    return it != providers.end() && it->second.covers;
 }
 
 bool SceneArt::HasProviders() { return !R().providers.empty(); }
@@ -107,6 +120,14 @@ const SceneArt::Painter* SceneArt::FindSprite(std::string_view name) {
     auto& sprites = R().sprites;
     auto it = sprites.find(name);
     return it == sprites.end() ? nullptr : &it->second;
+}
+
+void SceneArt::RegisterPanel(std::string name, PanelStyle style) { R().panels[std::move(name)] = style; }
+
+const PanelStyle* SceneArt::FindPanel(std::string_view name) {
+    auto& panels = R().panels;
+    auto it = panels.find(name);
+    return it == panels.end() ? nullptr : &it->second;
 }
 
 void SceneArt::Reset() { R() = Registry{}; }

@@ -51,26 +51,41 @@ struct SpritePixels {
     std::vector<std::uint8_t> rgba;
 };
 
+// A flat interface picture drawn by the backend at any size: a rounded rectangle with a vertical
+// gradient and a border. Crisp at every size, unlike a stretched painted square.
+struct PanelStyle {
+    glm::vec4 top{1.0f};
+    glm::vec4 bottom{1.0f};
+    glm::vec4 border{0.0f};
+    // In interface pixels; a radius past half the short side makes a pill.
+    float radius = 0.0f;
+    float borderWidth = 0.0f;
+};
+
 class SceneArt {
 public:
     using Provider = std::function<ArtMeshPtr(const Component&)>;
     using Painter = std::function<void(SpritePixels& pixels)>;
 
     // The mesh of every component of type T (exactly T); providers cache what they return, so an
-    // unchanged look is the same pointer frame after frame.
+    // unchanged look is the same pointer frame after frame. A provider that covers its object draws the
+    // whole look of the subtree: plain mesh renderers below it are not drawn on their own.
     template <class T>
-    static void Register(std::function<ArtMeshPtr(const T&)> provider) {
+    static void Register(std::function<ArtMeshPtr(const T&)> provider, bool covers = false) {
         RegisterType(std::type_index(typeid(T)),
-                     [p = std::move(provider)](const Component& c) { return p(static_cast<const T&>(c)); });
+                     [p = std::move(provider)](const Component& c) { return p(static_cast<const T&>(c)); }, covers);
     }
-    static void RegisterType(std::type_index type, Provider provider);
+    static void RegisterType(std::type_index type, Provider provider, bool covers = false);
     // None when the component's type has no provider or the provider draws nothing now.
     static ArtMeshPtr MeshFor(const Component& component);
+    static bool Covers(const Component& component);
     static bool HasProviders();
 
     // A picture painted on first use into a square of the size the backend asks for.
     static void RegisterSprite(std::string name, Painter painter);
     static const Painter* FindSprite(std::string_view name);
+    static void RegisterPanel(std::string name, PanelStyle style);
+    static const PanelStyle* FindPanel(std::string_view name);
 
     static void Reset();
 };

@@ -144,8 +144,11 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         const glm::vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         Input::MouseMove(p);
-        Input::MouseButton(button, down);
-        if (button != 0) break;
+        // The left button is the pointer: set at once, as the runner's taps do, and not queued twice.
+        if (button != 0) {
+            Input::MouseButton(button, down);
+            break;
+        }
         EventSystem::PointerMove(p);
         if (down) {
             Input::ReportPointerDown(p);

@@ -30,12 +30,14 @@ private:
     MixerAudioPlayer() = default;
     Mix_Chunk* Chunk(const std::string& name);
 
-    struct Sample {
-        std::vector<std::int16_t> pcm;
+    struct Playing {
+        int channel = -1;
         Mix_Chunk* chunk = nullptr;
     };
-    std::map<SynthClip, Sample> _samples;
-    std::map<const AudioSource*, int> _channels;
+    bool Owns(const Playing& playing) const;
+
+    std::map<SynthClip, Mix_Chunk*> _samples;
+    std::map<const AudioSource*, Playing> _channels;
 };
 
 }  // namespace engine::desktop

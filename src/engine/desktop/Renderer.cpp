@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <fmt/format.h>
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/Particles.h"
 #include "engine/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -74,19 +77,27 @@ void main() {
 }
 )";
 
+// Sizes, radius and border are in framebuffer pixels, so edges stay one pixel soft at any scale.
 const char* UI_FS = R"(#version 100
 precision mediump float;
 varying vec2 vUv;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
+uniform vec4 uColorTop;
+uniform vec4 uColorBottom;
+uniform vec4 uBorderColor;
 uniform vec2 uSize;
 uniform float uRadius;
+uniform float uBorder;
 uniform float uGrey;
 void main() {
-    vec4 c = texture2D(uTexture, vUv) * uColor;
-    if (uRadius > 0.0) {
+    vec4 c = texture2D(uTexture, vUv) * mix(uColorTop, uColorBottom, vUv.y);
+    if (uRadius > 0.0 || uBorder > 0.0) {
         vec2 q = abs(vUv - 0.5) * uSize - (uSize * 0.5 - vec2(uRadius));
-        float d = length(max(q, 0.0)) - uRadius;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        if (uBorder > 0.0) {
+            float edge = clamp(d + uBorder + 0.5, 0.0, 1.0);
+            c = vec4(mix(c.rgb, uBorderColor.rgb, edge * uBorderColor.a), max(c.a, edge * uBorderColor.a));
+        }
         c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     if (uGrey > 0.5) c.rgb = vec3(dot(c.rgb, vec3(0.3, 0.59, 0.11)));
@@ -95,25 +106,35 @@ void main() {
 )";
 
 constexpr int SPRITE_SIZE = 128;
-constexpr std::int64_t TEXT_KEEP_FRAMES = 120;
+constexpr std::int64_t KEEP_FRAMES = 120;
 // The sun: from above, a little from the camera's side.
 const glm::vec3 LIGHT = glm::normalize(glm::vec3(0.35f, 1.0f, 0.6f));
+const glm::vec4 SMOKE{0.55f, 0.56f, 0.6f, 1.0f};
 
-std::string ColorKey(const Color& c) {
-    return fmt::format("{:.3f},{:.3f},{:.3f},{:.3f}", c.r, c.g, c.b, c.a);
+std::string ColorKey(const Color& c) { return fmt::format("{:.3f},{:.3f},{:.3f},{:.3f}", c.r, c.g, c.b, c.a); }
+
+// A squat many-sided ball for smoke and dust.
+ArtMeshPtr MakePuff() {
+    auto m = std::make_shared<ArtMesh>();
+    m->AddPrism({0.0f, -0.5f, 0.0f}, 0.35f, 0.3f, 7, glm::vec4(1.0f), 0.5f);
+    m->AddPrism({0.0f, -0.2f, 0.0f}, 0.5f, 0.4f, 7, glm::vec4(1.0f), 0.3f);
+    m->AddPrism({0.0f, 0.2f, 0.0f}, 0.3f, 0.3f, 7, glm::vec4(1.0f), 0.0f);
+    return m;
+}
+
+// Where the n-th particle of an effect rises: spread evenly around its source.
+glm::vec3 PuffOffset(std::size_t n, float age) {
+    const float a = static_cast<float>(n) * 2.39996f;  // the golden angle keeps neighbours apart
+    const float r = 0.08f + 0.05f * static_cast<float>(n % 3) + age * 0.15f;
+    return {std::cos(a) * r, age * 0.55f, std::sin(a) * r};
 }
 
 }  // namespace
 
-GLint Renderer::Program::U(const std::string& name) {
-    auto it = uniforms.find(name);
-    return it == uniforms.end() ? -1 : it->second;
-}
-
 Renderer::~Renderer() { Shutdown(); }
 
-bool Renderer::Build(Program& program, const char* vertex, const char* fragment,
-                     const std::vector<const char*>& attributes, std::string& error) {
+GLuint Renderer::Build(const char* vertex, const char* fragment, const std::vector<const char*>& attributes,
+                       std::string& error) {
     auto compile = [&](GLenum type, const char* source) -> GLuint {
         GLuint s = _gl.CreateShader(type);
         _gl.ShaderSource(s, 1, &source, nullptr);
@@ -130,32 +151,30 @@ bool Renderer::Build(Program& program, const char* vertex, const char* fragment,
         return s;
     };
     GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    if (!vs) return false;
+    if (!vs) return 0;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
     if (!fs) {
         _gl.DeleteShader(vs);
-        return false;
+        return 0;
     }
-    program.id = _gl.CreateProgram();
-    _gl.AttachShader(program.id, vs);
-    _gl.AttachShader(program.id, fs);
+    GLuint program = _gl.CreateProgram();
+    _gl.AttachShader(program, vs);
+    _gl.AttachShader(program, fs);
     for (std::size_t i = 0; i < attributes.size(); ++i)
-        _gl.BindAttribLocation(program.id, static_cast<GLuint>(i), attributes[i]);
-    _gl.LinkProgram(program.id);
+        _gl.BindAttribLocation(program, static_cast<GLuint>(i), attributes[i]);
+    _gl.LinkProgram(program);
     _gl.DeleteShader(vs);
     _gl.DeleteShader(fs);
     GLint ok = 0;
-    _gl.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
+    _gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
-        _gl.GetProgramInfoLog(program.id, sizeof(log), nullptr, log);
+        _gl.GetProgramInfoLog(program, sizeof(log), nullptr, log);
         error = std::string("a shader program does not link: ") + log;
-        return false;
+        _gl.DeleteProgram(program);
+        return 0;
     }
-    for (const char* name : {"uViewProjection", "uModel", "uNormalMatrix", "uLight", "uView", "uTint", "uShadow",
-                             "uProjection", "uTexture", "uColor", "uSize", "uRadius", "uGrey"})
-        program.uniforms[name] = _gl.GetUniformLocation(program.id, name);
-    return true;
+    return program;
 }
 
 bool Renderer::Init(std::string& error) {
@@ -164,11 +183,34 @@ bool Renderer::Init(std::string& error) {
         error = std::string("the GL call ") + missing + " is missing";
         return false;
     }
-    if (!Build(_scene, SCENE_VS, SCENE_FS, {"aPosition", "aNormal", "aColor"}, error)) return false;
-    if (!Build(_ui, UI_VS, UI_FS, {"aPosition", "aUv"}, error)) return false;
+    _scene.id = Build(SCENE_VS, SCENE_FS, {"aPosition", "aNormal", "aColor"}, error);
+    if (!_scene.id) return false;
+    _ui.id = Build(UI_VS, UI_FS, {"aPosition", "aUv"}, error);
+    if (!_ui.id) {
+        _gl.DeleteProgram(_scene.id);
+        return false;
+    }
+    auto u = [this](GLuint p, const char* name) { return _gl.GetUniformLocation(p, name); };
+    _scene.viewProjection = u(_scene.id, "uViewProjection");
+    _scene.model = u(_scene.id, "uModel");
+    _scene.normalMatrix = u(_scene.id, "uNormalMatrix");
+    _scene.light = u(_scene.id, "uLight");
+    _scene.view = u(_scene.id, "uView");
+    _scene.tint = u(_scene.id, "uTint");
+    _scene.shadow = u(_scene.id, "uShadow");
+    _ui.projection = u(_ui.id, "uProjection");
+    _ui.texture = u(_ui.id, "uTexture");
+    _ui.colorTop = u(_ui.id, "uColorTop");
+    _ui.colorBottom = u(_ui.id, "uColorBottom");
+    _ui.borderColor = u(_ui.id, "uBorderColor");
+    _ui.size = u(_ui.id, "uSize");
+    _ui.radius = u(_ui.id, "uRadius");
+    _ui.border = u(_ui.id, "uBorder");
+    _ui.grey = u(_ui.id, "uGrey");
     _gl.GenBuffers(1, &_quadVbo);
     SpritePixels white{1, 1, {255, 255, 255, 255}};
     _white = Upload(white);
+    _puff = MakePuff();
     std::string fontError;
     if (!_text.Open(fontError)) Log::Warning(fontError + "; texts are not drawn");
     if (_text.IsOpen())
@@ -185,9 +227,12 @@ void Renderer::Shutdown() {
     Text::ResetMeasurer();
     for (auto& [key, m] : _meshes) _gl.DeleteBuffers(1, &m.vbo);
     _meshes.clear();
-    for (auto& [key, t] : _sprites) _gl.DeleteTextures(1, &t);
+    _boxes.clear();
+    for (auto& [key, t] : _sprites)
+        if (t) _gl.DeleteTextures(1, &t);
     _sprites.clear();
-    for (auto& [key, t] : _texts) _gl.DeleteTextures(1, &t.texture);
+    for (auto& [key, t] : _texts)
+        if (t.texture) _gl.DeleteTextures(1, &t.texture);
     _texts.clear();
     _gl.DeleteTextures(1, &_white);
     _gl.DeleteBuffers(1, &_quadVbo);
@@ -220,8 +265,8 @@ Renderer::MeshBuffer* Renderer::Buffer(const ArtMeshPtr& mesh) {
         const auto& v = mesh->vertices;
         for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
             const bool low = v[i].position.y <= 0.05f && v[i + 1].position.y <= 0.05f && v[i + 2].position.y <= 0.05f;
-            (low ? flat : solid).insert((low ? flat : solid).end(), v.begin() + static_cast<std::ptrdiff_t>(i),
-                                        v.begin() + static_cast<std::ptrdiff_t>(i + 3));
+            auto& into = low ? flat : solid;
+            into.insert(into.end(), v.begin() + static_cast<std::ptrdiff_t>(i), v.begin() + static_cast<std::ptrdiff_t>(i + 3));
         }
         b.flatCount = static_cast<GLsizei>(flat.size());
         b.solidCount = static_cast<GLsizei>(solid.size());
@@ -234,6 +279,26 @@ Renderer::MeshBuffer* Renderer::Buffer(const ArtMeshPtr& mesh) {
     }
     it->second.lastFrame = _frame;
     return &it->second;
+}
+
+ArtMeshPtr Renderer::BoxFor(const std::shared_ptr<Mesh>& mesh) {
+    auto it = _boxes.find(mesh.get());
+    // The address may be reused by a newer mesh once the old one is gone.
+    if (it != _boxes.end() && !it->second.first.expired()) return it->second.second;
+    glm::vec3 lo(0.0f), hi(0.0f);
+    if (!mesh->vertices.empty()) {
+        lo = hi = mesh->vertices.front();
+        for (const auto& v : mesh->vertices) {
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+    }
+    auto art = std::make_shared<ArtMesh>();
+    const glm::vec3 size = hi - lo;
+    if (size.x > 0.0f || size.y > 0.0f || size.z > 0.0f)
+        art->AddBox({(lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f}, size, glm::vec4(1.0f));
+    _boxes[mesh.get()] = {mesh, art};
+    return art;
 }
 
 GLuint Renderer::SpriteTexture(const std::string& name) {
@@ -268,28 +333,71 @@ Renderer::TextTexture* Renderer::TextureForText(const std::string& key, const st
     return it->second.texture ? &it->second : nullptr;
 }
 
-void Renderer::CollectScene(const GameObject& object, std::vector<SceneItem>& items) {
+void Renderer::CollectScene(const GameObject& object, bool covered, std::vector<SceneItem>& solid,
+                            std::vector<SceneItem>& clear) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
     bool haveMatrix = false;
     glm::mat4 model(1.0f);
-    for (const auto& c : object.Components()) {
-        ArtMeshPtr mesh = SceneArt::MeshFor(*c);
-        if (!mesh || mesh->vertices.empty()) continue;
+    auto matrix = [&]() -> const glm::mat4& {
         if (!haveMatrix) {
             model = object.transform().LocalToWorldMatrix();
             haveMatrix = true;
         }
-        items.push_back({Buffer(mesh), model});
+        return model;
+    };
+    bool coversChildren = covered;
+    for (const auto& c : object.Components()) {
+        if (SceneArt::Covers(*c)) coversChildren = true;
+        if (ArtMeshPtr mesh = SceneArt::MeshFor(*c); mesh && !mesh->vertices.empty()) {
+            solid.push_back({Buffer(mesh), matrix(), glm::vec4(1.0f)});
+            continue;
+        }
+        if (auto* renderer = dynamic_cast<const MeshRenderer*>(c.get()); renderer && renderer->enabled && !covered) {
+            const auto* filter = object.GetComponent<MeshFilter>();
+            if (!filter || !filter->sharedMesh) continue;
+            ArtMeshPtr box = BoxFor(filter->sharedMesh);
+            if (box->vertices.empty()) continue;
+            static const int COLOR = Shader::PropertyToID("_Color");
+            static const int OPACITY = Shader::PropertyToID("_Opacity");
+            const Material* material = renderer->sharedMaterial.get();
+            const bool hasBlock = renderer->HasPropertyBlock();
+            MaterialPropertyBlock block;
+            if (hasBlock) renderer->GetPropertyBlock(block);
+            glm::vec4 tint(0.85f, 0.83f, 0.8f, 1.0f);
+            if ((hasBlock && block.Has(COLOR)) || (material && material->HasProperty(COLOR)))
+                tint = renderer->GetEffectiveColor(COLOR);
+            if ((hasBlock && block.Has(OPACITY)) || (material && material->HasProperty(OPACITY)))
+                tint.a *= std::clamp(renderer->GetEffectiveFloat(OPACITY), 0.0f, 1.0f);
+            if (tint.a <= 0.01f) continue;
+            (tint.a < 0.99f ? clear : solid).push_back({Buffer(box), matrix(), tint});
+            continue;
+        }
+        if (auto* particles = dynamic_cast<const ParticleSystem*>(c.get()); particles && !particles->Ages().empty()) {
+            const glm::vec3 origin = object.transform().position();
+            const float life = std::max(particles->startLifetime, 0.01f);
+            const auto& ages = particles->Ages();
+            for (std::size_t i = 0; i < ages.size(); ++i) {
+                const float k = std::clamp(ages[i] / life, 0.0f, 1.0f);
+                const float size = 0.1f + 0.22f * k;
+                glm::mat4 m(1.0f);
+                m[0][0] = m[1][1] = m[2][2] = size;
+                m[3] = glm::vec4(origin + PuffOffset(i, ages[i]), 1.0f);
+                glm::vec4 tint = SMOKE;
+                tint.a = 0.75f * (1.0f - k);
+                if (tint.a > 0.01f) clear.push_back({Buffer(_puff), m, tint});
+            }
+        }
     }
-    for (const auto& child : object.Children()) CollectScene(*child, items);
+    for (const auto& child : object.Children()) CollectScene(*child, coversChildren, solid, clear);
 }
 
 void Renderer::DrawScene(glm::vec2 screen) {
     Camera* camera = Camera::Main();
     if (!camera) return;
-    std::vector<SceneItem> items;
-    for (const auto& root : Scene::Roots()) CollectScene(*root, items);
-    if (items.empty()) return;
+    std::vector<SceneItem> items, clear;
+    for (const auto& root : Scene::Roots()) CollectScene(*root, false, items, clear);
+    _stats.sceneItems = static_cast<int>(items.size() + clear.size());
+    if (items.empty() && clear.empty()) return;
 
     const Transform& t = camera->transform();
     const glm::quat rot = t.rotation();
@@ -311,9 +419,9 @@ void Renderer::DrawScene(glm::vec2 screen) {
     _gl.DepthMask(GL_TRUE);
     _gl.Disable(GL_BLEND);
     _gl.UseProgram(_scene.id);
-    _gl.UniformMatrix4fv(_scene.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    _gl.Uniform3fv(_scene.U("uLight"), 1, &LIGHT[0]);
-    _gl.Uniform3fv(_scene.U("uView"), 1, &fwd[0]);
+    _gl.UniformMatrix4fv(_scene.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    _gl.Uniform3fv(_scene.light, 1, &LIGHT[0]);
+    _gl.Uniform3fv(_scene.view, 1, &fwd[0]);
     _gl.EnableVertexAttribArray(0);
     _gl.EnableVertexAttribArray(1);
     _gl.EnableVertexAttribArray(2);
@@ -322,10 +430,10 @@ void Renderer::DrawScene(glm::vec2 screen) {
         const GLsizei count = flat ? item.buffer->flatCount : item.buffer->solidCount;
         if (count == 0) return;
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        _gl.UniformMatrix4fv(_scene.U("uModel"), 1, GL_FALSE, &model[0][0]);
-        _gl.UniformMatrix3fv(_scene.U("uNormalMatrix"), 1, GL_FALSE, &normal[0][0]);
-        _gl.Uniform4fv(_scene.U("uTint"), 1, &tint[0]);
-        _gl.Uniform1f(_scene.U("uShadow"), shadow ? 1.0f : 0.0f);
+        _gl.UniformMatrix4fv(_scene.model, 1, GL_FALSE, &model[0][0]);
+        _gl.UniformMatrix3fv(_scene.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+        _gl.Uniform4fv(_scene.tint, 1, &tint[0]);
+        _gl.Uniform1f(_scene.shadow, shadow ? 1.0f : 0.0f);
         _gl.BindBuffer(GL_ARRAY_BUFFER, item.buffer->vbo);
         const auto stride = static_cast<GLsizei>(sizeof(ArtVertex));
         _gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ArtVertex, position)));
@@ -334,8 +442,7 @@ void Renderer::DrawScene(glm::vec2 screen) {
         _gl.DrawArrays(GL_TRIANGLES, flat ? 0 : item.buffer->flatCount, count);
         ++_drawCalls;
     };
-    const glm::vec4 white(1.0f);
-    for (const auto& item : items) draw(item, item.model, white, false, true);
+    for (const auto& item : items) draw(item, item.model, item.tint, false, true);
     // Shadows: every solid squashed onto the ground along the sun. One plane and the depth test keep
     // overlapping shadow triangles from darkening twice.
     glm::mat4 squash(1.0f);
@@ -346,92 +453,159 @@ void Renderer::DrawScene(glm::vec2 screen) {
     const glm::vec4 shade(0.12f, 0.16f, 0.28f, 0.28f);
     for (const auto& item : items) draw(item, squash * item.model, shade, true, false);
     _gl.Disable(GL_BLEND);
-    for (const auto& item : items) draw(item, item.model, white, false, false);
+    for (const auto& item : items) draw(item, item.model, item.tint, false, false);
+    // See-through things last, farthest first, without hiding what lies behind them.
+    if (!clear.empty()) {
+        for (auto& item : clear) item.depth = glm::dot(glm::vec3(item.model[3]) - pos, fwd);
+        std::sort(clear.begin(), clear.end(), [](const SceneItem& a, const SceneItem& b) { return a.depth > b.depth; });
+        _gl.Enable(GL_BLEND);
+        _gl.DepthMask(GL_FALSE);
+        for (const auto& item : clear) {
+            draw(item, item.model, item.tint, false, true);
+            draw(item, item.model, item.tint, false, false);
+        }
+        _gl.DepthMask(GL_TRUE);
+        _gl.Disable(GL_BLEND);
+    }
     _gl.DisableVertexAttribArray(2);
     _gl.DisableVertexAttribArray(1);
 }
 
-void Renderer::DrawQuad(const glm::vec2 c[4], GLuint texture, const glm::vec4& color, float radius, bool grey) {
-    // Corners: bottom-left, top-left, top-right, bottom-right; texture rows run from the top.
+void Renderer::DrawQuad(const Quad& q, float pixelScale) {
+    const glm::vec2* c = q.corners;
+    // Texture rows run from the top.
     const float v[] = {c[0].x, c[0].y, 0, 1, c[1].x, c[1].y, 0, 0, c[2].x, c[2].y, 1, 0,
                        c[0].x, c[0].y, 0, 1, c[2].x, c[2].y, 1, 0, c[3].x, c[3].y, 1, 1};
     _gl.BindBuffer(GL_ARRAY_BUFFER, _quadVbo);
     _gl.BufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STREAM_DRAW);
     _gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     _gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
-    _gl.BindTexture(GL_TEXTURE_2D, texture ? texture : _white);
-    _gl.Uniform4fv(_ui.U("uColor"), 1, &color[0]);
-    _gl.Uniform2f(_ui.U("uSize"), glm::length(c[3] - c[0]), glm::length(c[1] - c[0]));
-    _gl.Uniform1f(_ui.U("uRadius"), radius);
-    _gl.Uniform1f(_ui.U("uGrey"), grey ? 1.0f : 0.0f);
+    _gl.BindTexture(GL_TEXTURE_2D, q.texture ? q.texture : _white);
+    _gl.Uniform4fv(_ui.colorTop, 1, &q.top[0]);
+    _gl.Uniform4fv(_ui.colorBottom, 1, &q.bottom[0]);
+    _gl.Uniform4fv(_ui.borderColor, 1, &q.border[0]);
+    const float w = glm::length(c[3] - c[0]) * pixelScale, h = glm::length(c[1] - c[0]) * pixelScale;
+    _gl.Uniform2f(_ui.size, w, h);
+    _gl.Uniform1f(_ui.radius, std::min(q.radius * pixelScale, std::min(w, h) * 0.5f));
+    _gl.Uniform1f(_ui.border, q.borderWidth * pixelScale);
+    _gl.Uniform1f(_ui.grey, q.grey ? 1.0f : 0.0f);
     _gl.DrawArrays(GL_TRIANGLES, 0, 6);
     ++_drawCalls;
+    ++_stats.uiQuads;
 }
 
-void Renderer::DrawUI(const GameObject& object, float alpha, glm::vec2 screen, float pixelScale) {
+void Renderer::DrawText(const std::string& text, glm::vec2 center, float fontSize, glm::vec4 color, float pixelScale,
+                        float maxWidth, bool rich) {
+    if (!_text.IsOpen() || text.empty() || color.a <= 0.001f) return;
+    const float size = fontSize * pixelScale;
+    const float wrap = maxWidth * pixelScale;
+    const Color base(color.r, color.g, color.b, 1.0f);
+    const std::string key = fmt::format("{}|{}|{}|{}|{}", text, size, wrap, rich, ColorKey(base));
+    // Runs without their own colour take the text's; the quad only carries the alpha.
+    const auto runs = Text::Parse(text, base, rich);
+    TextTexture* tex = TextureForText(key, runs, size, wrap);
+    if (!tex) return;
+    const glm::vec2 half(static_cast<float>(tex->width) / pixelScale * 0.5f, static_cast<float>(tex->height) / pixelScale * 0.5f);
+    Quad q;
+    q.texture = tex->texture;
+    auto place = [&](glm::vec2 at) {
+        q.corners[0] = at + glm::vec2(-half.x, -half.y);
+        q.corners[1] = at + glm::vec2(-half.x, half.y);
+        q.corners[2] = at + glm::vec2(half.x, half.y);
+        q.corners[3] = at + glm::vec2(half.x, -half.y);
+    };
+    // A soft drop shadow keeps light text readable on any background.
+    place(center + glm::vec2(0.0f, -2.0f / std::max(pixelScale, 0.25f)));
+    q.top = q.bottom = {0.0f, 0.0f, 0.0f, 0.35f * color.a};
+    DrawQuad(q, pixelScale);
+    place(center);
+    q.top = q.bottom = {1.0f, 1.0f, 1.0f, color.a};
+    DrawQuad(q, pixelScale);
+    ++_stats.texts;
+}
+
+void Renderer::DrawUI(const GameObject& object, float alpha, float pixelScale, bool worldPass) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
+    // Trees that float over the city are drawn in their own pass, below the screen's interface.
+    const bool floating = object.GetComponent<WorldCanvas>() != nullptr;
+    if (floating && !worldPass) return;
+    if (worldPass && !floating) {
+        for (const auto& child : object.Children()) DrawUI(*child, alpha, pixelScale, true);
+        return;
+    }
     if (auto* group = object.GetComponent<CanvasGroup>()) alpha *= group->alpha;
     if (alpha <= 0.001f) return;
     if (auto* rt = object.GetComponent<RectTransform>()) {
         const Rect r = rt->rect();
-        glm::vec2 corners[4] = {rt->LocalToScreen({r.x, r.y}), rt->LocalToScreen({r.x, r.y + r.height}),
-                                rt->LocalToScreen({r.x + r.width, r.y + r.height}), rt->LocalToScreen({r.x + r.width, r.y})};
-        const float shortSide = std::min(glm::length(corners[3] - corners[0]), glm::length(corners[1] - corners[0]));
+        Quad q;
+        q.corners[0] = rt->LocalToScreen({r.x, r.y});
+        q.corners[1] = rt->LocalToScreen({r.x, r.y + r.height});
+        q.corners[2] = rt->LocalToScreen({r.x + r.width, r.y + r.height});
+        q.corners[3] = rt->LocalToScreen({r.x + r.width, r.y});
+        const float shortSide = std::min(glm::length(q.corners[3] - q.corners[0]), glm::length(q.corners[1] - q.corners[0]));
         if (auto* slider = object.GetComponent<Slider>()) {
-            const float radius = shortSide * 0.5f;
-            DrawQuad(corners, 0, {0.18f, 0.2f, 0.3f, 0.85f * alpha}, radius, false);
+            Quad track = q;
+            track.radius = shortSide * 0.5f;
+            track.top = track.bottom = {0.18f, 0.2f, 0.3f, 0.85f * alpha};
+            DrawQuad(track, pixelScale);
             const float k = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-            glm::vec2 fill[4] = {corners[0], corners[1], corners[1] + (corners[2] - corners[1]) * k,
-                                 corners[0] + (corners[3] - corners[0]) * k};
-            if (k > 0.0f) DrawQuad(fill, 0, {0.45f, 0.85f, 0.35f, alpha}, radius, false);
-        }
-        if (auto* image = object.GetComponent<Image>(); image && image->enabled) {
-            glm::vec4 color = image->color;
-            color.a *= alpha;
-            const GLuint texture = image->sprite.empty() ? 0 : SpriteTexture(image->sprite);
-            if (color.a > 0.001f)
-                DrawQuad(corners, texture, color, texture ? 0.0f : std::min(18.0f, shortSide * 0.3f),
-                         image->material == ImageMaterial::Grey);
-        }
-        if (auto* text = object.GetComponent<Text>(); text && text->enabled && !text->text.empty() && _text.IsOpen()) {
-            glm::vec4 color = text->color;
-            color.a *= alpha;
-            const float size = text->LaidOutFontSize() * pixelScale;
-            const float maxWidth = text->wordWrap ? r.width * pixelScale : 0.0f;
-            const std::string key = fmt::format("{}|{}|{}|{}|{}", text->text, size, maxWidth, text->richText,
-                                                ColorKey(text->color));
-            // Runs without their own colour take the text's; the quad only carries the alpha.
-            const auto runs = Text::Parse(text->text, text->color, text->richText);
-            color = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
-            if (auto* tex = TextureForText(key, runs, size, maxWidth)) {
-                const glm::vec2 center = rt->ScreenCenter();
-                const glm::vec2 half(tex->width / pixelScale * 0.5f, tex->height / pixelScale * 0.5f);
-                glm::vec2 q[4] = {center + glm::vec2(-half.x, -half.y), center + glm::vec2(-half.x, half.y),
-                                  center + glm::vec2(half.x, half.y), center + glm::vec2(half.x, -half.y)};
-                // A soft drop shadow keeps light text readable on any background.
-                glm::vec2 s[4];
-                for (int i = 0; i < 4; ++i) s[i] = q[i] + glm::vec2(0.0f, -2.0f);
-                DrawQuad(s, tex->texture, {0.0f, 0.0f, 0.0f, 0.35f * color.a}, 0.0f, false);
-                DrawQuad(q, tex->texture, color, 0.0f, false);
+            if (k > 0.0f) {
+                Quad fill = track;
+                fill.corners[2] = q.corners[1] + (q.corners[2] - q.corners[1]) * k;
+                fill.corners[3] = q.corners[0] + (q.corners[3] - q.corners[0]) * k;
+                fill.top = {0.55f, 0.92f, 0.4f, alpha};
+                fill.bottom = {0.3f, 0.72f, 0.25f, alpha};
+                DrawQuad(fill, pixelScale);
             }
         }
+        if (auto* image = object.GetComponent<Image>(); image && image->enabled && shortSide > 0.0f) {
+            glm::vec4 color = image->color;
+            color.a *= alpha;
+            if (color.a > 0.001f) {
+                Quad pic = q;
+                pic.grey = image->material == ImageMaterial::Grey;
+                if (const PanelStyle* panel = image->sprite.empty() ? nullptr : SceneArt::FindPanel(image->sprite)) {
+                    pic.top = panel->top * color;
+                    pic.bottom = panel->bottom * color;
+                    pic.border = panel->border;
+                    pic.border.a *= color.a;
+                    pic.radius = panel->radius;
+                    pic.borderWidth = panel->borderWidth;
+                    DrawQuad(pic, pixelScale);
+                } else {
+                    // A picture nobody painted shows as a softly rounded plate of its colour.
+                    pic.texture = image->sprite.empty() ? 0 : SpriteTexture(image->sprite);
+                    pic.top = pic.bottom = color;
+                    pic.radius = pic.texture ? 0.0f : std::min(18.0f, shortSide * 0.3f);
+                    DrawQuad(pic, pixelScale);
+                }
+            }
+        }
+        if (auto* text = object.GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
+            glm::vec4 color = text->color;
+            color.a *= alpha;
+            // Texts wrap inside their rectangle, drawn at the rectangle's scale.
+            const float scale = glm::length(q.corners[3] - q.corners[0]) / std::max(r.width, 1e-3f);
+            DrawText(text->text, rt->ScreenCenter(), text->LaidOutFontSize() * scale, color, pixelScale,
+                     text->wordWrap ? r.width * scale : 0.0f, text->richText);
+        }
     }
-    (void)screen;
-    for (const auto& child : object.Children()) DrawUI(*child, alpha, screen, pixelScale);
+    for (const auto& child : object.Children()) DrawUI(*child, alpha, pixelScale, worldPass);
 }
 
 void Renderer::Collect() {
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         // A mesh nobody drew for a while, and nobody else holds, is gone for good.
-        if (it->second.lastFrame + TEXT_KEEP_FRAMES < _frame && it->second.mesh.use_count() == 1) {
+        if (it->second.lastFrame + KEEP_FRAMES < _frame && it->second.mesh.use_count() == 1) {
             _gl.DeleteBuffers(1, &it->second.vbo);
             it = _meshes.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(_boxes, [](const auto& entry) { return entry.second.first.expired(); });
     for (auto it = _texts.begin(); it != _texts.end();) {
-        if (it->second.lastFrame + TEXT_KEEP_FRAMES < _frame) {
+        if (it->second.lastFrame + KEEP_FRAMES < _frame) {
             if (it->second.texture) _gl.DeleteTextures(1, &it->second.texture);
             it = _texts.erase(it);
         } else {
@@ -444,6 +618,7 @@ void Renderer::Draw(glm::ivec2 drawable, glm::vec2 screen) {
     if (!_ready) return;
     ++_frame;
     _drawCalls = 0;
+    _stats = Stats{};
     _gl.Viewport(0, 0, drawable.x, drawable.y);
     _gl.ClearColor(CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, 1.0f);
     _gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -454,17 +629,33 @@ void Renderer::Draw(glm::ivec2 drawable, glm::vec2 screen) {
     _gl.Enable(GL_BLEND);
     _gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     _gl.UseProgram(_ui.id);
-    _uiProjection = glm::mat4(1.0f);
-    _uiProjection[0][0] = 2.0f / screen.x;
-    _uiProjection[1][1] = 2.0f / screen.y;
-    _uiProjection[3] = glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f);
-    _gl.UniformMatrix4fv(_ui.U("uProjection"), 1, GL_FALSE, &_uiProjection[0][0]);
-    _gl.Uniform1i(_ui.U("uTexture"), 0);
+    glm::mat4 projection(1.0f);
+    projection[0][0] = 2.0f / screen.x;
+    projection[1][1] = 2.0f / screen.y;
+    projection[3] = glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f);
+    _gl.UniformMatrix4fv(_ui.projection, 1, GL_FALSE, &projection[0][0]);
+    _gl.Uniform1i(_ui.texture, 0);
     _gl.ActiveTexture(GL_TEXTURE0);
     _gl.EnableVertexAttribArray(0);
     _gl.EnableVertexAttribArray(1);
     const float pixelScale = static_cast<float>(drawable.y) / std::max(screen.y, 1.0f);
-    for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, screen, pixelScale);
+    for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, true);
+    for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, false);
+    if (!_overlay.empty() && _text.IsOpen()) {
+        constexpr float FONT = 40.0f;
+        const TextMetrics m = _text.Measure(Text::Parse(_overlay, Colors::White, false), FONT * pixelScale, 0.0f);
+        const glm::vec2 half(m.width / pixelScale * 0.5f + 16.0f, m.height / pixelScale * 0.5f + 8.0f);
+        const glm::vec2 at(16.0f + half.x, screen.y - 16.0f - half.y);
+        Quad back;
+        back.corners[0] = at + glm::vec2(-half.x, -half.y);
+        back.corners[1] = at + glm::vec2(-half.x, half.y);
+        back.corners[2] = at + glm::vec2(half.x, half.y);
+        back.corners[3] = at + glm::vec2(half.x, -half.y);
+        back.top = back.bottom = {0.05f, 0.05f, 0.1f, 0.6f};
+        back.radius = 12.0f;
+        DrawQuad(back, pixelScale);
+        DrawText(_overlay, at, FONT, {1.0f, 1.0f, 0.6f, 1.0f}, pixelScale, 0.0f, false);
+    }
     _gl.DisableVertexAttribArray(1);
     _gl.DepthMask(GL_TRUE);
     if (_frame % 60 == 0) Collect();
@@ -480,8 +671,7 @@ bool Renderer::ReadPixels(glm::ivec2 drawable, SpritePixels& out) {
     out.height = drawable.y;
     out.rgba.resize(raw.size());
     // GL rows run from the bottom.
-    for (std::size_t y = 0; y < h; ++y)
-        std::copy_n(&raw[(h - 1 - y) * w * 4], w * 4, &out.rgba[y * w * 4]);
+    for (std::size_t y = 0; y < h; ++y) std::copy_n(&raw[(h - 1 - y) * w * 4], w * 4, &out.rgba[y * w * 4]);
     for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return true;
 }

@@ -111,11 +111,42 @@ std::vector<std::int16_t> SynthClips::Make(SynthClip clip) {
     return {};
 }
 
+std::vector<std::uint8_t> SynthClips::Wav(const std::vector<std::int16_t>& pcm) {
+    const auto bytes = static_cast<std::uint32_t>(pcm.size() * sizeof(std::int16_t));
+    std::vector<std::uint8_t> out(44 + static_cast<std::size_t>(bytes));
+    std::size_t at = 0;
+    auto text = [&](const char* s) {
+        for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(s[i]);
+    };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out[at++] = static_cast<std::uint8_t>(v);
+        out[at++] = static_cast<std::uint8_t>(v >> 8);
+    };
+    text("RIFF");
+    u32(36 + bytes);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1);  // plain PCM
+    u16(1);  // mono
+    u32(RATE);
+    u32(RATE * 2);
+    u16(2);
+    u16(16);
+    text("data");
+    u32(bytes);
+    for (std::int16_t v : pcm) u16(static_cast<std::uint16_t>(v));
+    return out;
+}
+
 SynthClip SynthClips::ForName(std::string_view name) {
     std::string n(name);
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     auto has = [&n](const char* word) { return n.find(word) != std::string::npos; };
-    if (has("music") || has("theme")) return SynthClip::Music;
+    if (has("music") || has("theme") || has("background")) return SynthClip::Music;
     if (has("siren") || has("police")) return SynthClip::Siren;
     if (has("crush") || has("break") || has("destroy") || has("smash")) return SynthClip::Crush;
     if (has("pickup") || has("coin") || has("collect") || has("reward")) return SynthClip::Pickup;

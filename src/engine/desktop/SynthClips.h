@@ -12,6 +12,8 @@ class SynthClips {
 public:
     static constexpr int RATE = 44100;
     static std::vector<std::int16_t> Make(SynthClip clip);
+    // The samples as a WAV file in memory, so the mixer converts them to whatever the device plays.
+    static std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& pcm);
     // The recipe a clip name asks for, by the words in it; a click when nothing matches.
     static SynthClip ForName(std::string_view name);
 };

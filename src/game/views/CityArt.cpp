@@ -9,11 +9,14 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/Animator.h"
 #include "engine/SceneArt.h"
+#include "framework/tools/EnumTools.h"
 #include "game/roads/CityScene.h"
 #include "game/roads/Road.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingView.h"
+#include "game/views/UnitView.h"
 
 namespace game {
 namespace {
@@ -31,8 +34,12 @@ vec4 Hex(unsigned rgb) {
 struct Wear {
     float k = 0.0f;
     vec4 Window(vec4 lit) const { return glm::mix(lit, Hex(0x2b2d3a), std::min(1.0f, k * 1.5f)); }
+    bool Shards() const { return k >= 0.25f; }
     bool Boards() const { return k >= 0.5f; }
-    bool Smoke() const { return k >= 0.99f; }
+    // Signs hang askew, then fall over.
+    float SignTilt() const { return k >= 0.99f ? 0.9f : k >= 0.5f ? 0.35f : 0.0f; }
+    bool Smoke() const { return k >= 0.74f; }
+    bool Wrecked() const { return k >= 0.99f; }
 };
 
 // Window panes on the four walls of a box standing on p.
@@ -76,9 +83,29 @@ void Door(ArtMesh& m, float x, float d, float w, float h, vec4 color) {
     m.AddQuad({x - w / 2, 0.0f, z}, {x + w / 2, 0.0f, z}, {x + w / 2, h, z}, {x - w / 2, h, z}, color);
 }
 
-void Sign(ArtMesh& m, vec3 center, float w, float h, vec4 board, vec4 stripe) {
-    m.AddBox(center - vec3(0, h / 2, 0), {w, h, 0.04f}, board);
-    m.AddBox(center - vec3(0, h * 0.12f, -0.021f), {w * 0.8f, h * 0.24f, 0.01f}, stripe);
+void Sign(ArtMesh& m, vec3 center, float w, float h, vec4 board, vec4 stripe, float tilt = 0.0f) {
+    ArtMesh sign;
+    sign.AddBox({0, -h / 2, 0}, {w, h, 0.04f}, board);
+    sign.AddBox({0, -h * 0.12f, 0.021f}, {w * 0.8f, h * 0.24f, 0.01f}, stripe);
+    // A loose sign swings down about its left hook.
+    glm::mat4 t = glm::translate(glm::mat4(1.0f), center + vec3(-w / 2, 0, 0));
+    t = glm::rotate(t, -tilt, vec3(0, 0, 1));
+    t = glm::translate(t, vec3(w / 2, 0, 0));
+    m.Append(sign, t);
+}
+
+// Broken glass and bricks on the pavement in front of the door.
+void Shards(ArtMesh& m, float z, float amount) {
+    const vec4 glass = Hex(0xcfefff), brick = Hex(0xa1544a), dust = Hex(0x9e9e9e);
+    const int pieces = amount >= 0.99f ? 12 : amount >= 0.5f ? 8 : 4;
+    for (int i = 0; i < pieces; ++i) {
+        const float a = static_cast<float>(i) * 2.39996f;
+        const float r = 0.12f + 0.035f * static_cast<float>(i % 5);
+        const vec3 p{std::cos(a) * r * 2.2f, 0.03f, z + 0.08f + std::sin(a) * r * 0.6f};
+        const vec4 c = i % 3 == 0 ? glass : i % 3 == 1 ? brick : dust;
+        const float s = 0.03f + 0.012f * static_cast<float>(i % 3);
+        m.AddTriangle(p + vec3(-s, 0.004f, 0), p + vec3(s, 0.004f, s * 0.5f), p + vec3(0, s * 0.9f, -s * 0.4f), c);
+    }
 }
 
 void Smoke(ArtMesh& m, vec3 top) {
@@ -133,7 +160,7 @@ ArtMeshPtr Building(BuildingType type, const Wear& wear) {
         m->AddBox({-0.12f, s.y + 0.05f, 0}, {0.18f, 0.08f, 0.12f}, Hex(0xff1744));
         m->AddBox({0.12f, s.y + 0.05f, 0}, {0.18f, 0.08f, 0.12f}, Hex(0x2979ff));
         Door(*m, 0.0f, s.z, 0.2f, 0.26f, Hex(0x163f8c));
-        Sign(*m, {0, 0.38f, s.z * 0.5f + 0.03f}, 0.5f, 0.09f, Hex(0x163f8c), white);
+        Sign(*m, {0, 0.38f, s.z * 0.5f + 0.03f}, 0.5f, 0.09f, Hex(0x163f8c), white, wear.SignTilt());
         Windows(*m, {0, 0, 0}, {s.x, s.y - 0.14f, s.z}, 1, 4, Hex(0xbfe3ff), wear, 0.1f);
         m->AddPrism({-0.4f, 0.03f, 0.5f}, 0.012f, 0.7f, 4, Hex(0xb0b0b0));
         m->AddBox({-0.32f, 0.6f, 0.5f}, {0.16f, 0.1f, 0.01f}, Hex(0x1e88e5));
@@ -174,7 +201,7 @@ ArtMeshPtr Building(BuildingType type, const Wear& wear) {
         m->AddPrism({0, s.y + 0.14f, 0}, 0.1f, 0.1f, 8, Hex(0xd0d8ff), 0.04f);
         m->AddPrism({0, s.y + 0.14f, 0}, 0.1f, -0.07f, 8, Hex(0xa0a8ff), 0.04f);
         Door(*m, 0.0f, s.z, 0.22f, 0.26f, Hex(0x880e4f));
-        Sign(*m, {0, 0.46f, s.z * 0.5f + 0.03f}, 0.6f, 0.1f, Hex(0xff3dbb), Hex(0xfff176));
+        Sign(*m, {0, 0.46f, s.z * 0.5f + 0.03f}, 0.6f, 0.1f, Hex(0xff3dbb), Hex(0xfff176), wear.SignTilt());
         break;
     }
     case BuildingType::GasStation: {
@@ -226,7 +253,7 @@ ArtMeshPtr Building(BuildingType type, const Wear& wear) {
         // The hose tower.
         m->AddBox({0.4f, 0, -0.15f}, {0.24f, 0.85f, 0.24f}, Hex(0xb71c1c));
         m->AddGableRoof({0.4f, 0.85f, -0.15f}, {0.3f, 0.14f, 0.3f}, Hex(0x424242));
-        Sign(*m, {-0.1f, 0.43f, s.z * 0.5f + 0.03f}, 0.5f, 0.08f, white, Hex(0xc62828));
+        Sign(*m, {-0.1f, 0.43f, s.z * 0.5f + 0.03f}, 0.5f, 0.08f, white, Hex(0xc62828), wear.SignTilt());
         Windows(*m, {0.4f, 0, -0.15f}, {0.24f, 0.85f, 0.24f}, 3, 1, glass, wear, 0.3f);
         break;
     }
@@ -276,7 +303,7 @@ ArtMeshPtr Building(BuildingType type, const Wear& wear) {
             m->AddBox({-0.33f + i * 0.22f, 0.03f, 0.42f}, {0.16f, 0.08f, 0.12f}, Hex(0xa1887f));
             m->AddBox({-0.33f + i * 0.22f, 0.11f, 0.42f}, {0.13f, 0.03f, 0.1f}, Hex(fruit[i]));
         }
-        Sign(*m, {0, s.y + 0.18f, 0.1f}, 0.6f, 0.14f, Hex(0x2e7d32), Hex(0xffeb3b));
+        Sign(*m, {0, s.y + 0.18f, 0.1f}, 0.6f, 0.14f, Hex(0x2e7d32), Hex(0xffeb3b), wear.SignTilt());
         Windows(*m, {0, 0, -0.05f}, s, 1, 3, glass, wear, 0.1f, false);
         break;
     }
@@ -293,7 +320,9 @@ ArtMeshPtr Building(BuildingType type, const Wear& wear) {
         m->AddBox({0, 0, 0}, {0.8f, 0.4f, 0.8f}, Hex(0xbdbdbd));
         break;
     }
+    if (wear.Shards()) Shards(*m, 0.38f, wear.k);
     if (wear.Smoke()) Smoke(*m, {-0.15f, 0.6f, 0.0f});
+    if (wear.Wrecked()) Smoke(*m, {0.22f, 0.45f, 0.1f});
     return m;
 }
 
@@ -377,49 +406,331 @@ void Polygon(engine::SpritePixels& p, const std::vector<glm::vec2>& pts, vec4 co
             if (!inside) continue;
             std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
             for (int i = 0; i < 3; ++i) px[i] = static_cast<std::uint8_t>(color[i] * 255.0f);
-            px[3] = 255;
+            px[3] = static_cast<std::uint8_t>(std::max(static_cast<float>(px[3]), color.a * 255.0f));
         }
 }
 
+// Clears a round hole back to transparent.
+void Hole(engine::SpritePixels& p, float cx, float cy, float r) {
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const float d = std::hypot(x + 0.5f - cx * p.width, y + 0.5f - cy * p.height) - r * p.width;
+            const float keep = std::clamp(0.5f + d, 0.0f, 1.0f);
+            std::uint8_t& a = p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4 + 3];
+            a = static_cast<std::uint8_t>(std::lround(a * keep));
+        }
+}
+
+void Rect(engine::SpritePixels& p, float x0, float y0, float x1, float y1, vec4 color) {
+    Polygon(p, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, color);
+}
+
+// A thick line from a to b, for crosses and arrows.
+void Stroke(engine::SpritePixels& p, glm::vec2 a, glm::vec2 b, float width, vec4 color) {
+    const glm::vec2 d = glm::normalize(b - a), n(-d.y * width * 0.5f, d.x * width * 0.5f);
+    Polygon(p, {a + n, b + n, b - n, a - n}, color);
+}
+
+void CoinIcon(engine::SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0xc77c02));
+    Disc(p, 0.5f, 0.47f, 0.42f, Hex(0xffc107));
+    Disc(p, 0.5f, 0.47f, 0.3f, Hex(0xffe066));
+    Rect(p, 0.44f, 0.3f, 0.56f, 0.64f, Hex(0xe0a000));
+}
+
+void GemIcon(engine::SpritePixels& p) {
+    Polygon(p, {{0.2f, 0.35f}, {0.32f, 0.18f}, {0.68f, 0.18f}, {0.8f, 0.35f}, {0.5f, 0.85f}}, Hex(0x1e88e5));
+    Polygon(p, {{0.32f, 0.35f}, {0.4f, 0.2f}, {0.6f, 0.2f}, {0.68f, 0.35f}, {0.5f, 0.75f}}, Hex(0x64d8ff));
+    Polygon(p, {{0.38f, 0.3f}, {0.45f, 0.22f}, {0.5f, 0.3f}}, Hex(0xe0f7ff));
+}
+
+void TokenIcon(engine::SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x6a1b9a));
+    Disc(p, 0.5f, 0.5f, 0.38f, Hex(0xab47bc));
+    Polygon(p, {{0.5f, 0.2f}, {0.58f, 0.42f}, {0.8f, 0.42f}, {0.62f, 0.56f}, {0.7f, 0.8f}, {0.5f, 0.65f},
+                {0.3f, 0.8f}, {0.38f, 0.56f}, {0.2f, 0.42f}, {0.42f, 0.42f}},
+            Hex(0xffeb3b));
+}
+
+void AdIcon(engine::SpritePixels& p) {
+    Rect(p, 0.12f, 0.24f, 0.88f, 0.76f, Hex(0x37474f));
+    Rect(p, 0.17f, 0.29f, 0.83f, 0.71f, Hex(0x4fc3f7));
+    Polygon(p, {{0.42f, 0.36f}, {0.64f, 0.5f}, {0.42f, 0.64f}}, Hex(0xffffff));
+}
+
+void BoxIcon(engine::SpritePixels& p) {
+    Rect(p, 0.16f, 0.38f, 0.84f, 0.86f, Hex(0x8d5a2b));
+    Rect(p, 0.12f, 0.24f, 0.88f, 0.42f, Hex(0xb07a3f));
+    Rect(p, 0.44f, 0.24f, 0.56f, 0.86f, Hex(0xffca28));
+}
+
+void ArrowIcon(engine::SpritePixels& p) {
+    Polygon(p, {{0.5f, 0.12f}, {0.86f, 0.5f}, {0.64f, 0.5f}, {0.64f, 0.88f}, {0.36f, 0.88f}, {0.36f, 0.5f}, {0.14f, 0.5f}},
+            Hex(0x43a047));
+}
+
+void LockIcon(engine::SpritePixels& p) {
+    Disc(p, 0.5f, 0.38f, 0.22f, Hex(0x78909c));
+    Hole(p, 0.5f, 0.38f, 0.13f);
+    Rect(p, 0.22f, 0.44f, 0.78f, 0.86f, Hex(0xffb300));
+    Disc(p, 0.5f, 0.6f, 0.06f, Hex(0x5d4037));
+    Rect(p, 0.47f, 0.6f, 0.53f, 0.74f, Hex(0x5d4037));
+}
+
+void CloseIcon(engine::SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0xb71c1c));
+    Disc(p, 0.5f, 0.48f, 0.42f, Hex(0xe53935));
+    Stroke(p, {0.32f, 0.32f}, {0.68f, 0.68f}, 0.12f, Hex(0xffffff));
+    Stroke(p, {0.68f, 0.32f}, {0.32f, 0.68f}, 0.12f, Hex(0xffffff));
+}
+
+void Toggle(engine::SpritePixels& p, bool on) {
+    const vec4 track = on ? Hex(0x43a047) : Hex(0x9e9e9e);
+    Disc(p, 0.3f, 0.5f, 0.2f, track);
+    Disc(p, 0.7f, 0.5f, 0.2f, track);
+    Rect(p, 0.3f, 0.3f, 0.7f, 0.7f, track);
+    Disc(p, on ? 0.7f : 0.3f, 0.5f, 0.16f, Hex(0xffffff));
+}
+
+void TapIcon(engine::SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, vec4(1.0f, 1.0f, 1.0f, 0.85f));
+    Hole(p, 0.5f, 0.5f, 0.36f);
+    Disc(p, 0.5f, 0.5f, 0.16f, vec4(1.0f, 1.0f, 1.0f, 0.9f));
+}
+
+void FlagEn(engine::SpritePixels& p) {
+    Rect(p, 0.08f, 0.2f, 0.92f, 0.8f, Hex(0x1a237e));
+    Stroke(p, {0.08f, 0.2f}, {0.92f, 0.8f}, 0.1f, Hex(0xffffff));
+    Stroke(p, {0.92f, 0.2f}, {0.08f, 0.8f}, 0.1f, Hex(0xffffff));
+    Rect(p, 0.08f, 0.44f, 0.92f, 0.56f, Hex(0xffffff));
+    Rect(p, 0.44f, 0.2f, 0.56f, 0.8f, Hex(0xffffff));
+    Rect(p, 0.08f, 0.47f, 0.92f, 0.53f, Hex(0xd32f2f));
+    Rect(p, 0.47f, 0.2f, 0.53f, 0.8f, Hex(0xd32f2f));
+}
+
+void FlagRu(engine::SpritePixels& p) {
+    Rect(p, 0.08f, 0.2f, 0.92f, 0.4f, Hex(0xffffff));
+    Rect(p, 0.08f, 0.4f, 0.92f, 0.6f, Hex(0x1565c0));
+    Rect(p, 0.08f, 0.6f, 0.92f, 0.8f, Hex(0xd32f2f));
+}
+
+// The kind's colours on a round badge with a little house: the building's own icon.
+void BuildingIcon(engine::SpritePixels& p, vec4 wall, vec4 roof) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0xffffff));
+    Disc(p, 0.5f, 0.5f, 0.41f, glm::mix(roof, vec4(1.0f), 0.55f));
+    Rect(p, 0.3f, 0.46f, 0.7f, 0.76f, wall);
+    Polygon(p, {{0.22f, 0.48f}, {0.5f, 0.22f}, {0.78f, 0.48f}}, roof);
+    Rect(p, 0.45f, 0.6f, 0.55f, 0.76f, Hex(0x5d4037));
+}
+
+struct KindColors {
+    BuildingType type;
+    unsigned wall, roof;
+};
+constexpr KindColors KIND_COLORS[] = {
+    {BuildingType::MarauderBase, 0x4b3b63, 0x2e2440}, {BuildingType::Police, 0xf4f1ea, 0x1e5bc6},
+    {BuildingType::Pizza, 0xffcc80, 0xbf360c},        {BuildingType::NightClub, 0x2a1b3d, 0xff3dbb},
+    {BuildingType::GasStation, 0xf5f5f5, 0xe53935},   {BuildingType::ApartmentHouse1, 0xf0a6a0, 0x8d4a44},
+    {BuildingType::ApartmentHouse2, 0x9fd8c8, 0x3d7a68}, {BuildingType::FireStation, 0xc62828, 0x424242},
+    {BuildingType::Bank, 0xeee3c8, 0xc9a227},          {BuildingType::ApartmentHouse3, 0xf6d36b, 0xc0392b},
+    {BuildingType::Hospital, 0xffffff, 0xe53935},     {BuildingType::Market, 0xfff3e0, 0x2e7d32},
+    {BuildingType::Diamond, 0x37474f, 0x4dd0e1},
+};
+
 void RegisterIcons() {
-    auto coin = [](engine::SpritePixels& p) {
-        Disc(p, 0.5f, 0.5f, 0.46f, Hex(0xc77c02));
-        Disc(p, 0.5f, 0.47f, 0.42f, Hex(0xffc107));
-        Disc(p, 0.5f, 0.47f, 0.3f, Hex(0xffe066));
-        Polygon(p, {{0.44f, 0.3f}, {0.56f, 0.3f}, {0.56f, 0.64f}, {0.44f, 0.64f}}, Hex(0xe0a000));
+    using engine::SceneArt;
+    for (const char* name : {"Soft", "IconSoft", "IconCoin", "Coin", "Coins"}) SceneArt::RegisterSprite(name, CoinIcon);
+    for (const char* name : {"Hard", "IconHard", "IconGem", "Gem", "Gems"}) SceneArt::RegisterSprite(name, GemIcon);
+    for (const char* name : {"Tokens", "IconTokens", "IconToken", "Token"}) SceneArt::RegisterSprite(name, TokenIcon);
+    SceneArt::RegisterSprite("Ad", AdIcon);
+    SceneArt::RegisterSprite("Box", BoxIcon);
+    SceneArt::RegisterSprite("Arrow", ArrowIcon);
+    SceneArt::RegisterSprite("Lock", LockIcon);
+    SceneArt::RegisterSprite("Close", CloseIcon);
+    SceneArt::RegisterSprite("On", [](engine::SpritePixels& p) { Toggle(p, true); });
+    SceneArt::RegisterSprite("Off", [](engine::SpritePixels& p) { Toggle(p, false); });
+    SceneArt::RegisterSprite("Tap", TapIcon);
+    SceneArt::RegisterSprite("FlagEn", FlagEn);
+    SceneArt::RegisterSprite("FlagRu", FlagRu);
+    // An invisible hit area.
+    SceneArt::RegisterSprite("Transparent", [](engine::SpritePixels&) {});
+    for (const auto& kind : KIND_COLORS)
+        SceneArt::RegisterSprite(std::string(framework::EnumTools::Name(kind.type)),
+                                 [wall = Hex(kind.wall), roof = Hex(kind.roof)](engine::SpritePixels& p) {
+                                     BuildingIcon(p, wall, roof);
+                                 });
+}
+
+// The interface's plates: drawn by the backend at any size.
+void RegisterPanels() {
+    using engine::PanelStyle;
+    using engine::SceneArt;
+    const vec4 clear(0.0f);
+    SceneArt::RegisterPanel("Button", PanelStyle{Hex(0x7ee05a), Hex(0x3f9e2c), Hex(0x2b6e1e), 28.0f, 5.0f});
+    SceneArt::RegisterPanel("ButtonBlue", PanelStyle{Hex(0x64b5f6), Hex(0x1e78c8), Hex(0x14508a), 28.0f, 5.0f});
+    SceneArt::RegisterPanel("ButtonOrange", PanelStyle{Hex(0xffc35a), Hex(0xf08a1c), Hex(0xa85a0c), 28.0f, 5.0f});
+    SceneArt::RegisterPanel("WindowBack", PanelStyle{Hex(0xfff8e7), Hex(0xf3e2bd), Hex(0x8d6e63), 40.0f, 8.0f});
+    SceneArt::RegisterPanel("Panel", PanelStyle{Hex(0xffffff), Hex(0xeceff1), Hex(0x90a4ae), 24.0f, 4.0f});
+    SceneArt::RegisterPanel("MessageBack",
+                            PanelStyle{vec4(0.1f, 0.1f, 0.16f, 0.82f), vec4(0.06f, 0.06f, 0.1f, 0.82f), clear, 45.0f, 0.0f});
+    SceneArt::RegisterPanel("LoadingBack", PanelStyle{Hex(0x7ec8f0), Hex(0x2f7fc1), clear, 0.0f, 0.0f});
+    SceneArt::RegisterPanel("Dim", PanelStyle{vec4(1.0f), vec4(1.0f), clear, 0.0f, 0.0f});
+    SceneArt::RegisterPanel("HudBar", PanelStyle{vec4(0.12f, 0.14f, 0.24f, 0.78f), vec4(0.08f, 0.09f, 0.16f, 0.78f),
+                                                 vec4(1.0f, 1.0f, 1.0f, 0.25f), 30.0f, 3.0f});
+}
+
+// ---- Marauders
+
+enum class PoseKind { Run = 0, Sprint, Kick, Jump, Hang };
+constexpr int POSE_STEPS = 8;
+
+struct Outfit {
+    vec4 shirt, pants, mask, skin;
+};
+
+Outfit OutfitFor(const std::string& skinName) {
+    static const Outfit outfits[] = {
+        {Hex(0xe53935), Hex(0x263238), Hex(0x212121), Hex(0xf1c27d)},
+        {Hex(0x1e88e5), Hex(0x3e2723), Hex(0xfdd835), Hex(0xe0ac69)},
+        {Hex(0x43a047), Hex(0x37474f), Hex(0x6a1b9a), Hex(0xc68642)},
+        {Hex(0xff9800), Hex(0x1a237e), Hex(0x212121), Hex(0xf1c27d)},
     };
-    auto gem = [](engine::SpritePixels& p) {
-        Polygon(p, {{0.2f, 0.35f}, {0.32f, 0.18f}, {0.68f, 0.18f}, {0.8f, 0.35f}, {0.5f, 0.85f}}, Hex(0x1e88e5));
-        Polygon(p, {{0.32f, 0.35f}, {0.4f, 0.2f}, {0.6f, 0.2f}, {0.68f, 0.35f}, {0.5f, 0.75f}}, Hex(0x64d8ff));
-        Polygon(p, {{0.38f, 0.3f}, {0.45f, 0.22f}, {0.5f, 0.3f}}, Hex(0xe0f7ff));
-    };
-    auto token = [](engine::SpritePixels& p) {
-        Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x6a1b9a));
-        Disc(p, 0.5f, 0.5f, 0.38f, Hex(0xab47bc));
-        Polygon(p, {{0.5f, 0.2f}, {0.58f, 0.42f}, {0.8f, 0.42f}, {0.62f, 0.56f}, {0.7f, 0.8f}, {0.5f, 0.65f},
-                    {0.3f, 0.8f}, {0.38f, 0.56f}, {0.2f, 0.42f}, {0.42f, 0.42f}},
-                Hex(0xffeb3b));
-    };
-    for (const char* name : {"IconSoft", "IconCoin", "IconCoins", "IconMoney"}) engine::SceneArt::RegisterSprite(name, coin);
-    for (const char* name : {"IconHard", "IconGem", "IconGems", "IconCrystal"}) engine::SceneArt::RegisterSprite(name, gem);
-    for (const char* name : {"IconToken", "IconTokens", "IconTicket", "IconStar"}) engine::SceneArt::RegisterSprite(name, token);
+    std::size_t h = 0;
+    for (char c : skinName) h = h * 31 + static_cast<unsigned char>(c);
+    return outfits[h % std::size(outfits)];
+}
+
+// A limb hanging from a joint, swung forward (towards +z) by angle radians.
+void Limb(ArtMesh& m, vec3 joint, vec3 size, float angle, vec4 color, float side = 0.0f) {
+    ArtMesh limb;
+    limb.AddBox({0, -size.y, 0}, size, color);
+    glm::mat4 t = glm::translate(glm::mat4(1.0f), joint);
+    t = glm::rotate(t, -angle, vec3(1, 0, 0));
+    if (side != 0.0f) t = glm::rotate(t, side, vec3(0, 0, 1));
+    m.Append(limb, t);
+}
+
+// A marauder facing +z, about a quarter of a building high.
+ArtMeshPtr Marauder(const Outfit& o, PoseKind pose, int step) {
+    auto m = std::make_shared<ArtMesh>();
+    const float t = static_cast<float>(step) / POSE_STEPS;
+    const float swing = std::sin(t * glm::two_pi<float>());
+    float legL = 0, legR = 0, armL = 0, armR = 0, lean = 0, lift = 0, armSide = 0.15f;
+    switch (pose) {
+    case PoseKind::Run:
+        legL = 0.6f * swing, legR = -legL, armL = -0.7f * swing, armR = -armL, lean = 0.15f;
+        lift = 0.012f * std::abs(swing);
+        break;
+    case PoseKind::Sprint:
+        legL = 1.0f * swing, legR = -legL, armL = -1.1f * swing, armR = -armL, lean = 0.4f;
+        lift = 0.02f * std::abs(swing);
+        break;
+    case PoseKind::Kick: {
+        const float k = std::sin(t * glm::pi<float>());
+        legR = 1.5f * k, legL = -0.15f * k, armL = -0.9f * k, armR = 0.5f * k, lean = -0.25f * k;
+        break;
+    }
+    case PoseKind::Jump: {
+        const float k = std::sin(t * glm::pi<float>());
+        lift = 0.16f * k, legL = 0.7f * k, legR = -0.4f * k, armL = armR = 2.4f * k, armSide = 0.3f;
+        break;
+    }
+    case PoseKind::Hang:
+        lift = 0.12f, armL = armR = 3.0f, armSide = 0.05f;
+        legL = 0.2f * swing, legR = -0.2f * swing, lean = 0.05f * swing;
+        break;
+    }
+    constexpr float HIP = 0.11f;
+    ArtMesh body;
+    Limb(body, {-0.028f, HIP, 0}, {0.04f, HIP, 0.045f}, legL, o.pants);
+    Limb(body, {0.028f, HIP, 0}, {0.04f, HIP, 0.045f}, legR, o.pants);
+    // Shoes at the ends of the legs.
+    Limb(body, {-0.028f, HIP, 0}, {0.046f, HIP + 0.005f, 0.02f}, legL, Hex(0x212121));
+    Limb(body, {0.028f, HIP, 0}, {0.046f, HIP + 0.005f, 0.02f}, legR, Hex(0x212121));
+    ArtMesh torso;
+    torso.AddBox({0, 0, 0}, {0.1f, 0.09f, 0.06f}, o.shirt);
+    torso.AddBox({0, 0.09f, 0}, {0.075f, 0.07f, 0.07f}, o.skin);
+    torso.AddBox({0, 0.115f, 0.0f}, {0.08f, 0.025f, 0.075f}, o.mask);  // the bandit's mask over the eyes
+    torso.AddBox({0, 0.16f, 0}, {0.08f, 0.018f, 0.075f}, o.pants);      // a cap
+    torso.AddBox({0, 0.16f, 0.045f}, {0.07f, 0.008f, 0.03f}, o.pants);
+    torso.AddBox({0, 0.02f, -0.045f}, {0.07f, 0.06f, 0.03f}, Hex(0x8d6e63));  // the loot bag
+    Limb(torso, {-0.062f, 0.085f, 0}, {0.028f, 0.08f, 0.032f}, armL, o.shirt, -armSide);
+    Limb(torso, {0.062f, 0.085f, 0}, {0.028f, 0.08f, 0.032f}, armR, o.shirt, armSide);
+    glm::mat4 up = glm::translate(glm::mat4(1.0f), vec3(0, HIP, 0));
+    up = glm::rotate(up, lean, vec3(1, 0, 0));
+    body.Append(torso, up);
+    m->Append(body, glm::translate(glm::mat4(1.0f), vec3(0, lift, 0)));
+    return m;
+}
+
+// The animator's state names the pose; the run loop turns into a sprint while the view says so.
+PoseKind PoseOf(const std::string& state, bool sprinting) {
+    if (state == "Kick") return PoseKind::Kick;
+    if (state == "Jump") return PoseKind::Jump;
+    if (state == "BracedHang") return PoseKind::Hang;
+    return sprinting ? PoseKind::Sprint : PoseKind::Run;
+}
+
+int PoseStep(float normalizedTime) {
+    const float t = normalizedTime - std::floor(normalizedTime);
+    return std::clamp(static_cast<int>(t * POSE_STEPS), 0, POSE_STEPS - 1);
+}
+
+// ---- The helicopter
+
+ArtMeshPtr Helicopter(int rotorStep) {
+    auto m = std::make_shared<ArtMesh>();
+    const vec4 body = Hex(0xffb300), dark = Hex(0x37474f), glass = Hex(0x81d4fa);
+    m->AddBox({0, 0, 0}, {0.36f, 0.26f, 0.6f}, body);
+    m->AddBox({0, 0.06f, 0.25f}, {0.3f, 0.16f, 0.16f}, glass);
+    m->AddBox({0, 0.1f, -0.55f}, {0.08f, 0.08f, 0.6f}, body);
+    m->AddBox({0.05f, 0.08f, -0.82f}, {0.02f, 0.2f, 0.12f}, dark);
+    for (float x : {-0.16f, 0.16f}) m->AddBox({x, -0.08f, 0}, {0.03f, 0.03f, 0.6f}, dark);
+    m->AddPrism({0, 0.26f, 0}, 0.03f, 0.06f, 6, dark);
+    const float a = static_cast<float>(rotorStep) * glm::quarter_pi<float>() * 0.5f;
+    for (int i = 0; i < 2; ++i) {
+        ArtMesh blade;
+        blade.AddBox({0, 0, 0}, {1.1f, 0.012f, 0.06f}, dark);
+        glm::mat4 t = glm::translate(glm::mat4(1.0f), vec3(0, 0.32f, 0));
+        t = glm::rotate(t, a + glm::half_pi<float>() * static_cast<float>(i), vec3(0, 1, 0));
+        m->Append(blade, t);
+    }
+    return m;
 }
 
 }  // namespace
 
+ArtMeshPtr CityArt::BuildingMesh(BuildingType type, float destruction) {
+    return Building(type, Wear{std::clamp(destruction, 0.0f, 1.0f)});
+}
+
+ArtMeshPtr CityArt::RoadMesh(Road::Type type) { return RoadTile(type); }
+
+ArtMeshPtr CityArt::MarauderMesh(const std::string& skin, const std::string& state, bool sprinting, float normalizedTime) {
+    return Marauder(OutfitFor(skin), PoseOf(state, sprinting), PoseStep(normalizedTime));
+}
+
+ArtMeshPtr CityArt::HelicopterMesh(float seconds) {
+    // Eight rotor positions a quarter turn apart make the blades blur as they spin.
+    const int step = static_cast<int>(std::floor(seconds * 30.0f)) % 8;
+    return Helicopter(step < 0 ? step + 8 : step);
+}
+
 void CityArt::Register() {
     using Key = std::tuple<int, int>;
     auto buildings = std::make_shared<std::map<Key, ArtMeshPtr>>();
-    engine::SceneArt::Register<BuildingView>([buildings](const BuildingView& view) -> ArtMeshPtr {
-        const BuildingAsset* asset = view.Asset();
-        const int max = asset ? asset->MaxDestructionLevel() : 0;
-        const int level = asset ? std::min(asset->CurrentDestructionLevel(), max) : 0;
-        // Looks are kept per kind and per quarter of destruction.
-        const int quarter = max > 0 ? (level * 4 + max - 1) / max : 0;
-        auto& mesh = (*buildings)[{static_cast<int>(view.Type()), quarter}];
-        if (!mesh) mesh = Building(view.Type(), Wear{quarter / 4.0f});
-        return mesh;
-    });
+    engine::SceneArt::Register<BuildingView>(
+        [buildings](const BuildingView& view) -> ArtMeshPtr {
+            const BuildingAsset* asset = view.Asset();
+            const int max = asset ? asset->MaxDestructionLevel() : 0;
+            const int level = asset ? std::min(asset->CurrentDestructionLevel(), max) : 0;
+            // Looks are kept per kind and per quarter of destruction.
+            const int quarter = max > 0 ? (level * 4 + max - 1) / max : 0;
+            auto& mesh = (*buildings)[{static_cast<int>(view.Type()), quarter}];
+            if (!mesh) mesh = Building(view.Type(), Wear{static_cast<float>(quarter) / 4.0f});
+            return mesh;
+        },
+        true);
     auto roads = std::make_shared<std::map<int, ArtMeshPtr>>();
     engine::SceneArt::Register<Road>([roads](const Road& road) -> ArtMeshPtr {
         auto& mesh = (*roads)[static_cast<int>(road.GetType())];
@@ -435,7 +746,23 @@ void CityArt::Register() {
         }
         return *ground;
     });
+    using PoseKey = std::tuple<std::size_t, int, int>;
+    auto poses = std::make_shared<std::map<PoseKey, ArtMeshPtr>>();
+    engine::SceneArt::Register<UnitView>(
+        [poses](const UnitView& view) -> ArtMeshPtr {
+            const engine::Animator* animator = view.GetAnimator();
+            // A view whose skin is not shown yet draws nothing.
+            if (!animator || !animator->gameObject().activeInHierarchy()) return nullptr;
+            const std::string& skin = animator->gameObject().name();
+            const PoseKind pose = PoseOf(animator->CurrentState(), animator->GetBool("IsSprinting"));
+            const int step = PoseStep(animator->NormalizedTime());
+            auto& mesh = (*poses)[{std::hash<std::string>{}(skin), static_cast<int>(pose), step}];
+            if (!mesh) mesh = Marauder(OutfitFor(skin), pose, step);
+            return mesh;
+        },
+        true);
     RegisterIcons();
+    RegisterPanels();
 }
 
 }  // namespace game
