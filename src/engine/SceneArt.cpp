@@ -17,6 +17,7 @@ struct Registry {
     std::unordered_map<std::type_index, Entry> providers;
     std::map<std::string, SceneArt::Painter, std::less<>> sprites;
     std::map<std::string, PanelStyle, std::less<>> panels;
+    std::optional<glm::vec4> ground;
 };
 
 Registry& R() {
@@ -129,6 +130,10 @@ const PanelStyle* SceneArt::FindPanel(std::string_view name) {
     auto it = panels.find(name);
     return it == panels.end() ? nullptr : &it->second;
 }
+
+void SceneArt::SetGroundColor(std::optional<glm::vec4> color) { R().ground = color; }
+
+std::optional<glm::vec4> SceneArt::GroundColor() { return R().ground; }
 
 void SceneArt::Reset() { R() = Registry{}; }
 

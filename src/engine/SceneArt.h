@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -86,6 +87,11 @@ public:
     static const Painter* FindSprite(std::string_view name);
     static void RegisterPanel(std::string name, PanelStyle style);
     static const PanelStyle* FindPanel(std::string_view name);
+
+    // The ground under everything, lit as flat ground: the backend fills the frame with it instead of
+    // drawing a field the size of the screen. None shows the sky.
+    static void SetGroundColor(std::optional<glm::vec4> color);
+    static std::optional<glm::vec4> GroundColor();
 
     static void Reset();
 };

@@ -60,6 +60,7 @@ bool DesktopBackend::Open(const WindowOptions& options, std::string& error) {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         }
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                    options.height, flags);
@@ -86,6 +87,11 @@ bool DesktopBackend::Open(const WindowOptions& options, std::string& error) {
     }
     if (const auto* version = _renderer.GL().GetString(GL_VERSION))
         _contextInfo = reinterpret_cast<const char*>(version);
+    if (const auto* name = _renderer.GL().GetString(GL_RENDERER))
+        _contextInfo += std::string(", ") + reinterpret_cast<const char*>(name);
+    int depthBits = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
+    _contextInfo += ", depth " + std::to_string(depthBits);
     error.clear();
     Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     UpdateSize();

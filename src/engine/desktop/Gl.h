@@ -54,7 +54,11 @@ namespace engine::desktop {
     X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                                   \
     X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                                \
     X(PFNGLGETSTRINGPROC, GetString, glGetString)                                                      \
-    X(PFNGLGETERRORPROC, GetError, glGetError)
+    X(PFNGLGETERRORPROC, GetError, glGetError)                                                         \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                                                \
+    X(PFNGLSTENCILFUNCPROC, StencilFunc, glStencilFunc)                                                \
+    X(PFNGLSTENCILOPPROC, StencilOp, glStencilOp)                                                      \
+    X(PFNGLCLEARSTENCILPROC, ClearStencil, glClearStencil)
 
 struct Gl {
 #define MARAUDERS_GL_MEMBER(type, name, symbol) type name = nullptr;

@@ -19,6 +19,8 @@ namespace engine::desktop {
 namespace {
 
 // Vertex shaders stay at highp: lower precision there breaks depth on software rasterisers.
+// Faces are flat, so light per vertex is light per face: the fragment stage only copies a colour, which
+// keeps software rasterisers fast. Vertex shaders stay at highp: lower precision there breaks depth.
 const char* SCENE_VS = R"(#version 100
 precision highp float;
 attribute vec3 aPosition;
@@ -27,41 +29,34 @@ attribute vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
-varying vec3 vNormal;
+uniform vec3 uLight;
+uniform vec3 uView;
+uniform vec4 uTint;
+uniform float uShadow;
 varying vec4 vColor;
-varying float vHeight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
-    vHeight = world.y;
     gl_Position = uViewProjection * world;
+    if (uShadow > 0.5) {
+        vColor = uTint;
+        return;
+    }
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    if (dot(n, uView) > 0.0) n = -n;
+    float sun = max(dot(n, uLight), 0.0);
+    vec3 sky = mix(vec3(0.55, 0.5, 0.55), vec3(0.85, 0.9, 1.0), n.y * 0.5 + 0.5);
+    // Low walls sit in a little ambient occlusion from the ground.
+    float ao = mix(0.82, 1.0, clamp(world.y * 4.0, 0.0, 1.0));
+    vec3 lit = aColor.rgb * uTint.rgb * (sky * 0.62 + vec3(1.0, 0.96, 0.88) * sun * 0.5) * ao;
+    vColor = vec4(lit, aColor.a * uTint.a);
 }
 )";
 
 const char* SCENE_FS = R"(#version 100
 precision mediump float;
-varying vec3 vNormal;
 varying vec4 vColor;
-varying float vHeight;
-uniform vec3 uLight;
-uniform vec3 uView;
-uniform vec4 uTint;
-uniform float uShadow;
 void main() {
-    if (uShadow > 0.5) {
-        gl_FragColor = uTint;
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    if (dot(n, uView) > 0.0) n = -n;
-    float sun = max(dot(n, uLight), 0.0);
-    vec3 sky = mix(vec3(0.55, 0.5, 0.55), vec3(0.85, 0.9, 1.0), n.y * 0.5 + 0.5);
-    vec3 base = vColor.rgb * uTint.rgb;
-    // Low walls sit in a little ambient occlusion from the ground.
-    float ao = mix(0.82, 1.0, clamp(vHeight * 4.0, 0.0, 1.0));
-    vec3 lit = base * (sky * 0.62 + vec3(1.0, 0.96, 0.88) * sun * 0.5) * ao;
-    gl_FragColor = vec4(lit, vColor.a * uTint.a);
+    gl_FragColor = vColor;
 }
 )";
 
@@ -106,6 +101,10 @@ void main() {
 )";
 
 constexpr int SPRITE_SIZE = 128;
+// Meshes up to this many vertices are drawn together: one call each for all their ground, solids and shadows.
+constexpr std::size_t BATCH_VERTICES = 2048;
+constexpr std::size_t HULL_VERTICES = 600;
+constexpr float HULL_SIZE = 0.6f;
 constexpr std::int64_t KEEP_FRAMES = 120;
 // The sun: from above, a little from the camera's side.
 const glm::vec3 LIGHT = glm::normalize(glm::vec3(0.35f, 1.0f, 0.6f));
@@ -207,6 +206,9 @@ bool Renderer::Init(std::string& error) {
     _ui.radius = u(_ui.id, "uRadius");
     _ui.border = u(_ui.id, "uBorder");
     _ui.grey = u(_ui.id, "uGrey");
+    GLint stencilBits = 0;
+    _gl.GetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    _stencil = stencilBits > 0;
     _gl.GenBuffers(1, &_quadVbo);
     SpritePixels white{1, 1, {255, 255, 255, 255}};
     _white = Upload(white);
@@ -236,6 +238,8 @@ void Renderer::Shutdown() {
     _texts.clear();
     _gl.DeleteTextures(1, &_white);
     _gl.DeleteBuffers(1, &_quadVbo);
+    if (_batch.vbo) _gl.DeleteBuffers(1, &_batch.vbo);
+    _batch = MeshBuffer{};
     _gl.DeleteProgram(_scene.id);
     _gl.DeleteProgram(_ui.id);
     _text.Close();
@@ -271,6 +275,24 @@ Renderer::MeshBuffer* Renderer::Buffer(const ArtMeshPtr& mesh) {
         b.flatCount = static_cast<GLsizei>(flat.size());
         b.solidCount = static_cast<GLsizei>(solid.size());
         flat.insert(flat.end(), solid.begin(), solid.end());
+        b.shadowFirst = b.flatCount;
+        b.shadowCount = b.solidCount;
+        if (flat.size() <= BATCH_VERTICES) {
+            b.cpu = flat;
+            glm::vec3 lo(0.0f), hi(0.0f);
+            if (!solid.empty()) lo = hi = solid.front().position;
+            for (const auto& s : solid) {
+                lo = glm::min(lo, s.position);
+                hi = glm::max(hi, s.position);
+            }
+            // Only a small, compact thing casts a box for a shadow; a spread-out one (a row of trees) would
+            // cast its whole area.
+            if (!solid.empty() && solid.size() <= HULL_VERTICES && std::max(hi.x - lo.x, hi.z - lo.z) <= HULL_SIZE) {
+                ArtMesh box;
+                box.AddBox({(lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f}, hi - lo, glm::vec4(1.0f));
+                b.hull = std::move(box.vertices);
+            }
+        }
         _gl.GenBuffers(1, &b.vbo);
         _gl.BindBuffer(GL_ARRAY_BUFFER, b.vbo);
         _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flat.size() * sizeof(ArtVertex)), flat.data(),
@@ -427,7 +449,9 @@ void Renderer::DrawScene(glm::vec2 screen) {
     _gl.EnableVertexAttribArray(2);
 
     auto draw = [&](const SceneItem& item, const glm::mat4& model, const glm::vec4& tint, bool shadow, bool flat) {
-        const GLsizei count = flat ? item.buffer->flatCount : item.buffer->solidCount;
+        const MeshBuffer& b = *item.buffer;
+        const GLsizei count = shadow ? b.shadowCount : flat ? b.flatCount : b.solidCount;
+        const GLint first = shadow ? b.shadowFirst : flat ? 0 : b.flatCount;
         if (count == 0) return;
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
         _gl.UniformMatrix4fv(_scene.model, 1, GL_FALSE, &model[0][0]);
@@ -439,21 +463,70 @@ void Renderer::DrawScene(glm::vec2 screen) {
         _gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ArtVertex, position)));
         _gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ArtVertex, normal)));
         _gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ArtVertex, color)));
-        _gl.DrawArrays(GL_TRIANGLES, flat ? 0 : item.buffer->flatCount, count);
+        _gl.DrawArrays(GL_TRIANGLES, first, count);
         ++_drawCalls;
     };
+    // Small meshes join one buffer in world space: their ground parts first, then their solids.
+    std::vector<SceneItem> own;
+    own.reserve(items.size());
+    auto& batch = _batch.cpu;
+    batch.clear();
+    // Then what casts their shadows: the solids again, or for a small compact thing the box around it,
+    // a blob that costs a tenth.
+    for (int part = 0; part < 3; ++part) {
+        for (const auto& item : items) {
+            const MeshBuffer& b = *item.buffer;
+            if (b.cpu.empty() || item.tint != glm::vec4(1.0f)) {
+                if (part == 0) own.push_back(item);
+                continue;
+            }
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            const auto flatEnd = b.cpu.begin() + b.flatCount;
+            const bool hull = part == 2 && !b.hull.empty();
+            auto from = part == 0 ? b.cpu.begin() : hull ? b.hull.begin() : flatEnd;
+            auto to = part == 0 ? flatEnd : hull ? b.hull.end() : b.cpu.end();
+            for (auto v = from; v != to; ++v)
+                batch.push_back({glm::vec3(item.model * glm::vec4(v->position, 1.0f)), normal * v->normal, v->color});
+        }
+        if (part == 0) _batch.flatCount = static_cast<GLsizei>(batch.size());
+        if (part == 1) {
+            _batch.solidCount = static_cast<GLsizei>(batch.size()) - _batch.flatCount;
+            _batch.shadowFirst = static_cast<GLint>(batch.size());
+        }
+    }
+    _batch.shadowCount = static_cast<GLsizei>(batch.size()) - _batch.shadowFirst;
+    if (!batch.empty()) {
+        if (!_batch.vbo) _gl.GenBuffers(1, &_batch.vbo);
+        _gl.BindBuffer(GL_ARRAY_BUFFER, _batch.vbo);
+        _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(ArtVertex)), batch.data(),
+                       GL_STREAM_DRAW);
+        own.push_back({&_batch, glm::mat4(1.0f), glm::vec4(1.0f)});
+    }
+    items.swap(own);
+    // Solids first, so the ground they stand on is hidden early; then the ground; then the shadows on it.
+    for (const auto& item : items) draw(item, item.model, item.tint, false, false);
     for (const auto& item : items) draw(item, item.model, item.tint, false, true);
-    // Shadows: every solid squashed onto the ground along the sun. One plane and the depth test keep
-    // overlapping shadow triangles from darkening twice.
+    // Shadows: every solid squashed onto the ground along the sun, hidden behind solids by the depth test.
+    // The stencil lets each pixel darken once however many shadow triangles cover it (on one plane the
+    // depth test alone lets rounding through in stripes).
     glm::mat4 squash(1.0f);
     squash[1] = glm::vec4(-LIGHT.x / LIGHT.y, 0.0f, -LIGHT.z / LIGHT.y, 0.0f);
     squash[3] = glm::vec4(0.0f, 0.036f, 0.0f, 1.0f);
     _gl.Enable(GL_BLEND);
     _gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (_stencil) {
+        _gl.Enable(GL_STENCIL_TEST);
+        _gl.StencilFunc(GL_EQUAL, 0, 0xff);
+        _gl.StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        _gl.DepthMask(GL_FALSE);
+    }
     const glm::vec4 shade(0.12f, 0.16f, 0.28f, 0.28f);
     for (const auto& item : items) draw(item, squash * item.model, shade, true, false);
+    if (_stencil) {
+        _gl.Disable(GL_STENCIL_TEST);
+        _gl.DepthMask(GL_TRUE);
+    }
     _gl.Disable(GL_BLEND);
-    for (const auto& item : items) draw(item, item.model, item.tint, false, false);
     // See-through things last, farthest first, without hiding what lies behind them.
     if (!clear.empty()) {
         for (auto& item : clear) item.depth = glm::dot(glm::vec3(item.model[3]) - pos, fwd);
@@ -620,8 +693,15 @@ void Renderer::Draw(glm::ivec2 drawable, glm::vec2 screen) {
     _drawCalls = 0;
     _stats = Stats{};
     _gl.Viewport(0, 0, drawable.x, drawable.y);
-    _gl.ClearColor(CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, 1.0f);
-    _gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glm::vec4 clear = CLEAR_COLOR;
+    if (const auto ground = SceneArt::GroundColor(); ground && Camera::Main()) {
+        // Flat ground as the scene shader lights it: facing up, at height 0.
+        const float sun = std::max(LIGHT.y, 0.0f);
+        clear = glm::vec4(glm::vec3(*ground) * (glm::vec3(0.85f, 0.9f, 1.0f) * 0.62f + glm::vec3(1.0f, 0.96f, 0.88f) * sun * 0.5f) * 0.82f, 1.0f);
+    }
+    _gl.ClearColor(clear.r, clear.g, clear.b, 1.0f);
+    _gl.ClearStencil(0);
+    _gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     DrawScene(screen);
 
     _gl.Disable(GL_DEPTH_TEST);

@@ -63,6 +63,13 @@ private:
         GLsizei flatCount = 0;
         GLsizei solidCount = 0;
         std::int64_t lastFrame = 0;
+        // The range whose squashed copy is the shadow: the solids, or a box around them.
+        GLint shadowFirst = 0;
+        GLsizei shadowCount = 0;
+        // The sorted vertices and the box that stands in for them in the shadow, kept for small meshes
+        // that are drawn together.
+        std::vector<ArtVertex> cpu;
+        std::vector<ArtVertex> hull;
     };
     struct SceneItem {
         MeshBuffer* buffer;
@@ -115,9 +122,12 @@ private:
 
     Gl _gl;
     bool _ready = false;
+    bool _stencil = false;
     SceneProgram _scene;
     UiProgram _ui;
     GLuint _quadVbo = 0;
+    // Small meshes (marauders, road tiles) moved into place on the CPU and drawn with one call.
+    MeshBuffer _batch;
     GLuint _white = 0;
     ArtMeshPtr _puff;
     std::unordered_map<const ArtMesh*, MeshBuffer> _meshes;

@@ -363,13 +363,8 @@ ArtMeshPtr RoadTile(Road::Type type) {
     return m;
 }
 
-ArtMeshPtr Ground() {
-    auto m = std::make_shared<ArtMesh>();
-    m->AddGroundQuad({-40, -40}, {40, 40}, -0.002f, Hex(0x8fcf6a));
-    // Lighter lawn where the city stands.
-    m->AddGroundQuad({-5.4f, -5.6f}, {5.4f, 6.2f}, 0.0f, Hex(0xa5db7c));
-    return m;
-}
+// The lawn the city stands on; the backend fills the frame with it.
+const vec4 LAWN = Hex(0xa5db7c);
 
 ArtMeshPtr Trees() {
     auto m = std::make_shared<ArtMesh>();
@@ -740,9 +735,7 @@ void CityArt::Register() {
     auto ground = std::make_shared<ArtMeshPtr>();
     engine::SceneArt::Register<CityScene>([ground](const CityScene&) -> ArtMeshPtr {
         if (!*ground) {
-            auto m = std::make_shared<ArtMesh>(*Ground());
-            m->Append(*Trees());
-            *ground = m;
+            *ground = Trees();
         }
         return *ground;
     });
@@ -761,6 +754,7 @@ void CityArt::Register() {
             return mesh;
         },
         true);
+    engine::SceneArt::SetGroundColor(LAWN);
     RegisterIcons();
     RegisterPanels();
 }
