@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     double clockOffset = 0.0, seconds = 0.0;
     long long frames = 0, benchFrames = 0;
     int width = 450, height = 800;
-    bool showFps = false, dump = false;
+    bool showFps = false, dump = false, hideUi = false;
     app.add_option("--data-dir", dataDir, "Where stored settings live");
     app.add_option("--assets", assetsDir, "Where the content files are read");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random source");
@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     app.add_option("--bench-frames", benchFrames, "Draw this many frames after the script and print frame-time percentiles")
         ->check(CLI::PositiveNumber);
     app.add_flag("--show-fps", showFps, "Show the frame rate in the window's corner");
+    app.add_flag("--hide-ui", hideUi, "Draw the city without the interface");
     app.add_option("--width", width, "Window width in points")->check(CLI::Range(64, 8192));
     app.add_option("--height", height, "Window height in points")->check(CLI::Range(64, 8192));
     try {
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
         return EXIT_NO_WINDOW;
     }
     if (auto player = engine::desktop::MixerAudioPlayer::Open()) engine::Audio::SetPlayer(std::move(player));
+    backend.GetRenderer().SetDrawInterface(!hideUi);
 
     auto startFailed = [&runner] {
         if (runner.StartError().empty()) return false;
@@ -206,6 +208,8 @@ int main(int argc, char** argv) {
     }
     // After quit the run ends as if killed: nothing more runs or is saved, and no closing dump.
     if (runner.QuitRequested()) return 0;
+    // What the script printed is out before the window plays on.
+    std::cout.flush();
 
     if (benchFrames > 0) {
         std::vector<double> ms;

@@ -106,8 +106,8 @@ constexpr std::size_t BATCH_VERTICES = 2048;
 constexpr std::size_t HULL_VERTICES = 600;
 constexpr float HULL_SIZE = 0.6f;
 constexpr std::int64_t KEEP_FRAMES = 120;
-// The sun: from above, a little from the camera's side.
-const glm::vec3 LIGHT = glm::normalize(glm::vec3(0.35f, 1.0f, 0.6f));
+// The sun: high, from the left of the camera, so shadows fall to the right where they are seen.
+const glm::vec3 LIGHT = glm::normalize(glm::vec3(0.25f, 1.0f, -0.45f));
 const glm::vec4 SMOKE{0.55f, 0.56f, 0.6f, 1.0f};
 
 std::string ColorKey(const Color& c) { return fmt::format("{:.3f},{:.3f},{:.3f},{:.3f}", c.r, c.g, c.b, c.a); }
@@ -719,8 +719,10 @@ void Renderer::Draw(glm::ivec2 drawable, glm::vec2 screen) {
     _gl.EnableVertexAttribArray(0);
     _gl.EnableVertexAttribArray(1);
     const float pixelScale = static_cast<float>(drawable.y) / std::max(screen.y, 1.0f);
-    for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, true);
-    for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, false);
+    if (_drawInterface) {
+        for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, true);
+        for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, false);
+    }
     if (!_overlay.empty() && _text.IsOpen()) {
         constexpr float FONT = 40.0f;
         const TextMetrics m = _text.Measure(Text::Parse(_overlay, Colors::White, false), FONT * pixelScale, 0.0f);

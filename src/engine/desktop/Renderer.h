@@ -45,6 +45,8 @@ public:
 
     // drawable: the framebuffer in pixels; screen: the interface's pixel space that maps onto it.
     void Draw(glm::ivec2 drawable, glm::vec2 screen);
+    // Off draws the scene alone, for pictures of the city.
+    void SetDrawInterface(bool draw) { _drawInterface = draw; }
     // A line drawn in the top-left corner over everything; empty draws none.
     void SetOverlay(std::string text) { _overlay = std::move(text); }
     // The framebuffer as it is now, rows from the top, alpha forced opaque.
@@ -123,6 +125,7 @@ private:
     Gl _gl;
     bool _ready = false;
     bool _stencil = false;
+    bool _drawInterface = true;
     SceneProgram _scene;
     UiProgram _ui;
     GLuint _quadVbo = 0;
