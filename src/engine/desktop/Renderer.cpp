@@ -597,13 +597,17 @@ void Renderer::DrawText(const std::string& text, glm::vec2 center, float fontSiz
     ++_stats.texts;
 }
 
-void Renderer::DrawUI(const GameObject& object, float alpha, float pixelScale, bool worldPass) {
+void Renderer::DrawUI(const GameObject& object, float alpha, float pixelScale, UiPass pass) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
     // Trees that float over the city are drawn in their own pass, below the screen's interface.
     const bool floating = object.GetComponent<WorldCanvas>() != nullptr;
-    if (floating && !worldPass) return;
-    if (worldPass && !floating) {
-        for (const auto& child : object.Children()) DrawUI(*child, alpha, pixelScale, true);
+    if (floating && pass == UiPass::Screen) return;
+    if (pass == UiPass::FindFloating) {
+        if (floating) {
+            DrawUI(object, alpha, pixelScale, UiPass::Floating);
+        } else {
+            for (const auto& child : object.Children()) DrawUI(*child, alpha, pixelScale, pass);
+        }
         return;
     }
     if (auto* group = object.GetComponent<CanvasGroup>()) alpha *= group->alpha;
@@ -663,7 +667,7 @@ void Renderer::DrawUI(const GameObject& object, float alpha, float pixelScale, b
                      text->wordWrap ? r.width * scale : 0.0f, text->richText);
         }
     }
-    for (const auto& child : object.Children()) DrawUI(*child, alpha, pixelScale, worldPass);
+    for (const auto& child : object.Children()) DrawUI(*child, alpha, pixelScale, pass);
 }
 
 void Renderer::Collect() {
@@ -720,8 +724,8 @@ void Renderer::Draw(glm::ivec2 drawable, glm::vec2 screen) {
     _gl.EnableVertexAttribArray(1);
     const float pixelScale = static_cast<float>(drawable.y) / std::max(screen.y, 1.0f);
     if (_drawInterface) {
-        for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, true);
-        for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, false);
+        for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, UiPass::FindFloating);
+        for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, UiPass::Screen);
     }
     if (!_overlay.empty() && _text.IsOpen()) {
         constexpr float FONT = 40.0f;

@@ -116,7 +116,9 @@ private:
     void CollectScene(const GameObject& object, bool covered, std::vector<SceneItem>& solid,
                       std::vector<SceneItem>& clear);
     void DrawScene(glm::vec2 screen);
-    void DrawUI(const GameObject& object, float alpha, float pixelScale, bool worldPass);
+    // Floating trees are looked for through the scene and drawn first; the screen's interface after.
+    enum class UiPass { FindFloating, Floating, Screen };
+    void DrawUI(const GameObject& object, float alpha, float pixelScale, UiPass pass);
     void DrawText(const std::string& text, glm::vec2 center, float fontSize, glm::vec4 color, float pixelScale,
                   float maxWidth, bool rich);
     void DrawQuad(const Quad& quad, float pixelScale);

@@ -17,6 +17,7 @@
 #include "game/core/GameModel.h"
 #include "game/dev/GameCommands.h"
 #include "game/dev/ScenarioRunner.h"
+#include "game/input/GameCamera.h"
 #include "game/roads/CityScene.h"
 #include "game/views/BuildingView.h"
 
@@ -146,6 +147,23 @@ void RegisterViewCommands() {
         const bool path = a.size() == 1 && !a[0].empty() && a[0].front() != '/' && a[0].back() != '/';
         if (!building && !path) return "locate wants an element path (HUD/SpawnButton) or building ID";
         cmd.run = [a](ScenarioRunner&, std::ostream& out) { return Locate(a, out); };
+        return {};
+    });
+    ScenarioRunner::RegisterCommand("look", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
+        int id = 0;
+        if (a.size() != 1 || !ParseCount(a[0], id, 1 << 20)) return "look wants a building id";
+        cmd.run = [id](ScenarioRunner& r, std::ostream&) -> std::string {
+            const CityScene* city = CityScene::Instance();
+            GameCamera* camera = GameCamera::Instance();
+            if (!city || !camera) {
+                r.SetFailureExitCode(2);
+                return "the city is not loaded (run until-loaded first)";
+            }
+            const BuildingView* view = city->GetBuilding(id);
+            if (!view) return fmt::format("look: there is no building {} in the city", id);
+            camera->Focus(view->PositionWithAssetOffset(), false, false);
+            return {};
+        };
         return {};
     });
     ScenarioRunner::RegisterCommand("crowd", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {

@@ -110,9 +110,11 @@ TEST_F(DesktopTest, FloatingTreesFollowTheirSceneObjectAndLieBelowTheScreensInte
     post->transform().SetPosition({0.5f, 0.0f, -0.5f});
     GameObject* widgets = GameObject::Create("Widgets", &post->transform());
     widgets->AddComponent<engine::WorldCanvas>();
-    auto* rt = widgets->AddComponent<engine::RectTransform>();
-    rt->sizeDelta = {120.0f, 120.0f};
-    widgets->AddComponent<engine::Image>()->color = {0, 1, 0, 1};
+    widgets->AddComponent<engine::RectTransform>()->sizeDelta = {0.0f, 0.0f};
+    // The picture sits on a child, as a widget inside its floating tree does.
+    GameObject* price = GameObject::Create("Price", &widgets->transform());
+    price->AddComponent<engine::RectTransform>()->sizeDelta = {120.0f, 120.0f};
+    price->AddComponent<engine::Image>()->color = {0, 1, 0, 1};
     const glm::vec2 anchor(cam->WorldToScreenPoint(post->transform().position()));
     EXPECT_TRUE(Near(At(Frame(), anchor, screen), {0, 255, 0}));
 
