@@ -608,7 +608,8 @@ void Limb(ArtMesh& m, vec3 joint, vec3 size, float angle, vec4 color, float side
 // A marauder facing +z, about a quarter of a building high.
 ArtMeshPtr Marauder(const Outfit& o, PoseKind pose, int step) {
     auto m = std::make_shared<ArtMesh>();
-    const float t = static_cast<float>(step) / POSE_STEPS;
+    // The middle of each step, so no two steps of a loop are the same resting pose.
+    const float t = (static_cast<float>(step) + 0.5f) / POSE_STEPS;
     const float swing = std::sin(t * glm::two_pi<float>());
     float legL = 0, legR = 0, armL = 0, armR = 0, lean = 0, lift = 0, armSide = 0.15f;
     switch (pose) {
