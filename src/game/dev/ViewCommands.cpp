@@ -2,6 +2,7 @@
 // (tests click there for real), "crowd" puts marauders on the streets for frame-time measurements.
 #include "game/dev/ViewCommands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
@@ -23,6 +24,8 @@
 
 namespace game {
 namespace {
+
+constexpr std::size_t CROWD_ROADS = 8;
 
 bool ParseCount(const std::string& s, int& out, int max) {
     if (s.empty()) return false;
@@ -132,7 +135,7 @@ std::vector<std::pair<Node*, Node*>> RoadEdges(const CityScene& city) {
         if (!onRoad(node) || !node->GraphNode()) continue;
         for (const auto& e : node->GraphNode()->Connections) {
             auto* to = e.ConnectedNode ? static_cast<Node*>(const_cast<void*>(e.ConnectedNode->Target)) : nullptr;
-            if (onRoad(to)) edges.emplace_back(node, to);
+            if (onRoad(to) && node->Id() < to->Id()) edges.emplace_back(node, to);
         }
     }
     return edges;
@@ -177,12 +180,21 @@ void RegisterViewCommands() {
                 r.SetFailureExitCode(2);
                 return "the city is not loaded (run until-loaded first)";
             }
-            const auto edges = RoadEdges(*city);
+            auto edges = RoadEdges(*city);
             if (edges.empty()) return "crowd: the city has no roads";
-            // Spread along the roads: each one a little further along its road than the one before.
+            // On the roads nearest the middle of the view, so the crowd is on screen.
+            const glm::vec3 middle = GameCamera::Instance() ? GameCamera::Instance()->ToWorldPos() : glm::vec3(0.0f);
+            auto distance = [&middle](const std::pair<Node*, Node*>& e) {
+                return glm::distance((e.first->Position() + e.second->Position()) * 0.5f, middle);
+            };
+            std::stable_sort(edges.begin(), edges.end(),
+                             [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+            const std::size_t used = std::min<std::size_t>(edges.size(), CROWD_ROADS);
+            const int perRoad = (count + static_cast<int>(used) - 1) / static_cast<int>(used);
             for (int i = 0; i < count; ++i) {
-                const auto& [from, to] = edges[static_cast<std::size_t>(i) % edges.size()];
-                const float k = static_cast<float>(i / static_cast<int>(edges.size()) % 5) / 5.0f;
+                const auto& [from, to] = edges[static_cast<std::size_t>(i) % used];
+                // Each one a little further along its road than the one before.
+                const float k = static_cast<float>(i / static_cast<int>(used)) / static_cast<float>(perRoad);
                 const glm::vec3 at = from->Position() + (to->Position() - from->Position()) * k;
                 game->TutorSpawnMarauders(at, from->Id(), to->Id());
             }
