@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <SDL.h>
+#include <cstdlib>
 #include <SDL_mixer.h>
 
 #include "engine/Application.h"
@@ -19,6 +20,13 @@
 #include "support/TestSupport.h"
 
 namespace {
+
+// No display needed, no sound heard: unless the caller chose other drivers.
+[[maybe_unused]] const bool DRIVERS = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
 
 using engine::GameObject;
 using engine::desktop::SynthClip;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <cstdlib>
 
 #include "engine/Camera.h"
 #include "engine/Material.h"
@@ -13,6 +14,13 @@
 #include "support/TestSupport.h"
 
 namespace {
+
+// No display needed, no sound heard: unless the caller chose other drivers.
+[[maybe_unused]] const bool DRIVERS = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
 
 using engine::GameObject;
 using engine::desktop::DesktopBackend;
