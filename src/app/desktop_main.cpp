@@ -22,6 +22,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/core/GameSave.h"
 #include "game/dev/ScenarioRunner.h"
+#include "game/ui/ScreenArt.h"
 #include "game/views/CityArt.h"
 
 namespace {
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     // The runner resets every static first; the art, the window, its text measurer and the sound come after it.
     game::ScenarioRunner runner(options);
     game::CityArt::Register();
+    game::ScreenArt::Register();
     engine::desktop::DesktopBackend backend;
     engine::desktop::WindowOptions window;
     window.width = width;

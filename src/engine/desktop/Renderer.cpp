@@ -641,6 +641,11 @@ void Renderer::DrawUI(const GameObject& object, float alpha, float pixelScale, U
             if (color.a > 0.001f) {
                 Quad pic = q;
                 pic.grey = image->material == ImageMaterial::Grey;
+                // A gauge picture shows its filled share from the left.
+                if (const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f); fill < 1.0f) {
+                    pic.corners[2] = q.corners[1] + (q.corners[2] - q.corners[1]) * fill;
+                    pic.corners[3] = q.corners[0] + (q.corners[3] - q.corners[0]) * fill;
+                }
                 if (const PanelStyle* panel = image->sprite.empty() ? nullptr : SceneArt::FindPanel(image->sprite)) {
                     pic.top = panel->top * color;
                     pic.bottom = panel->bottom * color;

@@ -38,6 +38,8 @@ std::unique_ptr<engine::GameObject> BuildingInfoTemplate() {
     innerRt->anchorMin = innerRt->anchorMax = {0.5f, 0.0f};
     innerRt->anchoredPosition = {0.0f, 430.0f};
     engine::GameObject& in = *shell.inner;
+    // A dark panel: the income reads in white on it.
+    in.GetComponent<engine::Image>()->sprite = "PanelBack";
 
     w->_title = AddText(in, "Title", "", {720.0f, 80.0f}, {0.0f, 330.0f}, 52.0f);
     w->_icon = AddPicture(in, "Icon", "Buildings/Police", {210.0f, 210.0f}, {-350.0f, 150.0f});
@@ -57,6 +59,7 @@ std::unique_ptr<engine::GameObject> BuildingInfoTemplate() {
     w->_nextBuildingButton = AddButton(in, "NextBuildingButton", {110.0f, 110.0f}, {430.0f, -250.0f}, "ArrowRight");
     AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {455.0f, 345.0f}, "Close");
     AddLevelUpTemplate(in, {60.0f, 230.0f});
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 
@@ -83,6 +86,7 @@ std::unique_ptr<engine::GameObject> UpgradeBuildingsTemplate() {
     item->_upgradeButton = AddButton(*row, "UpgradeButton", {280.0f, 100.0f}, {300.0f, -16.0f}, "GreenButton");
     item->_upgradeButton->_text = AddText(item->_upgradeButton->gameObject(), "Text", "", {270.0f, 90.0f}, {0.0f, 0.0f}, 36.0f);
     w->_itemPrefab = item;
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 

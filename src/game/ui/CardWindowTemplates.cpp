@@ -50,6 +50,7 @@ std::unique_ptr<engine::GameObject> CardsTemplate() {
     layout->constraintCount = 4;
     layout->childAlignment = engine::TextAnchor::UpperCenter;
     w->_cardUi = AddCardTile(*grid, "CardTemplate", {230.0f, 255.0f});
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 
@@ -82,6 +83,7 @@ std::unique_ptr<engine::GameObject> CardInfoTemplate() {
     w->_incomeBonus = AddAttribute(in, "IncomeBonus", -330.0f);
     w->_upgradeButton = AddButton(in, "UpgradeButton", {460.0f, 140.0f}, {0.0f, -560.0f}, "GreenButton", "");
     w->_upgradeButton->_text = AddText(w->_upgradeButton->gameObject(), "Text", "", {440.0f, 120.0f}, {}, 44.0f);
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 
@@ -90,6 +92,9 @@ std::unique_ptr<engine::GameObject> RewardOpeningTemplate() {
     // No scale-in: the show fades itself in.
     WindowShell shell = MakeWindow("RewardOpeningWindow", w, {1080.0f, 1920.0f});
     shell.inner->SetName("Show");
+    auto* back = shell.inner->GetComponent<engine::Image>();
+    back->sprite = "Dim";
+    back->color = engine::Color(0.0f, 0.0f, 0.0f, 0.75f);
     engine::GameObject& in = *shell.inner;
     AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {470.0f, 700.0f}, "Close");
     engine::GameObject* strip = Child(in, "Strip", {4000.0f, 400.0f}, {0.0f, 0.0f});
@@ -115,6 +120,7 @@ std::unique_ptr<engine::GameObject> RewardOpeningTemplate() {
     w->_pickupButton->gameObject().AddComponent<engine::Animator>()->AddState("Idle", 1.0f);
     w->_pickupButtonPositions = {{RewardType::Card, -400}, {RewardType::Hard, -350}};
     w->_selectedPosition = 260.0f;
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 
@@ -135,6 +141,7 @@ std::unique_ptr<engine::GameObject> ReceiveRewardTemplate() {
     w->_getButton = AddButton(in, "GetButton", {420.0f, 130.0f}, {-160.0f, -360.0f}, "GreenButton", "");
     w->_getButton->_text = AddText(w->_getButton->gameObject(), "Text", "", {400.0f, 110.0f}, {}, 40.0f);
     w->_focusTaskTarget = AddButton(in, "FocusButton", {260.0f, 130.0f}, {230.0f, -360.0f}, "BlueButton", "go");
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 

@@ -40,6 +40,7 @@ std::unique_ptr<engine::GameObject> DailyRewardsTemplate() {
     AddDay(in, 7, {0.0f, -230.0f});
     w->_timer = AddText(in, "Timer", "", {600.0f, 60.0f}, {0.0f, -450.0f}, 40.0f);
     w->_get = AddButton(in, "GetButton", {420.0f, 140.0f}, {0.0f, -590.0f}, "GreenButton", "get");
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 
@@ -61,6 +62,7 @@ std::unique_ptr<engine::GameObject> ReturnToGameTemplate() {
     w->_adButton = AddButton(in, "AdButton", {360.0f, 140.0f}, {200.0f, -300.0f}, "GreenButton", "");
     w->_adButton->_text = AddText(w->_adButton->gameObject(), "Text", "", {340.0f, 120.0f}, {0.0f, 0.0f}, 44.0f);
     AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {415.0f, 500.0f}, "Close");
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 

@@ -48,17 +48,18 @@ CurrencyUI* AddCurrency(engine::GameObject& panel, const std::string& name, cons
     return currency;
 }
 
-// A screen button down the right edge with its caption and, when it has one, its badge.
-framework::BaseButton* AddSideButton(engine::GameObject& root, const std::string& name, const std::string& sprite,
+// A screen button down the right edge: its icon, its caption inside the plate, its badge.
+framework::BaseButton* AddSideButton(engine::GameObject& root, const std::string& name, const std::string& icon,
                                      const std::string& token, GamePlayElement element, float y,
                                      BadgeNotificationType badge = BadgeNotificationType::None) {
-    engine::GameObject* holder = Anchored(root, name + "Holder", {170.0f, 150.0f}, BOTTOM_RIGHT, {-100.0f, y});
+    engine::GameObject* holder = Anchored(root, name + "Holder", {170.0f, 160.0f}, BOTTOM_RIGHT, {-100.0f, y});
     Tag(*holder, element);
-    auto* button = AddButton(*holder, name, {150.0f, 130.0f}, {0.0f, 10.0f}, sprite);
-    // The caption under the button is the button's own text, so it follows the language.
-    button->_text = AddText(*holder, "Caption", token, {170.0f, 40.0f}, {0.0f, -62.0f}, 28.0f);
+    auto* button = AddButton(*holder, name, {170.0f, 160.0f}, {0.0f, 0.0f}, "SideButton");
+    AddPicture(button->gameObject(), "Icon", icon, {90.0f, 90.0f}, {0.0f, 22.0f});
+    // The caption is the button's own text, so it follows the language.
+    button->_text = AddText(button->gameObject(), "Caption", token, {164.0f, 56.0f}, {0.0f, -50.0f}, 23.0f);
     button->_localizationToken = token;
-    if (badge != BadgeNotificationType::None) AddBadge(button->gameObject(), badge, {58.0f, 48.0f});
+    if (badge != BadgeNotificationType::None) AddBadge(button->gameObject(), badge, {70.0f, 66.0f});
     return button;
 }
 
@@ -123,7 +124,8 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_hard = AddCurrency(*panel, "HardCurrency", "IconHard", E::HardCurrency, {345.0f, 0.0f}, hud->_currencyButton);
 
     hud->_settingsButton = AddButton(*Anchored(*root, "SettingsHolder", {110.0f, 110.0f}, TOP_RIGHT, {-75.0f, -215.0f}),
-                                     "SettingsButton", {100.0f, 100.0f}, {0.0f, 0.0f}, "IconSettings");
+                                     "SettingsButton", {100.0f, 100.0f}, {0.0f, 0.0f}, "SideButton");
+    AddPicture(hud->_settingsButton->gameObject(), "Icon", "IconSettings", {76.0f, 76.0f});
     Tag(*hud->_settingsButton->gameObject().Parent(), E::SettingsButton);
 
     // City progress.
@@ -173,13 +175,13 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
 
     // Screen buttons down the right edge, bottom up above the marauder buttons.
     hud->_upgradeBuildingsButton = AddSideButton(*root, "UpgradeBuildingsButton", "IconUpgrades", "improvements",
-                                                 E::UpgradeMaraudersButton, 430.0f, BadgeNotificationType::UpgradeBuildings);
-    hud->_cardsButton = AddSideButton(*root, "CardsButton", "IconCards", "looters", E::CardsButton, 600.0f,
+                                                 E::UpgradeMaraudersButton, 440.0f, BadgeNotificationType::UpgradeBuildings);
+    hud->_cardsButton = AddSideButton(*root, "CardsButton", "IconCards", "looters", E::CardsButton, 615.0f,
                                       BadgeNotificationType::Cards);
-    hud->_storeButton = AddSideButton(*root, "StoreButton", "IconStore", "store", E::StoreButton, 770.0f,
+    hud->_storeButton = AddSideButton(*root, "StoreButton", "IconStore", "store", E::StoreButton, 790.0f,
                                       BadgeNotificationType::Store);
     hud->_dailyRewardsButton = AddSideButton(*root, "DailyRewardsButton", "IconDaily", "daily_rewards", E::DailyRewards,
-                                             940.0f, BadgeNotificationType::DailyReward);
+                                             965.0f, BadgeNotificationType::DailyReward);
 
     // The marauder buttons; the production gauge sits on the spawn button.
     hud->_productionRateButton = AddBottomButton(*root, "ProductionRateButton", E::ProductionRateButton,

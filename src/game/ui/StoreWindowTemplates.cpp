@@ -47,6 +47,7 @@ std::unique_ptr<engine::GameObject> StoreTemplate() {
         item->gameObject().transform().localScale = glm::vec3(0.8f);
         w->_items.push_back(item);
     }
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 
@@ -70,6 +71,7 @@ std::unique_ptr<engine::GameObject> StartOfferTemplate() {
         w->_items.push_back(item);
     }
     w->_buyButton = AddButton(in, "BuyButton", {460.0f, 140.0f}, {0.0f, -500.0f}, "GreenButton", "get");
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 
@@ -90,6 +92,7 @@ std::unique_ptr<engine::GameObject> HelicopterTemplate() {
     w->_adButton->_text = AddText(w->_adButton->gameObject(), "Text", "", {320.0f, 110.0f}, {}, 40.0f);
     w->_hardButton = AddButton(in, "HardButton", {340.0f, 130.0f}, {190.0f, -330.0f}, "PurpleButton", "");
     w->_hardButton->_text = AddText(w->_hardButton->gameObject(), "Text", "", {320.0f, 110.0f}, {}, 40.0f);
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 
@@ -104,6 +107,7 @@ std::unique_ptr<engine::GameObject> SkipTimeTemplate() {
     w->_cashText = AddText(in, "CashText", "", {700.0f, 90.0f}, {0.0f, -110.0f}, 56.0f);
     w->_buyButton = AddButton(in, "BuyButton", {420.0f, 130.0f}, {0.0f, -300.0f}, "PurpleButton", "");
     w->_buyButton->_text = AddText(w->_buyButton->gameObject(), "Text", "", {400.0f, 110.0f}, {}, 44.0f);
+    DarkTexts(*shell.inner);
     return std::move(shell.root);
 }
 

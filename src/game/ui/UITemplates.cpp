@@ -57,6 +57,22 @@ engine::Image* AddPicture(engine::GameObject& parent, const std::string& name, c
     return AddImage(*Child(parent, name, size, position), sprite, false);
 }
 
+namespace {
+bool OnDarkPlate(const engine::GameObject& object) {
+    const auto* image = object.GetComponent<engine::Image>();
+    return image && (image->sprite == "AmountBack" || image->sprite == "PanelBack" || image->sprite == "Dim");
+}
+
+void DarkTextsUnder(engine::GameObject& node, bool keep) {
+    keep = keep || node.GetComponent<framework::BaseButton>() != nullptr || OnDarkPlate(node);
+    if (auto* text = node.GetComponent<engine::Text>(); text && !keep && text->color == engine::Colors::White)
+        text->color = engine::Color(0.31f, 0.2f, 0.18f, 1.0f);
+    for (const auto& child : node.Children()) DarkTextsUnder(*child, keep);
+}
+}  // namespace
+
+void DarkTexts(engine::GameObject& panel) { DarkTextsUnder(panel, false); }
+
 }  // namespace uibuild
 
 namespace {
@@ -93,6 +109,7 @@ std::unique_ptr<engine::GameObject> SettingsTemplate() {
     w->_russianButton = AddButton(*inner, "RussianButton", {200.0f, 120.0f}, {150.0f, -220.0f}, "FlagRu");
     AddButton<framework::CloseWindowButton>(*inner, "CloseButton", {100.0f, 100.0f}, {380.0f, 430.0f}, "Close");
     for (auto* b : {w->_musicButton, w->_soundButton, w->_englishButton, w->_russianButton}) b->_clickSound = 0;
+    DarkTexts(*inner);
     return root;
 }
 

@@ -47,6 +47,9 @@ engine::GameObject* Stretched(engine::GameObject& parent, const std::string& nam
 engine::Image* AddPicture(engine::GameObject& parent, const std::string& name, const std::string& sprite, glm::vec2 size,
                           glm::vec2 position = glm::vec2(0.0f));
 
+// Texts on a light panel read in dark ink; texts on buttons and dark plates keep theirs.
+void DarkTexts(engine::GameObject& panel);
+
 // The common shape of a window: a full-screen root with an input group, a dimmed back area that acts as
 // the close button, and an inner panel named "Window" (which gets the default show animation).
 struct WindowShell {

@@ -1,0 +1,167 @@
+#include "game/ui/ScreenArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/SceneArt.h"
+#include "framework/tools/EnumTools.h"
+#include "game/buildings/BuildingType.h"
+
+namespace game {
+namespace {
+
+using engine::PanelStyle;
+using engine::SceneArt;
+using engine::SpritePixels;
+using glm::vec4;
+
+vec4 Hex(unsigned rgb, float a = 1.0f) {
+    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
+}
+
+void Blend(SpritePixels& p, int x, int y, vec4 c, float a) {
+    std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
+    for (int i = 0; i < 3; ++i) px[i] = static_cast<std::uint8_t>(std::lround(glm::mix(px[i] / 255.0f, c[i], a) * 255.0f));
+    px[3] = static_cast<std::uint8_t>(std::lround(std::max(px[3] / 255.0f, a) * 255.0f));
+}
+
+// Coordinates are shares of the square, y down.
+void Disc(SpritePixels& p, float cx, float cy, float r, vec4 c) {
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const float d = std::hypot(x + 0.5f - cx * p.width, y + 0.5f - cy * p.height) - r * p.width;
+            const float a = std::clamp(0.5f - d, 0.0f, 1.0f) * c.a;
+            if (a > 0.0f) Blend(p, x, y, c, a);
+        }
+}
+
+void Box(SpritePixels& p, float x0, float y0, float x1, float y1, vec4 c) {
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const float u = (x + 0.5f) / p.width, v = (y + 0.5f) / p.height;
+            if (u >= x0 && u <= x1 && v >= y0 && v <= y1) Blend(p, x, y, c, c.a);
+        }
+}
+
+void Line(SpritePixels& p, glm::vec2 a, glm::vec2 b, float width, vec4 c) {
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const glm::vec2 q((x + 0.5f) / p.width, (y + 0.5f) / p.height);
+            const glm::vec2 ab = b - a;
+            const float t = std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            const float d = (glm::length(q - (a + ab * t)) - width * 0.5f) * p.width;
+            const float alpha = std::clamp(0.5f - d, 0.0f, 1.0f) * c.a;
+            if (alpha > 0.0f) Blend(p, x, y, c, alpha);
+        }
+}
+
+void Gear(SpritePixels& p) {
+    const vec4 c = Hex(0xeceff1);
+    for (int i = 0; i < 8; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
+        Line(p, {0.5f, 0.5f}, {0.5f + std::cos(a) * 0.4f, 0.5f + std::sin(a) * 0.4f}, 0.14f, c);
+    }
+    Disc(p, 0.5f, 0.5f, 0.3f, c);
+    Disc(p, 0.5f, 0.5f, 0.12f, Hex(0x263238));
+}
+
+void Check(SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x2e7d32));
+    Line(p, {0.28f, 0.52f}, {0.44f, 0.68f}, 0.12f, Hex(0xffffff));
+    Line(p, {0.44f, 0.68f}, {0.74f, 0.34f}, 0.12f, Hex(0xffffff));
+}
+
+void Clock(SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.45f, Hex(0x455a64));
+    Disc(p, 0.5f, 0.5f, 0.38f, Hex(0xfafafa));
+    Line(p, {0.5f, 0.5f}, {0.5f, 0.24f}, 0.07f, Hex(0x263238));
+    Line(p, {0.5f, 0.5f}, {0.7f, 0.58f}, 0.07f, Hex(0x263238));
+}
+
+// A marauder's head and shoulders on a card.
+void Figure(SpritePixels& p, vec4 shirt) {
+    Box(p, 0.16f, 0.1f, 0.84f, 0.9f, Hex(0x37474f));
+    Disc(p, 0.5f, 0.36f, 0.15f, Hex(0xf1c27d));
+    Box(p, 0.33f, 0.3f, 0.67f, 0.38f, Hex(0x212121));
+    Disc(p, 0.5f, 0.8f, 0.28f, shirt);
+}
+
+void Arrow(SpritePixels& p, bool left) {
+    const float s = left ? -1.0f : 1.0f;
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x1e78c8));
+    Line(p, {0.5f - 0.18f * s, 0.28f}, {0.5f + 0.14f * s, 0.5f}, 0.12f, Hex(0xffffff));
+    Line(p, {0.5f + 0.14f * s, 0.5f}, {0.5f - 0.18f * s, 0.72f}, 0.12f, Hex(0xffffff));
+}
+
+void Alias(const std::string& name, const std::string& of) {
+    if (const SceneArt::Painter* painter = SceneArt::FindSprite(of)) SceneArt::RegisterSprite(name, *painter);
+}
+
+}  // namespace
+
+void ScreenArt::Register() {
+    const vec4 clear(0.0f);
+    const PanelStyle hud{Hex(0x1f2438, 0.85f), Hex(0x141827, 0.85f), Hex(0xffffff, 0.25f), 30.0f, 3.0f};
+    const PanelStyle green{Hex(0x7ee05a), Hex(0x3f9e2c), Hex(0x2b6e1e), 28.0f, 5.0f};
+    const PanelStyle blue{Hex(0x64b5f6), Hex(0x1e78c8), Hex(0x14508a), 28.0f, 5.0f};
+    const PanelStyle orange{Hex(0xffc35a), Hex(0xf08a1c), Hex(0xa85a0c), 28.0f, 5.0f};
+    const PanelStyle purple{Hex(0xb388ff), Hex(0x7c4dff), Hex(0x4a2aa8), 28.0f, 5.0f};
+    const PanelStyle card{Hex(0xffffff), Hex(0xeceff1), Hex(0xb0bec5), 20.0f, 3.0f};
+    for (const char* name : {"CurrencyBack", "StatusBack", "CounterBack", "TaskCardBack", "SideButton"})
+        SceneArt::RegisterPanel(name, hud);
+    // The building window's panel hides what lies under it.
+    SceneArt::RegisterPanel("PanelBack", PanelStyle{Hex(0x262c44), Hex(0x1a1e30), Hex(0xffffff, 0.3f), 36.0f, 4.0f});
+    for (const char* name : {"BottomButton", "GreenButton"}) SceneArt::RegisterPanel(name, green);
+    SceneArt::RegisterPanel("BlueButton", blue);
+    for (const char* name : {"DoubleIncome", "OfferBack"}) SceneArt::RegisterPanel(name, orange);
+    SceneArt::RegisterPanel("PurpleButton", purple);
+    for (const char* name : {"RowBack", "DayBack", "StoreItemBack", "TimerBack"}) SceneArt::RegisterPanel(name, card);
+    SceneArt::RegisterPanel("AmountBack", PanelStyle{Hex(0x263238), Hex(0x263238), clear, 28.0f, 0.0f});
+    SceneArt::RegisterPanel("SliderBack", PanelStyle{Hex(0x263238, 0.6f), Hex(0x263238, 0.6f), clear, 14.0f, 0.0f});
+    SceneArt::RegisterPanel("GaugeBack", PanelStyle{Hex(0x263238, 0.7f), Hex(0x263238, 0.7f), clear, 12.0f, 0.0f});
+    SceneArt::RegisterPanel("GaugeFill", PanelStyle{Hex(0xffe066), Hex(0xffb300), clear, 12.0f, 0.0f});
+    SceneArt::RegisterPanel("Badge", PanelStyle{Hex(0xff5252), Hex(0xd50000), Hex(0xffffff), 40.0f, 3.0f});
+    SceneArt::RegisterPanel("DayFrame", PanelStyle{clear, clear, Hex(0xff9800), 24.0f, 8.0f});
+    SceneArt::RegisterPanel("Glow", PanelStyle{Hex(0xfff59d, 0.5f), Hex(0xfff59d, 0.2f), clear, 40.0f, 0.0f});
+    // Card frames by quality.
+    SceneArt::RegisterPanel("Common", PanelStyle{Hex(0xeceff1), Hex(0xb0bec5), Hex(0x78909c), 20.0f, 6.0f});
+    SceneArt::RegisterPanel("Epic", PanelStyle{Hex(0xe1bee7), Hex(0xba68c8), Hex(0x7b1fa2), 20.0f, 6.0f});
+    SceneArt::RegisterPanel("Legendary", PanelStyle{Hex(0xffe082), Hex(0xffb300), Hex(0xe65100), 20.0f, 6.0f});
+    SceneArt::RegisterPanel("ComingSoon", PanelStyle{Hex(0x90a4ae, 0.6f), Hex(0x607d8b, 0.6f), clear, 20.0f, 0.0f});
+
+    SceneArt::RegisterSprite("IconSettings", Gear);
+    SceneArt::RegisterSprite("CheckMark", Check);
+    for (const char* name : {"IconClock", "IconTimeSkip", "cash_per_hour", "cash_per_four_hour", "cash_per_twenty_four_hour",
+                             "StoreItem4", "StoreItem5", "StoreItem6"})
+        SceneArt::RegisterSprite(name, Clock);
+    SceneArt::RegisterSprite("ArrowLeft", [](SpritePixels& p) { Arrow(p, true); });
+    SceneArt::RegisterSprite("ArrowRight", [](SpritePixels& p) { Arrow(p, false); });
+    const std::pair<const char*, unsigned> figures[] = {
+        {"IconCards", 0xe53935},   {"IconAutoSpawn", 0x1e88e5}, {"IconSpawnMarauders", 0x43a047},
+        {"IconUpgradeCards", 0x8e24aa}, {"CardPlaceholder", 0x78909c}, {"Boxer", 0xe53935},
+        {"Rookie", 0x90a4ae},      {"Punk", 0x43a047},          {"Biker", 0x3e2723},
+        {"Hacker", 0x00897b},      {"Bruiser", 0x6d4c41},       {"Kingpin", 0xffb300},
+        {"Ghost", 0xeceff1},       {"StartOffer1", 0xe53935}};
+    for (const auto& [name, shirt] : figures)
+        SceneArt::RegisterSprite(name, [c = Hex(shirt)](SpritePixels& p) { Figure(p, c); });
+
+    // Pictures that reuse the city's icons.
+    for (const char* name : {"IconSoftTask", "StartOffer5"}) Alias(name, "IconSoft");
+    for (const char* name : {"IconHardBig", "StoreItem7", "StoreItem8", "StoreItem9", "StoreItem10", "StartOffer3"})
+        Alias(name, "IconHard");
+    for (const char* name : {"IconStore", "IconDaily", "IconBoxCommon", "IconBoxEpic", "BeginnersSet", "StoreItem1",
+                             "StoreItem2", "StoreItem3", "BoxCommon", "BoxEpic", "BoxLegendary"})
+        Alias(name, "Box");
+    for (const char* name : {"IconUpgrades", "IconUpgradeArrow", "IconAllBuildings", "StartOffer2"}) Alias(name, "Arrow");
+    for (const char* name : {"IconBuildingPrice", "StartOffer4"}) Alias(name, "Ad");
+    Alias("AutoCollectOn", "On");
+    Alias("AutoCollectOff", "Off");
+    for (BuildingType type : framework::EnumTools::GetValues<BuildingType>(true)) {
+        const std::string name = framework::EnumTools::Name(type);
+        Alias("Buildings/" + name, name);
+    }
+}
+
+}  // namespace game
