@@ -80,6 +80,8 @@ BaseUI* BaseWindow::Open() {
         if (_topWindow) _topWindow->OnAboveWindowOpened(this);
         _windowsStack.push_back(this);
         _topWindow = this;
+        // The top of the stack is drawn, and hit, above the windows below it.
+        transform().SetAsLastSibling();
     }
     if (!Contains(_allOpened, this)) _allOpened.push_back(this);
     if (WindowBack) WindowBack->gameObject().SetActive(true);

@@ -30,6 +30,8 @@ CardUI* AddCardTile(engine::GameObject& parent, const std::string& name, glm::ve
     AddImage(*bar, "SliderBack", false);
     tile->_amountProgressSlider = bar->AddComponent<engine::Slider>();
     tile->_amountProgress = AddText(*tile->_amountContainer, "AmountProgress", "", glm::vec2(210.0f, 36.0f) * k, {}, 26.0f * k);
+    // Light ink on the dark track.
+    tile->_amountProgress->color = engine::Color(1.0f, 0.95f, 0.75f, 1.0f);
     tile->_upgradeIcon = Child(*object, "UpgradeIcon", glm::vec2(50.0f) * k, glm::vec2(85.0f, 70.0f) * k);
     AddImage(*tile->_upgradeIcon, "IconUpgradeArrow", false);
     tile->_upgradeIcon->SetActive(false);
@@ -136,6 +138,7 @@ std::unique_ptr<engine::GameObject> ReceiveRewardTemplate() {
     AddImage(*bar, "SliderBack", false);
     w->_slider = bar->AddComponent<engine::Slider>();
     w->_taskProgressText = AddText(in, "ProgressText", "", {400.0f, 50.0f}, {0.0f, 30.0f}, 32.0f);
+    w->_taskProgressText->color = engine::Color(1.0f, 0.95f, 0.75f, 1.0f);
     w->_rewardTitleText = AddText(in, "RewardTitle", "", {600.0f, 60.0f}, {0.0f, -80.0f}, 38.0f);
     w->_rewardText = AddText(in, "RewardText", "", {500.0f, 80.0f}, {0.0f, -170.0f}, 52.0f);
     w->_getButton = AddButton(in, "GetButton", {420.0f, 130.0f}, {-160.0f, -360.0f}, "GreenButton", "");

@@ -131,11 +131,13 @@ void CardsWindow::InitCards(const std::vector<CardData*>& cards) {
 }
 
 framework::BaseUI* CardsWindow::Open() {
-    if (HUD* hud = framework::GameUI::Find<HUD>()) hud->MoveCurrencyToOverlay();
     if (_title) _title->text = Localization::Localized("looters");
     for (CardUI* tile : _cards) tile->Redraw();
     AppEventsProvider::TriggerEvent(GameEvents::FirstOpenCardsWindow);
-    return BaseWindow::Open();
+    BaseWindow::Open();
+    // After the window went to the top: the counters stand above it.
+    if (HUD* hud = framework::GameUI::Find<HUD>()) hud->MoveCurrencyToOverlay();
+    return this;
 }
 
 void CardsWindow::UpdateLocalization() {

@@ -111,6 +111,8 @@ void ResourceBubblesContainer::Show(glm::vec2 startPos, BubbleTypes type, double
     auto setup = std::find_if(_setups.begin(), _setups.end(), [type](const auto& s) { return s.Type == type; });
     if (setup == _setups.end()) return;
     gameObject().SetActive(true);
+    // Bubbles fly above every window opened since.
+    transform().SetAsLastSibling();
     const int conversion = setup->Conversion > 0 ? setup->Conversion : 1;
     const double raw = std::trunc(count / conversion);
     const int n = static_cast<int>(std::clamp(raw, 1.0, static_cast<double>(std::max(setup->Max, 1))));

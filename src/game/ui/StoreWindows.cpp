@@ -155,7 +155,6 @@ framework::BaseUI* StoreWindow::Open() {
     // The counters on the overlay stay pressable above an open store.
     if (IsOpened()) return this;
     _game = framework::Models::Get<GameModel>();
-    if (HUD* hud = framework::GameUI::Find<HUD>()) hud->MoveCurrencyToOverlay();
     if (_title) _title->text = Localization::Localized("store");
     if (_boxesTitle) _boxesTitle->text = Localization::Localized("boxes");
     if (_skipTimeTitle) _skipTimeTitle->text = Localization::Localized("skip_time");
@@ -188,7 +187,10 @@ framework::BaseUI* StoreWindow::Open() {
     }
     RefreshFree(_freeBox, T::FreeStoreBoxTimer);
     RefreshFree(_freeHard, T::FreeStoreHardTimer);
-    return BaseWindow::Open();
+    BaseWindow::Open();
+    // After the window went to the top: the counters stand above it.
+    if (HUD* hud = framework::GameUI::Find<HUD>()) hud->MoveCurrencyToOverlay();
+    return this;
 }
 
 // ---- StartOfferWindow ----

@@ -84,7 +84,13 @@ TEST_F(StoreScreensTest, BoxesAreRefusedWithoutCrystalsAndShownWithThem) {
     SetHard(1000);
     Script("press StoreWindow/Item2/BuyButton\n");
     EXPECT_DOUBLE_EQ(Hard(), 1000 - game->Balance->GetBoxConfig(2)->Price);
-    EXPECT_TRUE(framework::GameUI::Get<game::RewardOpeningWindow>()->IsOpened());
+    auto* show = framework::GameUI::Get<game::RewardOpeningWindow>();
+    ASSERT_TRUE(show->IsOpened());
+    // The show was made before the store, yet it stands above it: its pick-up takes the press.
+    Script("seconds 7\npress RewardOpeningWindow/PickupButton\n");
+    EXPECT_TRUE(show->IsClosed());
+    EXPECT_TRUE(Store()->IsOpened());
+    EXPECT_EQ(hud->_soft->gameObject().Parent(), &hud->Overlay()->gameObject());
 }
 
 TEST_F(StoreScreensTest, AFreeBoxComesAfterItsVideo) {
