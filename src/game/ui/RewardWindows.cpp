@@ -60,6 +60,11 @@ void BoxRewardItemUI::DrawCard(CardData* card) {
     _cardUI->SetCard(card);
     _cardUI->Redraw();
     ui_tools::SetActive(_cardUI->Button(), false);
+    // A prize shows in full colour, owned yet or not.
+    if (_cardUI->_icon) {
+        _cardUI->_icon->color = engine::Colors::White;
+        _cardUI->_icon->material = engine::ImageMaterial::Default;
+    }
 }
 
 void BoxRewardItemUI::DrawHard(int amount) {
