@@ -147,7 +147,7 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_taskCards = cards;
 
     // Offer counters down the left edge under the double income.
-    engine::GameObject* offers = Anchored(*root, "Offers", {180.0f, 400.0f}, TOP_LEFT, {100.0f, -880.0f});
+    engine::GameObject* offers = Anchored(*root, "Offers", {180.0f, 400.0f}, TOP_LEFT, {100.0f, -940.0f});
     auto* offersLayout = offers->AddComponent<engine::VerticalLayoutGroup>();
     offersLayout->spacing = 10.0f;
     offersLayout->childAlignment = engine::TextAnchor::UpperCenter;
@@ -160,12 +160,12 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
 #endif
 
     // Double income on the left, with the running boost's status under it.
-    engine::GameObject* doubleHolder = Anchored(*root, "DoubleIncomeHolder", {200.0f, 150.0f}, TOP_LEFT, {115.0f, -500.0f});
+    engine::GameObject* doubleHolder = Anchored(*root, "DoubleIncomeHolder", {200.0f, 150.0f}, TOP_LEFT, {115.0f, -560.0f});
     Tag(*doubleHolder, E::DoubleIncomeButton);
     hud->_doubleIncomeButton = AddButton(*doubleHolder, "DoubleIncomeButton", {190.0f, 140.0f}, {0.0f, 0.0f}, "DoubleIncome");
     hud->_doubleIncomeButton->_text = AddText(hud->_doubleIncomeButton->gameObject(), "Text", "", {180.0f, 120.0f},
                                              {0.0f, 0.0f}, 30.0f);
-    engine::GameObject* status = Anchored(*root, "DoubleIncomeStatus", {220.0f, 90.0f}, TOP_LEFT, {115.0f, -620.0f});
+    engine::GameObject* status = Anchored(*root, "DoubleIncomeStatus", {220.0f, 90.0f}, TOP_LEFT, {115.0f, -680.0f});
     Tag(*status, E::DoubleIncomeStatus);
     AddImage(*status, "StatusBack", false);
     hud->_doubleIncomeStatus = status;
