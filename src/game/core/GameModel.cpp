@@ -8,6 +8,9 @@
 #include "game/buildings/BuildingModel.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameEvents.h"
+#include "game/meta/BoostsModel.h"
+#include "game/meta/BoxesModel.h"
+#include "game/meta/CardsModel.h"
 
 namespace game {
 
@@ -117,6 +120,10 @@ void GameModel::StopTimer(GameProgress& timer) {
 framework::BaseModel* GameModel::Start() {
     GameModelBase::Start();
     _buildings = Models::Get<BuildingsContainer>();
+    _boosts = Models::Get<BoostsModel>();
+    _cards = Models::Get<CardsModel>();
+    _boxes = Models::Get<BoxesModel>();
+    if (_boosts) _boosts->BoostStateChangedEvent.Subscribe([this](Boost* b) { OnBoostStateChanged(b); });
     CheckSession();
     return this;
 }
@@ -200,14 +207,20 @@ void GameModel::ClaimReward(RewardType type, double amount) {
     case RewardType::Hard: GetParam(T::Hard, true)->Change(amount); break;
     case RewardType::Tokens: AddTokens(amount); break;
     case RewardType::Box:
-        // The boxes model opens box (int)amount with force once it exists.
+        if (!_boxes) _boxes = Models::Get<BoxesModel>();
+        if (_boxes) _boxes->Open(static_cast<int>(amount), true);
         break;
     default: break;
     }
 }
 
-void GameModel::ClaimCard(int /*id*/, int /*count*/) {
-    // The cards model adds the copies once it exists.
+void GameModel::ClaimCard(int id, int count) {
+    if (!_cards) _cards = Models::Get<CardsModel>();
+    if (_cards) _cards->AddCard(id, count);
+}
+
+void GameModel::OnBoostStateChanged(Boost* boost) {
+    if (boost && _boosts && boost->TargetModel() == this) _boosts->UpdateBoostedParam(this, *boost);
 }
 
 double GameModel::SkipTime(double time) {

@@ -14,8 +14,12 @@
 
 namespace game {
 
+class Boost;
+class BoostsModel;
+class BoxesModel;
 class BuildingModel;
 class BuildingsContainer;
+class CardsModel;
 
 class GameModel : public GameModelBase {
 public:
@@ -85,6 +89,7 @@ private:
     static void StartTimer(GameProgress& timer);
     static void StopTimer(GameProgress& timer);
     void RecountBadge(int badge);
+    void OnBoostStateChanged(Boost* boost);
 
     GameProgress* _marauderCapacity = nullptr;
     GameProgress* _marauderProductionProgress = nullptr;
@@ -99,6 +104,9 @@ private:
     GameParam* _totalPlayTime = nullptr;
 
     BuildingsContainer* _buildings = nullptr;
+    BoostsModel* _boosts = nullptr;
+    CardsModel* _cards = nullptr;
+    BoxesModel* _boxes = nullptr;
 
     bool _paused = false;
     engine::DateTime _firstSessionStart;

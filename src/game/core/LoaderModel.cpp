@@ -14,6 +14,14 @@
 #include "game/core/MathModel.h"
 #include "game/core/GameModel.h"
 #include "game/buildings/BuildingsContainer.h"
+#include "game/meta/AdModel.h"
+#include "game/meta/AnalyticsModel.h"
+#include "game/meta/BoostsModel.h"
+#include "game/meta/BoxesModel.h"
+#include "game/meta/CardsModel.h"
+#include "game/meta/HelicopterModel.h"
+#include "game/meta/OfferModel.h"
+#include "game/meta/TaskModel.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/core/MainGame.h"
 #include "game/roads/CityScene.h"
@@ -118,8 +126,16 @@ void LoaderModel::CreateModels() {
     Models::Add<MathModel>(false, true);
     Models::Add<GameModel>(false, true);
     Models::Add<BuildingsContainer>(false, true);
+    Models::Add<BoostsModel>(false, true);
+    Models::Add<CardsModel>(false, true);
     Models::Add<InputModel>(false, true);
     Models::Add<SceneInteractionModel>(false, true);
+    Models::Add<TaskModel>(false, true);
+    Models::Add<AdModel>(false, true);
+    Models::Add<OfferModel>(false, true);
+    Models::Add<AnalyticsModel>(false, true);
+    Models::Add<BoxesModel>(false, true);
+    Models::Add<HelicopterModel>(false, true);
 }
 
 void LoaderModel::LoadBalance() {

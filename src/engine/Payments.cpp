@@ -1,0 +1,33 @@
+#include "engine/Payments.h"
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<PaymentService>& Slot() {
+    static std::unique_ptr<PaymentService> s;
+    return s;
+}
+}  // namespace
+
+PaymentService& PaymentService::Current() {
+    if (!Slot()) Slot() = std::make_unique<LocalPaymentService>();
+    return *Slot();
+}
+void PaymentService::Install(std::unique_ptr<PaymentService> service) { Slot() = std::move(service); }
+void PaymentService::Reset() { Slot().reset(); }
+
+LocalPaymentService* LocalPaymentService::Active() { return dynamic_cast<LocalPaymentService*>(&Current()); }
+
+void LocalPaymentService::Purchase(std::string_view productId, Callback done) {
+    _lastProduct = std::string(productId);
+    if (_simulate) {
+        Log::Info("Simulated purchase of {} completed", productId);
+        if (done) done(PurchaseResult::Completed);
+        return;
+    }
+    Log::Info("Purchases are not available here ({})", productId);
+    if (done) done(PurchaseResult::NotAvailable);
+}
+
+}  // namespace engine
