@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     if (auto error = runner.Run(commands, std::cout); !error.empty()) {
         if (startFailed()) return 1;
         std::cerr << "marauders-headless: " << (script == "-" ? "<stdin>" : script) << ": " << error << "\n";
-        return 1;
+        return runner.FailureExitCode();
     }
     // After quit the run ends as if killed: no closing dump either.
     if (dump && !runner.QuitRequested()) std::cout << runner.Dump().dump() << "\n";

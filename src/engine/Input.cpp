@@ -36,7 +36,21 @@ void Input::MouseButton(int button, bool down) {
 }
 void Input::Scroll(float delta) { _pending.push_back({Pending::Kind::Scroll, 0, {}, false, delta}); }
 
+void Input::ReportPointerDown(const glm::vec2& position) {
+    _mousePosition = position;
+    if (!_buttons[0]) _buttonsDown[0] = true;
+    _buttons[0] = true;
+}
+
+void Input::ReportPointerUp(const glm::vec2& position) {
+    _mousePosition = position;
+    if (_buttons[0]) _buttonsUp[0] = true;
+    _buttons[0] = false;
+}
+
 void Input::BeginFrame() {
+    if (_keysPendingClear) _keysDown.clear();
+    _keysPendingClear = true;
     // Touches that ended last frame are gone; the rest rest until an event moves them.
     std::erase_if(_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : _touches) {
@@ -92,6 +106,8 @@ void Input::Reset() {
     for (int b = 0; b < BUTTONS; ++b) _buttons[b] = _buttonsDown[b] = _buttonsUp[b] = false;
     _scroll = 0.0f;
     _touchSupported = true;
+    _keysDown.clear();
+    _keysPendingClear = true;
 }
 
 }  // namespace engine

@@ -1,11 +1,16 @@
 #pragma once
 // Touches, the mouse and its wheel, as the backend (or a test, or the runner) injects them.
 // Injected changes are queued and take effect at the start of the next frame, as device input does.
+#include <set>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 namespace engine {
+
+enum class KeyCode { None = 0, Escape, Space, Return, Backspace, A, B, C, D, E, F, G, H, I, J, K, L, M, N,
+                     O, P, Q, R, S, T, U, V, W, X, Y, Z, Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5,
+                     Alpha6, Alpha7, Alpha8, Alpha9 };
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
@@ -41,6 +46,16 @@ public:
     static void MouseButton(int button, bool down);
     static void Scroll(float delta);
 
+    // Keys count at once and stay down until the frame after the next begins.
+    static bool GetKeyDown(KeyCode key) { return _keysDown.count(key) > 0; }
+    static void ReportKeyDown(KeyCode key) {
+        _keysDown.insert(key);
+        _keysPendingClear = false;
+    }
+    // The pointer as the interface's event routing sees it: set at once, not queued.
+    static void ReportPointerDown(const glm::vec2& position);
+    static void ReportPointerUp(const glm::vec2& position);
+
     // Applies what was injected since the last frame; called by the backend before the scripts run.
     static void BeginFrame();
     static void Reset();
@@ -63,6 +78,8 @@ private:
     static inline bool _buttonsUp[BUTTONS] = {false, false, false};
     static inline float _scroll = 0.0f;
     static inline bool _touchSupported = true;
+    static inline std::set<KeyCode> _keysDown;
+    static inline bool _keysPendingClear = true;
 };
 
 }  // namespace engine

@@ -1,18 +1,13 @@
 #pragma once
-// Fire-and-forget value animations advanced by hand once per frame: a number moves from a start to a
-// target over a duration, after a delay, along an easing curve, calling back on every step and at the end.
-// Scene animations (camera moves, material fades) run on these; handles let owners kill their own.
+// Fire-and-forget number animations for scene code (camera moves, material fades), run on the tween module:
+// a number moves from a start to a target over a duration, after a delay, calling back on every step and at
+// the end. Ids let owners kill their own.
 #include <cstdint>
 #include <functional>
 
+#include "engine/Tween.h"
+
 namespace engine {
-
-enum class Ease { Linear = 0, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine };
-
-// The eased share of the way for t in [0, 1].
-float Evaluate(Ease ease, float t);
-
-using TweenId = std::uint64_t;
 
 struct ValueTweenSettings {
     float from = 0.0f;
@@ -28,15 +23,14 @@ struct ValueTweenSettings {
 
 class ValueTweens {
 public:
-    // Starts an animation; the first value arrives with the next Update after the delay.
     static TweenId Start(ValueTweenSettings settings);
     // Stops without the completion callback; unknown or finished ids are ignored.
-    static void Kill(TweenId id);
-    static bool IsActive(TweenId id);
-    // Advances every animation; ones started during the step first move in the next step.
-    static void Update(float deltaTime, float unscaledDeltaTime);
-    static std::size_t ActiveCount();
-    static void Reset();
+    static void Kill(TweenId id) { TweenHandle(id).Kill(false); }
+    static bool IsActive(TweenId id) { return TweenHandle(id).IsActive(); }
+    // The tween module's step (the frame loop calls Tweens::ManualUpdate itself).
+    static void Update(float deltaTime, float unscaledDeltaTime) { Tweens::ManualUpdate(deltaTime, unscaledDeltaTime); }
+    static std::size_t ActiveCount() { return static_cast<std::size_t>(Tweens::ActiveCount()); }
+    static void Reset() { Tweens::Reset(); }
 };
 
 }  // namespace engine

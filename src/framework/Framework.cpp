@@ -7,6 +7,7 @@
 #include "framework/tools/Pool.h"
 #include "framework/tools/Prefabs.h"
 #include "framework/tools/Utilities.h"
+#include "framework/ui/GameUI.h"
 
 namespace framework {
 
@@ -18,6 +19,7 @@ void ResetFramework() {
     Localization::Reset();
     TimeAndValuesDrawer::Reset();
     DijkstraSearch::Reset();
+    ResetUI();
 }
 
 }  // namespace framework

@@ -12,9 +12,9 @@ namespace {
 using engine::GameObject;
 using engine::ValueTweens;
 
-class TweenTest : public testing_support::FreshState {};
+class ValueTweenTest : public testing_support::FreshState {};
 
-TEST_F(TweenTest, DelayEaseEndAndCompletion) {
+TEST_F(ValueTweenTest, DelayEaseEndAndCompletion) {
     std::vector<float> values;
     int completed = 0;
     engine::ValueTweenSettings s;
@@ -40,7 +40,7 @@ TEST_F(TweenTest, DelayEaseEndAndCompletion) {
     EXPECT_EQ(completed, 1);
 }
 
-TEST_F(TweenTest, KillScaledTimeAndStartsInsideCallbacks) {
+TEST_F(ValueTweenTest, KillScaledTimeAndStartsInsideCallbacks) {
     int updates = 0, completed = 0, inner = 0;
     engine::ValueTweenSettings s;
     s.duration = 1.0f;

@@ -13,7 +13,11 @@
 #include "engine/Audio.h"
 #include "engine/Vibrator.h"
 #include "engine/Time.h"
-#include "engine/ValueTween.h"
+#include "engine/Input.h"
+#include "engine/Tween.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -21,6 +25,7 @@ void HeadlessBackend::RunFrame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     Clock::Advance(unscaledDelta);
     Input::BeginFrame();
+    EventSystem::Update(unscaledDelta);
     Scene::Update();
     Scene::LateUpdate();
     Scene::FlushDestroyed();
@@ -30,7 +35,6 @@ void ResetEngine() {
     Scene::Clear();
     Camera::Reset();
     Input::Reset();
-    ValueTweens::Reset();
     Time::Reset();
     Application::Reset();
     Log::Reset();
@@ -42,6 +46,11 @@ void ResetEngine() {
     AttributionService::Reset();
     AnalyticsJournal::Reset();
     PaymentService::Reset();
+    Tweens::Reset();
+    Input::Reset();
+    EventSystem::Reset();
+    Screen::Reset();
+    Text::ResetMeasurer();
 }
 
 }  // namespace engine

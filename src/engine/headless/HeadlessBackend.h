@@ -1,5 +1,5 @@
 #pragma once
-// The computing backend: a frame is the time step, the wall clock move and the script walk, nothing drawn.
+// The computing backend: a frame is the time step, the wall clock move, input and the script walk, nothing drawn.
 namespace engine {
 
 class HeadlessBackend {
@@ -9,7 +9,7 @@ public:
     static void RunFrame(float unscaledDelta = FIXED_STEP);
 };
 
-// Back to a fresh engine: empty scene, time at zero, focus on, log counters cleared.
+// Back to a fresh engine: empty scene, time at zero, focus on, log counters cleared, no tweens, no pointer.
 void ResetEngine();
 
 }  // namespace engine

@@ -5,9 +5,14 @@
 #include "engine/Storage.h"
 #include "framework/model/Models.h"
 #include "game/core/GameModel.h"
+#include "game/core/GameSave.h"
+#include "game/core/GamePrefabs.h"
 #include "game/core/GameSounds.h"
-#include "engine/ValueTween.h"
 #include "game/input/GameCamera.h"
+#include "engine/Tween.h"
+#include "framework/tools/Prefabs.h"
+#include "framework/ui/GameUI.h"
+#include "game/ui/SmallScreens.h"
 
 namespace game {
 
@@ -21,6 +26,8 @@ MainGame::~MainGame() {
 
 void MainGame::Reset() {
     _root = nullptr;
+    SettingsWindow::BindSettings(nullptr);
+    _rootUnit = nullptr;
     _active = true;
 }
 
@@ -28,7 +35,10 @@ void MainGame::Start() {
     engine::Time::SetVSyncCount(0);
     engine::Time::SetTargetFrameRate(60);
     _root = &transform();
+    _rootUnit = &engine::GameObject::Create("UnitViewContainer", _root)->transform();
+    SetGamePrefabs();
     if (!GameSounds::Instance()) GameSounds::Create(_root);
+    framework::GameUI::CreateRoot();
     _loader = Models::Add<LoaderModel>(false, true);
     if (!_loader) _loader = Models::Get<LoaderModel>();
     _loader->LoadedEvent.Subscribe([this] { OnLoaded(); });
@@ -45,14 +55,16 @@ void MainGame::Update() {
         _loader->Update(dt);
         return;
     }
-    // Tweens, camera, screens and the periodic save join this walk as they arrive.
-    engine::ValueTweens::Update(dt, engine::Time::UnscaledDeltaTime());
+    engine::Tweens::ManualUpdate(dt, engine::Time::UnscaledDeltaTime());
     if (auto* camera = GameCamera::Instance()) camera->UpdateMe(dt);
     Models::Update(dt);
+    framework::GameUI::UpdateMe(dt);
+    GameSave::Update(dt);
 }
 
 void MainGame::LateUpdate() {
     if (!_loader || _loader->State() != LoaderState::Finished) return;
+    framework::GameUI::LateUpdateMe();
 }
 
 void MainGame::OnLoaded() {
@@ -63,6 +75,7 @@ void MainGame::OnApplicationFocusChanged(bool active) {
     _active = active;
     // Leaving the foreground is the quiet moment to fold the store's log back into the database.
     if (!active) engine::Storage::Checkpoint();
+    if (auto* game = Models::Get<GameModel>()) game->OnApplicationFocusChanged(active);
 }
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include "game/dev/StoreCommands.h"
 #include "game/dev/InputCommands.h"
 #include "game/dev/RoadsCommands.h"
+#include "game/dev/UICommands.h"
+#include "game/dev/SaveCommands.h"
+#include "game/dev/UnitsCommands.h"
 
 namespace game {
 
@@ -14,7 +17,11 @@ void RegisterGameCommands() {
     RegisterStoreCommands();
     RegisterInputCommands();
     RegisterEconomyCommands();
+    RegisterBuildingCommands();
     RegisterRoadsCommands();
+    RegisterUICommands();
+    RegisterSaveCommands();
+    RegisterUnitsCommands();
 }
 
 }  // namespace game

@@ -66,6 +66,9 @@ public:
     const RunnerOptions& Options() const { return _options; }
     // Ends the run as if the app were killed: later commands do not run and nothing more is saved.
     void RequestQuit() { _quit = true; }
+    // A running command that fails for a reason of the script (a model that does not exist yet) exits 2.
+    void SetFailureExitCode(int code) { _failureExitCode = code; }
+    int FailureExitCode() const { return _failureExitCode; }
     bool QuitRequested() const { return _quit; }
 
     // Script commands: name -> parser of the words after it; the parser returns the action or an error.
@@ -79,6 +82,7 @@ private:
     RunnerOptions _options;
     MainGame* _game = nullptr;
     bool _quit = false;
+    int _failureExitCode = 1;
 };
 
 // Back to a fresh process: every engine, framework and game static.

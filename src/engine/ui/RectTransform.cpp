@@ -1,0 +1,80 @@
+#include "engine/ui/RectTransform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+RectTransform* RectTransform::ParentRect() const {
+    const GameObject* p = gameObject().Parent();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::ParentLocalRect() const {
+    if (const RectTransform* parent = ParentRect()) return parent->rect();
+    return Rect{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+Rect RectTransform::rect() const {
+    const Rect parent = ParentLocalRect();
+    const glm::vec2 s = parent.size() * (anchorMax - anchorMin) + sizeDelta;
+    const glm::vec2 m = -pivot * s;
+    return Rect{m.x, m.y, s.x, s.y};
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 value) {
+    const glm::vec2 delta = value - offsetMin();
+    sizeDelta -= delta;
+    anchoredPosition += delta * (glm::vec2(1.0f) - pivot);
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 value) {
+    const glm::vec2 delta = value - offsetMax();
+    sizeDelta += delta;
+    anchoredPosition += delta * pivot;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
+    const int i = static_cast<int>(axis);
+    const Rect parent = ParentLocalRect();
+    sizeDelta[i] = value - parent.size()[i] * (anchorMax[i] - anchorMin[i]);
+}
+
+RectTransform& RectTransform::Stretch() {
+    anchorMin = glm::vec2(0.0f);
+    anchorMax = glm::vec2(1.0f);
+    anchoredPosition = glm::vec2(0.0f);
+    sizeDelta = glm::vec2(0.0f);
+    return *this;
+}
+
+glm::vec2 RectTransform::PivotInParent() const {
+    const Rect parent = ParentLocalRect();
+    const glm::vec2 anchorRef = parent.min() + parent.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
+    return anchorRef + anchoredPosition;
+}
+
+glm::mat4 RectTransform::LocalToScreenMatrix() const {
+    const RectTransform* parent = ParentRect();
+    glm::mat4 m = parent ? parent->LocalToScreenMatrix() : glm::mat4(1.0f);
+    m = glm::translate(m, glm::vec3(PivotInParent(), 0.0f));
+    m *= glm::mat4_cast(transform().localRotation);
+    return glm::scale(m, transform().localScale);
+}
+
+glm::vec2 RectTransform::LocalToScreen(glm::vec2 local) const {
+    return glm::vec2(LocalToScreenMatrix() * glm::vec4(local, 0.0f, 1.0f));
+}
+
+glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screen) const {
+    const glm::mat4 m = LocalToScreenMatrix();
+    if (glm::abs(glm::determinant(m)) < 1e-12f) return glm::vec2(1e30f);  // scaled to nothing: hits nothing
+    return glm::vec2(glm::inverse(m) * glm::vec4(screen, 0.0f, 1.0f));
+}
+
+void RectTransform::SetPosition(glm::vec2 screen) {
+    const RectTransform* parent = ParentRect();
+    const glm::vec2 inParent = parent ? parent->ScreenToLocal(screen) : screen;
+    anchoredPosition += inParent - PivotInParent();
+}
+
+}  // namespace engine

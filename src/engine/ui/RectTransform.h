@@ -1,0 +1,51 @@
+#pragma once
+// A UI rectangle: anchors within the parent rectangle (or the screen), pivot, size and position.
+// Screen coordinates have their origin at the bottom left, y up, in pixels.
+#include <glm/glm.hpp>
+
+#include "engine/Scene.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+class RectTransform : public Cloneable<RectTransform> {
+public:
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 anchoredPosition{0.0f};
+    glm::vec2 sizeDelta{100.0f, 100.0f};
+
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    // The nearest rectangle above in the tree, or none when the parent is the screen.
+    RectTransform* ParentRect() const;
+    // The parent's rectangle in its own coordinates (the screen rectangle at the top).
+    Rect ParentLocalRect() const;
+    // This rectangle in its own coordinates: the pivot is the origin.
+    Rect rect() const;
+    glm::vec2 size() const { return rect().size(); }
+
+    glm::vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+    glm::vec2 offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
+    void SetOffsetMin(glm::vec2 value);
+    void SetOffsetMax(glm::vec2 value);
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Fills the parent: anchors (0, 0)-(1, 1), no offsets.
+    RectTransform& Stretch();
+
+    // Local (pivot-origin) coordinates to screen coordinates, through scale and rotation.
+    glm::mat4 LocalToScreenMatrix() const;
+    glm::vec2 LocalToScreen(glm::vec2 local) const;
+    glm::vec2 ScreenToLocal(glm::vec2 screen) const;
+    // Screen position of the pivot.
+    glm::vec2 Position() const { return LocalToScreen(glm::vec2(0.0f)); }
+    void SetPosition(glm::vec2 screen);
+    glm::vec2 ScreenCenter() const { return LocalToScreen(rect().center()); }
+    bool ContainsScreenPoint(glm::vec2 screen) const { return rect().Contains(ScreenToLocal(screen)); }
+
+private:
+    glm::vec2 PivotInParent() const;
+};
+
+}  // namespace engine

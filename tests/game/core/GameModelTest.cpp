@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/Clock.h"
+#include "framework/model/Models.h"
+#include "framework/tools/AppEventsProvider.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameModel.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using T = game::GameParamType;
+
+class GameModelTest : public testing_support::FreshState {
+protected:
+    void SetUp() override {
+        runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
+        ASSERT_TRUE(runner->RunUntilLoaded());
+        game = framework::Models::Get<game::GameModel>();
+        framework::AppEventsProvider::Action().Subscribe([this](int type, const framework::EventArgs& args) {
+            if (type == static_cast<int>(game::GameEvents::Timer))
+                timerMinutes.push_back(framework::EventArg<int>(args, 0));
+            if (type == static_cast<int>(game::GameEvents::Timer24)) timer24.push_back(framework::EventArg<int>(args, 0));
+        });
+    }
+    const game::GameProgress& P(T type) { return *game->GetProgress(type); }
+
+    testing_support::TempDir data;
+    std::unique_ptr<game::ScenarioRunner> runner;
+    game::GameModel* game = nullptr;
+    std::vector<int> timerMinutes, timer24;
+};
+
+TEST_F(GameModelTest, FreeHardCurrencyCoolsDownAfterTheLastClaimOfAPeriod) {
+    const int claims = game->Balance->FreeStoreHardMaxCount;
+    ASSERT_GT(claims, 1);
+    for (int i = 0; i < claims - 1; ++i) game->DecreaseStoreHardCounter();
+    EXPECT_TRUE(P(T::FreeStoreHardTimer).IsPaused());
+    EXPECT_EQ(P(T::FreeStoreHardTimer).CurrentValue(), 0);
+    game->DecreaseStoreHardCounter();
+    EXPECT_FALSE(P(T::FreeStoreHardTimer).IsPaused());
+    EXPECT_DOUBLE_EQ(P(T::FreeStoreHardTimer).CurrentValue(), 0.1);
+    EXPECT_EQ(P(T::FreeStoreHardCounter).CurrentValue(), 0);
+    game->Update(game->Balance->FreeStoreHardCd);
+    EXPECT_TRUE(P(T::FreeStoreHardTimer).IsPaused());
+    EXPECT_EQ(P(T::FreeStoreHardTimer).CurrentValue(), 0);
+}
+
+TEST_F(GameModelTest, TheFreeBoxIsBackExactlyWhenItsTimerCompletes) {
+    game->DecreaseStoreBoxCounter();
+    const double cd = game->Balance->FreeStoreBoxCd;
+    game->Update(static_cast<float>(cd - 0.1 - 1.0));
+    EXPECT_GT(P(T::FreeStoreBoxTimer).CurrentValue(), 0);
+    game->Update(1.0f);
+    EXPECT_EQ(P(T::FreeStoreBoxTimer).CurrentValue(), 0);
+    EXPECT_TRUE(P(T::FreeStoreBoxTimer).IsPaused());
+}
+
+TEST_F(GameModelTest, TheDailyCalendarRestartsAfterItsLastDay) {
+    EXPECT_TRUE(game->DailyRewardAvailable());
+    const int days = game->Balance->DailyRewardMaxDays;
+    for (int day = 0; day < days; ++day) {
+        ASSERT_TRUE(game->DailyRewardAvailable()) << day;
+        game->IncreaseDailyRewardDate();
+        EXPECT_FALSE(game->DailyRewardAvailable());
+        // Away for twice the cooldown: available once, not twice.
+        game->Update(static_cast<float>(game->Balance->DailyRewardCd * 2));
+    }
+    EXPECT_EQ(P(T::DailyRewardDay).CurrentValue(), 0);
+    EXPECT_TRUE(game->DailyRewardAvailable());
+}
+
+TEST_F(GameModelTest, TheDailyAdCountStopsAtItsQuotaUntilTheDayEnds) {
+    const int quota = game->Balance->DailyAdRewardCount;
+    for (int i = 0; i < quota + 3; ++i) game->IncDailyAdCounter();
+    EXPECT_EQ(P(T::DailyAdRewardCount).CurrentValue(), quota);
+    game->Update(game->Balance->DailyAdRewardTimer);
+    EXPECT_EQ(P(T::DailyAdRewardCount).CurrentValue(), 0);
+}
+
+TEST_F(GameModelTest, PlayTimeRaisesOneTimerEventPerMinuteForTheFirstHour) {
+    for (int i = 0; i < 62 * 60; ++i) game->Update(1.0f);
+    ASSERT_EQ(timerMinutes.size(), 60u);
+    EXPECT_EQ(timerMinutes.front(), 1);
+    EXPECT_EQ(timerMinutes.back(), 60);
+}
+
+TEST_F(GameModelTest, TheDayEventWaitsForAnHourOfPlayAndComesAtEverySessionAfter) {
+    game->Start();  // a session with little play: nothing
+    EXPECT_TRUE(timer24.empty());
+    game->GetParam(T::TotalPlayTime)->SetValue(3600);
+    game->Start();
+    engine::Clock::Advance(86400 * 2 + 10);
+    game->Start();
+    game->Start();
+    EXPECT_EQ(timer24, (std::vector<int>{0, 2, 2}));
+    EXPECT_EQ(game->Last24SessionDay(), 2);
+    EXPECT_EQ(game->GetParam(T::SessionN)->IntValue(), 5);
+}
+
+}  // namespace
