@@ -1,6 +1,7 @@
 #include "engine/Payments.h"
 
 #include "engine/Log.h"
+#include "engine/Storage.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,14 @@ void PaymentService::Install(std::unique_ptr<PaymentService> service) { Slot() =
 void PaymentService::Reset() { Slot().reset(); }
 
 LocalPaymentService* LocalPaymentService::Active() { return dynamic_cast<LocalPaymentService*>(&Current()); }
+
+LocalPaymentService::LocalPaymentService() : _simulate(Storage::GetString(SIMULATE_KEY, "off") == "on") {}
+
+void LocalPaymentService::SetSimulatePurchases(bool on) {
+    _simulate = on;
+    Storage::SetString(SIMULATE_KEY, on ? "on" : "off");
+    Storage::Flush();
+}
 
 void LocalPaymentService::Purchase(std::string_view productId, Callback done) {
     _lastProduct = std::string(productId);

@@ -24,9 +24,14 @@ public:
 
 class LocalPaymentService : public PaymentService {
 public:
+    // Stored developer setting: "on" makes every purchase complete at once, without any payment.
+    static constexpr std::string_view SIMULATE_KEY = "dev_simulate_purchases";
+
+    // Reads the developer setting from the store.
+    LocalPaymentService();
     void Purchase(std::string_view productId, Callback done) override;
-    // Developer setting: every purchase completes at once.
-    void SetSimulatePurchases(bool on) { _simulate = on; }
+    // Stores the developer setting.
+    void SetSimulatePurchases(bool on);
     bool SimulatePurchases() const { return _simulate; }
     const std::string& LastProduct() const { return _lastProduct; }
 

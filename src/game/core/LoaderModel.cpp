@@ -231,8 +231,9 @@ void LoaderModel::CalculateOffline(double allTime, double offlineTime) {
     // The last second is covered by the fast-forward.
     if (auto* buildings = Models::Get<BuildingsContainer>())
         for (BuildingModel* b : buildings->All) b->CalculateOffline(offlineTime - 1.0, *game);
-    // The boosts and offers models advance by allTime here as they join the game:
-    // BoostsModel::CalculateOffline(allTime), then OfferModel::CalculateOffline(allTime).
+    // Boosts and offers see the whole time away, not only the paid part.
+    if (auto* boosts = Models::Get<BoostsModel>()) boosts->CalculateOffline(allTime);
+    if (auto* offers = Models::Get<OfferModel>()) offers->CalculateOffline(allTime);
     _offlineValue = game->Soft() - before;
 }
 
@@ -270,7 +271,9 @@ std::vector<framework::BaseModel*> LoaderModel::SimulatedSet() {
     add(Models::Get<GameModel>());
     add(Models::Get<BuildingsContainer>());
     add(Models::Get<UnitsContainer>());
-    // The boosts, boxes and offers models join here, in this order, as they join the game.
+    add(Models::Get<BoostsModel>());
+    add(Models::Get<BoxesModel>());
+    add(Models::Get<OfferModel>());
     return set;
 }
 

@@ -268,6 +268,8 @@ void RegisterBuildingCommands() {
                 if (GameProgress* cycle = b->GetProgress(T::BuildingCycleDelay))
                     j["cycle"] = {cycle->CurrentValue(), cycle->TargetValue()};
                 j["auto_collect"] = b->AutoCollectUnlocked();
+                // Boosts included.
+                j["income"] = b->ParamValue(T::BuildingIncome);
                 list.push_back(j);
             }
         }

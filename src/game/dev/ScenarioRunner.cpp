@@ -26,6 +26,8 @@
 #include "game/core/GameBalance.h"
 #include "game/core/MathModel.h"
 #include "game/numbers/PrettyPrint.h"
+#include "game/meta/AnalyticsModel.h"
+#include "game/meta/BoxesModel.h"
 #include "game/views/UnitView.h"
 
 namespace game {
@@ -151,6 +153,8 @@ void ResetAll() {
     MathModel::Reset();
     PrettyPrint::Reset();
     UnitView::Reset();
+    BoxesModel::Reset();
+    AnalyticsModel::Reset();
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(options)) {

@@ -56,8 +56,9 @@ void AdModel::ShowAd(AdType type, std::function<void()> grant) {
 
 void AdModel::AdModelOnRewardedVideoShowed(AdWatchType type, int code) {
     switch (type) {
-    case AdWatchType::Watched:
-    case AdWatchType::Clicked: {
+    // A click is not a watched video: the reward comes with the reward report only.
+    case AdWatchType::Clicked: break;
+    case AdWatchType::Watched: {
         if (!_game) _game = framework::Models::Get<GameModel>();
         if (_game) {
             GameParam* rewarded = _game->GetParam(GameParamType::Rewarded, true);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/Log.h"
 #include "engine/Storage.h"
 #include "framework/tools/EnumTools.h"
 #include "game/core/GameEvents.h"
@@ -25,15 +26,32 @@ std::string PlacementArg(const framework::EventArgs& args) {
     return framework::EnumTools::Name(framework::EventArg<AdType>(args, 0, AdType::None));
 }
 
+// A service that fails must not stop the other services or the event's other listeners.
+template <class F>
+void Guarded(const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        engine::Log::Warning("Analytics {} failed: {}", what, e.what());
+    } catch (...) {
+        engine::Log::Warning("Analytics {} failed", what);
+    }
+}
+
 AnalyticsParameters VideoParameters(std::string placement) {
     return {{"ad_type", "rewarded"}, {"placement", std::move(placement)}, {"result", true}, {"connection", true}};
 }
 }  // namespace
 
-bool AnalyticsModel::ReportingEnabled() { return engine::Storage::GetString(REPORTING_KEY, "on") != "off"; }
+bool AnalyticsModel::ReportingEnabled() {
+    if (!_reportingEnabled) _reportingEnabled = engine::Storage::GetString(REPORTING_KEY, "on") != "off";
+    return *_reportingEnabled;
+}
 
 void AnalyticsModel::SetReportingEnabled(bool enabled) {
+    _reportingEnabled = enabled;
     engine::Storage::SetString(REPORTING_KEY, enabled ? "on" : "off");
+    engine::Storage::Flush();
 }
 
 framework::BaseModel* AnalyticsModel::Start() {
@@ -43,12 +61,12 @@ framework::BaseModel* AnalyticsModel::Start() {
         [this](int event, const framework::EventArgs& args) { OnAction(event, args); });
     _wrappers.push_back(std::make_unique<StatisticsWrapper>());
     _wrappers.push_back(std::make_unique<AttributionWrapper>());
-    for (auto& w : _wrappers) w->Init();
+    for (auto& w : _wrappers) Guarded("start", [&] { w->Init(); });
     return framework::BaseModel::Start();
 }
 
 void AnalyticsModel::SendEvent(const std::string& eventName, const AnalyticsParameters& parameters) {
-    for (auto& w : _wrappers) w->SendEvent(eventName, parameters);
+    for (auto& w : _wrappers) Guarded("report", [&] { w->SendEvent(eventName, parameters); });
 }
 
 void AnalyticsModel::OnAction(int event, const framework::EventArgs& args) {
@@ -73,7 +91,7 @@ void AnalyticsModel::OnAction(int event, const framework::EventArgs& args) {
     case E::TakeBuilding: SendEvent("Progress", {{"level", framework::EventArg<int>(args, 0, 0)}}); break;
     default: break;
     }
-    for (auto& w : _wrappers) w->CustomEventProcess(event, args);
+    for (auto& w : _wrappers) Guarded("report", [&] { w->CustomEventProcess(event, args); });
 }
 
 }  // namespace game

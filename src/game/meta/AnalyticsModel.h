@@ -1,6 +1,7 @@
 #pragma once
 // Turns the app events it knows into named reports for the statistics and attribution services.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,13 @@ public:
     void SendEvent(const std::string& eventName, const AnalyticsParameters& parameters);
     const std::vector<std::unique_ptr<AnalyticsWrapper>>& Wrappers() const { return _wrappers; }
 
+    // Read once from the store, then kept: events come many times a second.
     static bool ReportingEnabled();
     static void SetReportingEnabled(bool enabled);
+    static void Reset() { _reportingEnabled.reset(); }
 
 private:
+    static inline std::optional<bool> _reportingEnabled;
     std::vector<std::unique_ptr<AnalyticsWrapper>> _wrappers;
     bool _started = false;
 };

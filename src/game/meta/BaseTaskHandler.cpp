@@ -110,7 +110,7 @@ int BaseTaskHandler::GetBuildingId() const {
 }
 
 bool BaseTaskHandler::IsAboutMyBuilding(const framework::EventArgs& parameters) const {
-    if (parameters.empty()) return true;
+    if (parameters.empty() || !NamesBuilding()) return true;
     const int* id = std::any_cast<int>(&parameters[0]);
     return !id || *id == GetBuildingId();
 }

@@ -52,6 +52,8 @@ protected:
     virtual void CountAtCreation() {}
     // The building of the building kinds: Var1 as an integer, 0 when it is not one.
     int GetBuildingId() const;
+    // Random tasks name no building: any building counts for them.
+    bool NamesBuilding() const { return !_data.Var1.empty(); }
     // False for an event about another building.
     bool IsAboutMyBuilding(const framework::EventArgs& parameters) const;
     // The count the city shows now: set as the count while in progress.

@@ -32,6 +32,30 @@ void BoostsModel::Update(float deltaTime) {
     framework::BaseModel::Update(deltaTime);
 }
 
+long long BoostsModel::QuietSteps(float step, long long limit) const {
+    long long quiet = limit;
+    for (const auto& b : _activeBoosts) {
+        if (!b->IsActive()) return 0;
+        if (!(b->LeftDuration() > 0)) continue;
+        // The same single-precision subtraction as the single steps.
+        float left = b->LeftDuration();
+        long long n = 0;
+        while (n < quiet) {
+            left -= step;
+            if (left <= 0) break;
+            ++n;
+        }
+        quiet = n;
+        if (quiet == 0) return 0;
+    }
+    return quiet;
+}
+
+void BoostsModel::SkipSteps(long long steps, float step) {
+    for (auto& b : _activeBoosts)
+        for (long long i = 0; i < steps && b->LeftDuration() > 0; ++i) b->Update(step);
+}
+
 void BoostsModel::RemoveAndAnnounce(Boost* boost) {
     auto it = std::find_if(_activeBoosts.begin(), _activeBoosts.end(),
                            [boost](const std::unique_ptr<Boost>& b) { return b.get() == boost; });
@@ -172,9 +196,12 @@ void BoostsModel::CalculateOffline(double seconds) {
 }
 
 void BoostsModel::CopyFrom(const BoostsModel& source) {
-    while (!_activeBoosts.empty()) RemoveAndAnnounce(_activeBoosts.back().get());
+    // The live card boosts stay: they carry the cards' bonuses and are never taken from a save.
+    for (std::size_t i = _activeBoosts.size(); i-- > 0;)
+        if (!_activeBoosts[i]->IsCardBoost()) RemoveAndAnnounce(_activeBoosts[i].get());
     for (const auto& b : source._activeBoosts) {
-        if (b->IsCardBoost()) continue;
+        // Card boosts are made anew at every start; a stored boost that no longer runs has nothing to give.
+        if (b->IsCardBoost() || !b->IsActive()) continue;
         auto copy = Boost::FromJson(b->ToJson());
         if (!copy->Config()) {
             // A stored boost whose config left the balance cannot say what it multiplies.

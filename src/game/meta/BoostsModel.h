@@ -6,6 +6,7 @@
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "framework/model/BaseModel.h"
+#include "game/core/IStepSkipping.h"
 #include "game/meta/Boost.h"
 
 namespace game {
@@ -13,10 +14,13 @@ namespace game {
 class BuildingsContainer;
 class GameModel;
 
-class BoostsModel : public framework::BaseModel {
+class BoostsModel : public framework::BaseModel, public IStepSkipping {
 public:
     framework::BaseModel* Start() override;
     void Update(float deltaTime) override;
+    // Quiet while no timed boost runs out.
+    long long QuietSteps(float step, long long limit) const override;
+    void SkipSteps(long long steps, float step) override;
 
     const std::vector<std::unique_ptr<Boost>>& ActiveBoosts() const { return _activeBoosts; }
     Boost* GetBoost(int boostId, const framework::BaseModel* target = nullptr) const;

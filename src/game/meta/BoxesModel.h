@@ -7,13 +7,14 @@
 
 #include "engine/Json.h"
 #include "framework/model/BaseModel.h"
+#include "game/core/IStepSkipping.h"
 #include "game/core/GameBalance.h"
 
 namespace game {
 
 class CardsModel;
 
-class BoxesModel : public framework::BaseModel {
+class BoxesModel : public framework::BaseModel, public IStepSkipping {
 public:
     // Box 6 is the card tutorial's box: always five copies of card 3.
     static constexpr int TUTORIAL_BOX_ID = 6;
@@ -21,6 +22,9 @@ public:
     static constexpr int TUTORIAL_BOX_COPIES = 5;
 
     framework::BaseModel* Start() override;
+    // Boxes keep no time: every step is quiet.
+    long long QuietSteps(float, long long limit) const override { return limit; }
+    void SkipSteps(long long, float) override {}
 
     // True when a reward was handed on.
     bool Open(int boxId, bool force);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "framework/tools/SingletonAsset.h"
-#include "game/meta/SaveRequest.h"
+#include "game/core/GameSave.h"
 
 namespace game {
 
@@ -90,7 +90,18 @@ void CardData::Upgrade() {
     _level += 1;
     UpdateParams();
     UpdateValues();
-    SaveRequest::Now();
+    GameSave::Save();
+}
+
+void CardData::CopyFrom(const CardData& source) {
+    std::unique_ptr<CardData> copy = source.Clone();
+    _params = std::move(copy->_params);
+    _progresses.clear();
+    _id = copy->_id;
+    _amount = copy->_amount;
+    _level = copy->_level;
+    _config = nullptr;
+    _bonuses.clear();
 }
 
 double CardData::GetBonusValue(GameParamType type) const {

@@ -53,6 +53,9 @@ public:
     engine::Json ToJson() const;
     static std::unique_ptr<CardData> FromJson(const engine::Json& j);
     std::unique_ptr<CardData> Clone() const { return FromJson(ToJson()); }
+    // Takes over the stored fields of source in place (marauders keep pointing at this card); the derived
+    // fields wait for the next UpdateParamAndValues.
+    void CopyFrom(const CardData& source);
 
 private:
     std::vector<std::shared_ptr<GameParam>> _params;

@@ -9,6 +9,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameModel.h"
 #include "game/core/PlayerMessages.h"
+#include "game/meta/BadgesModel.h"
 #include "game/meta/BoostsModel.h"
 
 namespace game {
@@ -29,11 +30,12 @@ framework::BaseModel* CardsModel::Start() {
     if (_boosts)
         for (T kind : _bonuses) _boosts->RunCardBoost(kind);
     InitCards();
+    _started = true;
     return framework::BaseModel::Start();
 }
 
 void CardsModel::OnCardStateUpdated(CardData*) {
-    // The badges model recounts the Cards badge here once it exists.
+    if (auto* badges = Models::Get<BadgesModel>()) badges->Update(BadgeNotificationType::Cards);
 }
 
 std::vector<CardData*> CardsModel::Cards() const {
@@ -151,9 +153,27 @@ void CardsModel::UpdateBonuses() {
 }
 
 void CardsModel::CopyFrom(const CardsModel& source) {
-    _cards.clear();
+    // Cards are taken over in place, so marauders already out keep valid cards.
+    std::vector<std::unique_ptr<CardData>> next;
+    for (const auto& stored : source._cards) {
+        auto live = std::find_if(_cards.begin(), _cards.end(),
+                                 [&](const std::unique_ptr<CardData>& c) { return c && c->Id() == stored->Id(); });
+        if (live == _cards.end()) {
+            next.push_back(stored->Clone());
+            continue;
+        }
+        (*live)->CopyFrom(*stored);
+        next.push_back(std::move(*live));
+    }
+    // Cards the save does not hold start over as new cards.
+    for (auto& left : _cards)
+        if (left && left->Config()) {
+            left->CopyFrom(CardData(*left->Config()));
+            next.push_back(std::move(left));
+        }
+    _cards = std::move(next);
     _currentCards.clear();
-    for (const auto& c : source._cards) _cards.push_back(c->Clone());
+    if (_started) InitCards();
 }
 
 void CardsModel::ReceiveReward(const Reward& reward) {

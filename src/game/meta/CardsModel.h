@@ -54,6 +54,7 @@ private:
     std::vector<GameParamType> _bonuses;
     GameModel* _game = nullptr;
     BoostsModel* _boosts = nullptr;
+    bool _started = false;
 };
 
 }  // namespace game

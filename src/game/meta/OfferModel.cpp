@@ -10,7 +10,7 @@
 #include "game/meta/BoostsModel.h"
 #include "game/meta/BoxesModel.h"
 #include "game/meta/CardsModel.h"
-#include "game/meta/SaveRequest.h"
+#include "game/core/GameSave.h"
 
 namespace game {
 
@@ -49,6 +49,29 @@ void OfferModel::Update(float deltaTime) {
         }
     }
     framework::BaseModel::Update(deltaTime);
+}
+
+long long OfferModel::QuietSteps(float step, long long limit) const {
+    long long quiet = limit;
+    for (const auto& o : _offers) {
+        if (o._state != OfferState::Started || o.IconHidden) continue;
+        float left = o._duration;
+        long long n = 0;
+        while (n < quiet) {
+            left -= step;
+            if (left <= 0) break;
+            ++n;
+        }
+        quiet = n;
+        if (quiet == 0) return 0;
+    }
+    return quiet;
+}
+
+void OfferModel::SkipSteps(long long steps, float step) {
+    for (auto& o : _offers)
+        if (o._state == OfferState::Started)
+            for (long long i = 0; i < steps; ++i) o._duration -= step;
 }
 
 OfferData* OfferModel::GetOffer(int id) {
@@ -110,14 +133,14 @@ void OfferModel::BuyOffer(const OfferConfig& config, glm::vec2 point) {
                 _game->GetParam(T::Hard, true)->Change(value);
                 _game->DecreaseStoreHardCounter();
                 HardBubblesEvent.Raise(_bubblePoint, value);
-                SaveRequest::Now();
+                GameSave::Save();
             });
         } else {
             const double value = config.Value;
             BuyForMoney(config, [this, value] {
                 _game->GetParam(T::Hard, true)->Change(value);
                 OnPurchase.Raise(true);
-                SaveRequest::Now();
+                GameSave::Save();
             });
         }
         break;
@@ -132,7 +155,7 @@ void OfferModel::BuyOffer(const OfferConfig& config, glm::vec2 point) {
             SkipTimeRequestedEvent.Raise(config, income);
         } else if (_game->Spend(T::Hard, config.Price)) {
             _game->SkipTime(config.Value);
-            SaveRequest::Now();
+            GameSave::Save();
         }
         break;
     }
@@ -156,7 +179,7 @@ void OfferModel::BuyOffer(const OfferConfig& config, glm::vec2 point) {
             OnPurchase.Raise(true);
             GrantStartOffer();
             StopOffer(id);
-            SaveRequest::Now();
+            GameSave::Save();
         });
         break;
     }
@@ -175,7 +198,7 @@ void OfferModel::OnBoxPurchased(const BoxConfig& box) {
         ads->ShowAd(AdType::FreeBox, [this, boxes] {
             boxes->OpenFreeBox();
             _game->DecreaseStoreBoxCounter();
-            SaveRequest::Now();
+            GameSave::Save();
         });
         return;
     }
@@ -184,7 +207,7 @@ void OfferModel::OnBoxPurchased(const BoxConfig& box) {
         return;
     }
     boxes->Open(box.Id, true);
-    SaveRequest::Now();
+    GameSave::Save();
 }
 
 void OfferModel::GrantStartOffer() {

@@ -10,13 +10,14 @@
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "framework/model/BaseModel.h"
+#include "game/core/IStepSkipping.h"
 #include "game/meta/OfferData.h"
 
 namespace game {
 
 class GameModel;
 
-class OfferModel : public framework::BaseModel {
+class OfferModel : public framework::BaseModel, public IStepSkipping {
 public:
     static constexpr int START_OFFER_ID = 14;
     static constexpr int START_OFFER_CARD = 1;
@@ -26,6 +27,9 @@ public:
 
     framework::BaseModel* Start() override;
     void Update(float deltaTime) override;
+    // Quiet while no running offer reaches its end.
+    long long QuietSteps(float step, long long limit) const override;
+    void SkipSteps(long long steps, float step) override;
 
     const std::vector<OfferData>& Offers() const { return _offers; }
     OfferData* GetOffer(int id);

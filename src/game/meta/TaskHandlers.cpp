@@ -7,6 +7,7 @@
 namespace game {
 
 void TakeBuildingTaskHandler::CountAtCreation() {
+    if (!NamesBuilding()) return;
     BuildingModel* b = _buildings ? _buildings->GetBuilding(GetBuildingId()) : nullptr;
     if (b && b->IsRunningCycle()) Recount(1);
 }
@@ -16,12 +17,14 @@ void TakeBuildingTaskHandler::Process(const framework::EventArgs& parameters) {
 }
 
 std::string TakeBuildingTaskHandler::GetLocalizedDescription() const {
+    if (!NamesBuilding()) return BaseTaskHandler::GetLocalizedDescription();
     BuildingModel* b = _buildings ? _buildings->GetBuilding(GetBuildingId()) : nullptr;
     if (!b) return {};
     return framework::Localization::Localized(DescriptionToken(), {framework::Localization::Localized(b->Type())});
 }
 
 void UpgradeBuildingTaskHandler::CountAtCreation() {
+    if (!NamesBuilding()) return;
     BuildingModel* b = _buildings ? _buildings->GetBuilding(GetBuildingId()) : nullptr;
     if (b) Recount(b->Level() + (ID() == 1 ? 1 : 0));
 }
@@ -32,6 +35,7 @@ void UpgradeBuildingTaskHandler::Process(const framework::EventArgs& parameters)
 }
 
 void BuyAutoCollectTaskHandler::CountAtCreation() {
+    if (!NamesBuilding()) return;
     BuildingModel* b = _buildings ? _buildings->GetBuilding(GetBuildingId()) : nullptr;
     if (b && b->AutoCollectUnlocked()) Recount(1);
 }

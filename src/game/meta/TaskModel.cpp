@@ -65,6 +65,11 @@ framework::BaseModel* TaskModel::Start() {
     if (_balance) _tasks = _balance->Tasks;
     RebuildSavedTasks();
     AppEventsProvider::Action().Subscribe([this](int type, const framework::EventArgs& args) { OnAction(type, args); });
+    // Whoever unlocks the task cards (the intro, a developer switch), the first tasks are handed out then.
+    if (_game)
+        _game->Flags.ChangedEvent.Subscribe([this](GameFlag flag, bool on) {
+            if (flag == GameFlag::TaskCards && on) RunTasks();
+        });
     RunTasks();
     return framework::BaseModel::Start();
 }

@@ -17,7 +17,9 @@ namespace game {
 framework::BaseModel* UnitsContainer::Start() {
     _buildings = framework::Models::Get<BuildingsContainer>();
     FindSpawnNode();
-    // The boosts model's state changes reach OnBoostStateChanged here once it exists.
+    if (auto* boosts = framework::Models::Get<BoostsModel>(); boosts && !_boostsHandle)
+        _boostsHandle = boosts->BoostStateChangedEvent.Subscribe(
+            [this](Boost* b) { if (b) OnBoostStateChanged(b->Id(), !b->IsActive()); });
     return ModelsContainer::Start();
 }
 

@@ -54,6 +54,7 @@ private:
 
     BuildingsContainer* _buildings = nullptr;
     Node* _spawnNode = nullptr;
+    engine::EventHandle _boostsHandle = 0;
     std::vector<UnitModel*> _removed;
 };
 
