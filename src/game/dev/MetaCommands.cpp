@@ -26,6 +26,7 @@
 #include "game/meta/BoostsModel.h"
 #include "game/meta/BoxesModel.h"
 #include "game/meta/CardsModel.h"
+#include "game/meta/HelicopterModel.h"
 #include "game/meta/OfferModel.h"
 #include "game/meta/RewardedVideoWrapper.h"
 #include "game/meta/TaskModel.h"
@@ -385,6 +386,17 @@ void RegisterMetaCommands() {
         auto* game = Models::Get<GameModel>();
         const GameParam* rewarded = game ? game->FindParam(T::Rewarded) : nullptr;
         j["rewarded"] = rewarded ? rewarded->IntValue() : 0;
+        return j;
+    });
+    ScenarioRunner::RegisterDumpSection("helicopter", [](const ScenarioRunner&) {
+        engine::Json j = engine::Json::object();
+        if (auto* heli = Models::Get<HelicopterModel>()) {
+            const glm::vec3& p = heli->Position();
+            j["flying"] = heli->IsFlying();
+            j["delay"] = heli->Delay();
+            j["flights"] = heli->Flights();
+            j["position"] = {p.x, p.y, p.z};
+        }
         return j;
     });
     ScenarioRunner::RegisterDumpSection("analytics_sent", [](const ScenarioRunner&) {
