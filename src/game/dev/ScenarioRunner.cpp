@@ -28,6 +28,7 @@
 #include "game/numbers/PrettyPrint.h"
 #include "game/meta/AnalyticsModel.h"
 #include "game/meta/BoxesModel.h"
+#include "game/core/PlayerMessages.h"
 #include "game/views/UnitView.h"
 
 namespace game {
@@ -154,6 +155,7 @@ void ResetAll() {
     PrettyPrint::Reset();
     UnitView::Reset();
     BoxesModel::Reset();
+    PlayerMessages::Reset();
     AnalyticsModel::Reset();
 }
 

@@ -154,7 +154,8 @@ void OfferModel::BuyOffer(const OfferConfig& config, glm::vec2 point) {
         if (SkipTimeRequestedEvent.HasSubscribers()) {
             SkipTimeRequestedEvent.Raise(config, income);
         } else if (_game->Spend(T::Hard, config.Price)) {
-            _game->SkipTime(config.Value);
+            // What the confirmation window pays when its buy button is pressed.
+            _game->GetParam(T::Soft, true)->Change(income);
             GameSave::Save();
         }
         break;
@@ -217,7 +218,8 @@ void OfferModel::GrantStartOffer() {
     _game->GetParam(T::Hard, true)->Change(START_OFFER_HARD);
     _game->GetParam(T::MaxOfflineTime, true)->SetValue(START_OFFER_OFFLINE_TIME);
     if (auto* boosts = Models::Get<BoostsModel>()) boosts->RunBoost(START_OFFER_BOOST);
-    _game->SkipTime(START_OFFER_OFFLINE_TIME);
+    if (auto* buildings = Models::Get<BuildingsContainer>())
+        _game->GetParam(T::Soft, true)->Change(buildings->GetSkippedIncome(START_OFFER_OFFLINE_TIME));
 }
 
 void OfferModel::CalculateOffline(double seconds) {
