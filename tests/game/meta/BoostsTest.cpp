@@ -2,6 +2,8 @@
 // sale, and the runner's cheat.
 #include "engine/Application.h"
 #include "game/meta/BoostsModel.h"
+#include "game/units/UnitsContainer.h"
+#include "game/views/UnitView.h"
 #include "MetaFixture.h"
 
 namespace {
@@ -188,6 +190,28 @@ TEST_F(BoostsTest, TimeAwayResetsDoubleIncomeStacksAndFinishesBoosts) {
     Relaunch(4000);
     EXPECT_EQ(Get<BoostsModel>().GetBoost(2), nullptr);
     EXPECT_DOUBLE_EQ(Income(1), SourceIncome(1));
+}
+
+TEST_F(BoostsTest, TheSprintBoostMakesMaraudersOnTheirWaySprintWhileItRuns) {
+    Launch();
+    SetParam(T::Soft, 1e6);
+    Building(1).Build();
+    Game().GetParam(T::AutoSpawn)->SetLevel(2);
+    runner->RunSeconds(2);
+    auto& units = Get<game::UnitsContainer>();
+    ASSERT_FALSE(units.GetUnits().empty());
+    auto sprinting = [&] {
+        int n = 0;
+        for (const game::UnitModel* u : units.GetUnits())
+            n += u->ToBuilding() && u->Flags().Has(game::UnitFlag::Sprint) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(sprinting(), 0);
+    Boosts().RunBoost(game::UnitsContainer::SPRINT_BOOST_ID);
+    EXPECT_GT(sprinting(), 0);
+    runner->RunSeconds(3.1);
+    EXPECT_EQ(Boosts().GetBoost(game::UnitsContainer::SPRINT_BOOST_ID), nullptr);
+    EXPECT_EQ(sprinting(), 0);
 }
 
 TEST_F(BoostsTest, TheBackgroundCatchUpEndsABoostOnTime) {
