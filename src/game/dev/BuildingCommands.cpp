@@ -11,6 +11,10 @@
 #include "game/core/PlayerMessages.h"
 #include "game/dev/GameCommands.h"
 #include "game/dev/ScenarioRunner.h"
+#include "game/views/BuildingAsset.h"
+#include "game/views/BuildingUI.h"
+#include "game/views/BuildingView.h"
+#include "game/meta/BadgesModel.h"
 
 namespace game {
 namespace {
@@ -203,6 +207,8 @@ void RegisterBuildingCommands() {
         }
         game.Spend(T::Soft, price);
         game.GetParam(T::AutoSpawn, true)->IncLevel();
+        if (auto* badges = framework::Models::Get<BadgesModel>())
+            badges->UpdateBadgeCounts(BadgeNotificationType::UpgradeBuildings);
         game.TrySpawnMarauder();
     }));
 
@@ -270,6 +276,16 @@ void RegisterBuildingCommands() {
                 j["auto_collect"] = b->AutoCollectUnlocked();
                 // Boosts included.
                 j["income"] = b->ParamValue(T::BuildingIncome);
+                if (const BuildingView* view = b->View()) {
+                    if (const BuildingAsset* asset = view->Asset())
+                        j["destruction"] = {asset->CurrentDestructionLevel(), asset->MaxDestructionLevel()};
+                    if (const BuildingUI* ui = view->UI(); ui && ui->IsInitialized()) {
+                        engine::Json shown = engine::Json::array();
+                        for (const auto& w : ui->Widgets())
+                            if (w.Visible) shown.push_back(w.Name);
+                        j["widgets"] = shown;
+                    }
+                }
                 list.push_back(j);
             }
         }

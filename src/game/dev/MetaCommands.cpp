@@ -391,11 +391,9 @@ void RegisterMetaCommands() {
     ScenarioRunner::RegisterDumpSection("helicopter", [](const ScenarioRunner&) {
         engine::Json j = engine::Json::object();
         if (auto* heli = Models::Get<HelicopterModel>()) {
-            const glm::vec3& p = heli->Position();
             j["flying"] = heli->IsFlying();
             j["delay"] = heli->Delay();
             j["flights"] = heli->Flights();
-            j["position"] = {p.x, p.y, p.z};
         }
         return j;
     });

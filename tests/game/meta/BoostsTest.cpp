@@ -197,8 +197,8 @@ TEST_F(BoostsTest, TheSprintBoostMakesMaraudersOnTheirWaySprintWhileItRuns) {
     SetParam(T::Soft, 1e6);
     Building(1).Build();
     Game().GetParam(T::AutoSpawn)->SetLevel(2);
-    runner->RunSeconds(2);
     auto& units = Get<game::UnitsContainer>();
+    for (int i = 0; i < 600 && units.GetUnits().empty(); ++i) runner->RunFrames(1);
     ASSERT_FALSE(units.GetUnits().empty());
     auto sprinting = [&] {
         int n = 0;

@@ -8,6 +8,9 @@
 #include "game/meta/CardsModel.h"
 #include "game/meta/HelicopterModel.h"
 #include "game/meta/OfferModel.h"
+#include "game/input/SceneInteractionModel.h"
+#include "game/roads/CityScene.h"
+#include "game/views/HelicopterView.h"
 #include "MetaFixture.h"
 
 namespace {
@@ -179,6 +182,11 @@ TEST_F(OffersTest, TheHelicopterFliesOnlyOnceUnlockedAndAgainAfterItsDelay) {
     runner->RunFrames(1);
     EXPECT_TRUE(heli.IsFlying());
     EXPECT_EQ(heli.Flights(), 1);
+    // The city's view flies it and takes taps for it.
+    ASSERT_NE(heli.View(), nullptr);
+    EXPECT_EQ(heli.View(), game::CityScene::Instance()->GetHelicopter());
+    EXPECT_TRUE(heli.View()->gameObject().activeSelf());
+    EXPECT_EQ(Get<game::SceneInteractionModel>().Helicopter(), &heli);
     // It flies from a start of the city's route towards a finish, and hides there.
     const glm::vec3 from = heli.Position();
     runner->RunSeconds(1);
@@ -187,6 +195,7 @@ TEST_F(OffersTest, TheHelicopterFliesOnlyOnceUnlockedAndAgainAfterItsDelay) {
     ASSERT_EQ(hides.size(), 1u);
     EXPECT_FALSE(heli.IsFlying());
     EXPECT_EQ(heli.FinishPosition(), glm::vec3(0.0f));
+    EXPECT_FALSE(heli.View()->gameObject().activeSelf());
     runner->RunSeconds(Game().Balance->HelicopterDelay);
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_NEAR(starts[1] - hides[0], Game().Balance->HelicopterDelay, 0.05);
