@@ -7,6 +7,7 @@
 #include "game/dev/UICommands.h"
 #include "game/dev/SaveCommands.h"
 #include "game/dev/UnitsCommands.h"
+#include "game/dev/ViewCommands.h"
 #include "game/dev/ViewsCommands.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void RegisterGameCommands() {
     RegisterSaveCommands();
     RegisterUnitsCommands();
     RegisterMetaCommands();
+    RegisterViewCommands();
     RegisterViewsCommands();
 }
 
