@@ -6,11 +6,8 @@
 #include "framework/tools/TypeName.h"
 #include "framework/ui/GameUI.h"
 #include "game/dev/ScenarioRunner.h"
-#include "game/ui/MetaScreens.h"
-#if MARAUDERS_META_SCREENS
 #include "game/input/SceneInteractionModel.h"
 #include "game/meta/HelicopterModel.h"
-#endif
 
 namespace game {
 namespace {
@@ -36,7 +33,6 @@ void CollectButtons(const engine::GameObject& node, const engine::GameObject& ro
 }  // namespace
 
 void RegisterScreenCommands() {
-#if MARAUDERS_META_SCREENS
     // A tap on the flying helicopter through the scene interaction: its bonus window opens; refused while
     // a window covers the city.
     ScenarioRunner::RegisterCommand("tap-helicopter", [](const Args& a, ScriptCommand& cmd) -> std::string {
@@ -61,7 +57,6 @@ void RegisterScreenCommands() {
         };
         return {};
     });
-#endif
     // Every button of the open windows by its press path, with whether it takes a press now.
     ScenarioRunner::RegisterDumpSection("buttons", [](const ScenarioRunner&) {
         engine::Json screens = engine::Json::object();

@@ -4,6 +4,7 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "framework/ui/GameUI.h"
+#include "game/meta/CardsModel.h"
 #include "game/ui/HUD.h"
 
 namespace game {
@@ -15,7 +16,8 @@ BadgesModel::BadgesModel() : _allTypes(framework::EnumTools::GetValues<BadgeNoti
 framework::BaseModel* BadgesModel::Start() {
     _game = framework::Models::Get<GameModel>();
     _buildings = framework::Models::Get<BuildingsContainer>();
-    // The cards model is linked here once it exists; the HUD is looked up when a badge is redrawn.
+    _cards = framework::Models::Get<CardsModel>();
+    // The HUD is looked up when a badge is redrawn.
     return framework::BaseModel::Start();
 }
 
@@ -40,9 +42,14 @@ int BadgesModel::Count(BadgeNotificationType type) const {
         if (!_game) return 0;
         return (_game->FreeStoreBoxTimer().CurrentValue() == 0 ? 1 : 0) +
                (_game->FreeStoreHardTimer().CurrentValue() == 0 ? 1 : 0);
-    case B::Cards:
-        // 1 when any card has the copies its next level needs (tokens aside), once the cards model exists.
+    case B::Cards: {
+        // Tokens aside: enough copies alone shows the badge.
+        auto* cards = _cards ? _cards : framework::Models::Get<CardsModel>();
+        if (!cards) return 0;
+        for (const CardData* c : cards->Cards())
+            if (c->Config() && c->CouldBeUpgraded()) return 1;
         return 0;
+    }
     case B::UpgradeBuildings: {
         if (!_game) return 0;
         int n = 0;

@@ -23,11 +23,8 @@
 #include "game/ui/HUD.h"
 #include "game/ui/ScreenTexts.h"
 #include "game/views/BuildingView.h"
-#include "game/ui/MetaScreens.h"
-#if MARAUDERS_META_SCREENS
 #include "game/meta/AdModel.h"
 #include "game/meta/BoostsModel.h"
-#endif
 
 namespace game {
 
@@ -233,10 +230,8 @@ void BuildingInfoWindow::RedrawBuildingInfo() {
     }
 
     int boostCount = 0;
-#if MARAUDERS_META_SCREENS
     if (auto* boosts = framework::Models::Get<BoostsModel>())
         if (const Boost* levelBoost = boosts->GetBoost(BuildingModel::LEVEL_BOOST_ID, _building)) boostCount = levelBoost->Count();
-#endif
     const std::string multiplier =
         boostCount > 0 ? fmt::format("x{} <sprite name=Soft>", boostCount * 2) : std::string("x1 <sprite name=Soft>");
     if (_bonusText) _bonusText->text = "<color=#FFFFFF>" + Localization::Localized("boost") + ":</color> " + multiplier;
@@ -252,9 +247,7 @@ void BuildingInfoWindow::OnBuildingUpgraded() {
             _repeater->Reset();
             return;
         }
-#if MARAUDERS_META_SCREENS
         if (auto* ads = framework::Models::Get<AdModel>()) ads->ShowAd(AdType::Upgrade, [this] { AfterAdUpgrade(); });
-#endif
         return;
     }
     // Charged first: a level is only given for a price that was paid.

@@ -6,7 +6,6 @@
 
 namespace game {
 
-#if MARAUDERS_META_SCREENS
 namespace {
 
 using namespace uibuild;
@@ -156,8 +155,5 @@ void AddCardWindowTemplates(TemplateList& out) {
     out.push_back(RewardOpeningTemplate());
     out.push_back(ReceiveRewardTemplate());
 }
-#else
-void AddCardWindowTemplates(TemplateList&) {}
-#endif
 
 }  // namespace game

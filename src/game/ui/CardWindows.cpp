@@ -1,5 +1,4 @@
 #include "game/ui/CardWindows.h"
-#if MARAUDERS_META_SCREENS
 
 #include <fmt/format.h>
 
@@ -275,4 +274,3 @@ void CardInfoWindow::OnPressedUpgrade() {
 }
 
 }  // namespace game
-#endif

@@ -1,7 +1,5 @@
 #pragma once
 // The marauder cards: the grid of card tiles and the card window with its attributes and upgrade button.
-#include "game/ui/MetaScreens.h"
-#if MARAUDERS_META_SCREENS
 #include <string>
 #include <vector>
 
@@ -125,4 +123,3 @@ private:
 };
 
 }  // namespace game
-#endif

@@ -13,10 +13,7 @@
 #include "game/core/PlayerMessages.h"
 #include "game/ui/HudElements.h"
 #include "game/ui/ScreenTexts.h"
-#include "game/ui/MetaScreens.h"
-#if MARAUDERS_META_SCREENS
 #include "game/meta/AdModel.h"
-#endif
 
 namespace game {
 
@@ -196,9 +193,7 @@ void ReturnToGameWindow::OnPressedHard() {
 }
 
 void ReturnToGameWindow::OnPressedAd() {
-#if MARAUDERS_META_SCREENS
     if (auto* ads = framework::Models::Get<AdModel>()) ads->ShowAd(AdType::ReturnToGame, [this] { PayAgainAndClose(); });
-#endif
 }
 
 void ReturnToGameWindow::Close() {

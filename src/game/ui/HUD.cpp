@@ -13,7 +13,6 @@
 #include "game/ui/DailyWindows.h"
 #include "game/ui/Messages.h"
 #include "game/ui/SmallScreens.h"
-#if MARAUDERS_META_SCREENS
 #include "framework/tools/Utilities.h"
 #include "game/meta/AdModel.h"
 #include "game/meta/BoostsModel.h"
@@ -24,7 +23,6 @@
 #include "game/ui/RewardWindows.h"
 #include "game/ui/StoreWindows.h"
 #include "game/ui/TaskCards.h"
-#endif
 
 namespace game {
 
@@ -93,7 +91,6 @@ void HUD::Init() {
         const auto* w = GameUI::Find<UpgradeBuildingsWindow>();
         return w && w->IsOpened();
     };
-#if MARAUDERS_META_SCREENS
     // The box show and the starter set open on the models' reports, so they are there from the start;
     // a box that is not forced waits while a window covers the main screen.
     GameUI::Get<RewardOpeningWindow>();
@@ -104,7 +101,6 @@ void HUD::Init() {
         return !hud || hud->IsTop();
     };
     if (_hudOfferItem) _hudOfferItem->gameObject().SetActive(false);
-#endif
     BaseWindow::Init();
 }
 
@@ -119,7 +115,6 @@ framework::BaseUI* HUD::Open() {
         _links.On(_game->Flags.ChangedEvent, [this](GameFlag flag, bool) { OnFlagChanged(flag); });
         _links.On(_game->MarauderProductionProgress().UpdatedEvent, [this] { RedrawParams(); });
         if (_buildings) _links.On(_buildings->BuiltEvent, [this](BuildingModel*) { UpdateProgressSlider(); });
-#if MARAUDERS_META_SCREENS
         if (auto* tasks = framework::Models::Get<TaskModel>(); tasks && _taskCards)
             _links.On(tasks->TasksChanged, [this] { _taskCards->RedrawCards(); });
         if (auto* offers = framework::Models::Get<OfferModel>()) {
@@ -130,16 +125,13 @@ framework::BaseUI* HUD::Open() {
         }
         if (auto* ads = framework::Models::Get<AdModel>())
             _links.On(ads->DoubleIncomeButtonChangedEvent, [this] { UpdateDoubleIncomeStatus(); });
-#endif
         WireButtons();
         // Scene taps and drags stop while a window covers the HUD.
         if (auto* interaction = framework::Models::Get<SceneInteractionModel>()) {
             interaction->SetHud(this);
-#if MARAUDERS_META_SCREENS
             _links.On(interaction->HelicopterPressedEvent, [] {
                 if (auto* w = GameUI::Get<HelicopterWindow>()) w->Open();
             });
-#endif
         }
     }
 
@@ -149,13 +141,11 @@ framework::BaseUI* HUD::Open() {
     if (!_overlay) _overlay = GameUI::Get<HUDOverlayContainer>();
     _hudOverlayTransform = _overlay ? &_overlay->transform() : nullptr;
 
-#if MARAUDERS_META_SCREENS
     _boosts = framework::Models::Get<BoostsModel>();
     if (_taskCards) {
         _taskCards->Init();
         _taskCards->RedrawCards();
     }
-#endif
 
     if (_progressionSlider) {
         _progressionSlider->Init(_buildings);
@@ -183,11 +173,9 @@ framework::BaseUI* HUD::Open() {
     OnUpdateMaraudersButtons();
     if (_game)
         for (BadgeNotification* badge : _badgeNotifications) badge->Redraw(*_game);
-#if MARAUDERS_META_SCREENS
     if (auto* offers = framework::Models::Get<OfferModel>())
         for (const OfferData& offer : offers->Offers())
             if (offer._state == OfferState::Started && offer._duration > 0) ShowHudOfferItem(offer);
-#endif
 
     return BaseWindow::Open();
 }
@@ -206,7 +194,6 @@ void HUD::WireButtons() {
         _dailyRewardsButton->SetCallback([] {
             if (auto* w = GameUI::Get<DailyRewardsWindow>()) w->Open();
         });
-#if MARAUDERS_META_SCREENS
     const auto openStore = [] {
         if (auto* w = GameUI::Get<StoreWindow>()) w->Open();
     };
@@ -217,14 +204,11 @@ void HUD::WireButtons() {
         _cardsButton->SetCallback([] {
             if (auto* w = GameUI::Get<CardsWindow>()) w->Open();
         });
-#endif
 }
 
 void HUD::UpdateMe(float deltaTime) {
     UpdateDoubleIncomeTimer();
-#if MARAUDERS_META_SCREENS
     UpdateHudOfferItems();
-#endif
     BaseWindow::UpdateMe(deltaTime);
 }
 
@@ -233,9 +217,7 @@ void HUD::UpdateLocalization() {
     UpdateDoubleIncomeStatus();
     // The bottom buttons and the task cards carry texts of their own: they follow the language at once.
     if (IsOpened()) OnUpdateMaraudersButtons();
-#if MARAUDERS_META_SCREENS
     if (IsOpened() && _taskCards) _taskCards->RedrawCards();
-#endif
     BaseWindow::UpdateLocalization();
 }
 
@@ -322,16 +304,13 @@ void HUD::OnFlagChanged(GameFlag flag) {
     case GameFlag::ProductionUnlocked: ShowGameplayElements({E::ProductionRateButton}); break;
     case GameFlag::SpawnUnlocked: ShowGameplayElements({E::SpawnButton}); break;
     case GameFlag::TaskCards:
-#if MARAUDERS_META_SCREENS
         if (_taskCards) _taskCards->RedrawCards();
-#endif
         break;
     default: break;
     }
 }
 
 void HUD::UpdateDoubleIncomeStatus() {
-#if MARAUDERS_META_SCREENS
     if (!_boosts) _boosts = framework::Models::Get<BoostsModel>();
     if (!_boosts) return;
     if (_boosts->IsBoostCap(DOUBLE_INCOME_BOOST_ID)) {
@@ -345,28 +324,21 @@ void HUD::UpdateDoubleIncomeStatus() {
                                       _boosts->GetNewBoostDuration(DOUBLE_INCOME_BOOST_ID), 2, false));
     }
     CheckDoubleIncomeStatus();
-#endif
 }
 
 void HUD::CheckDoubleIncomeStatus() {
-    bool running = false;
-#if MARAUDERS_META_SCREENS
     if (!_boosts) _boosts = framework::Models::Get<BoostsModel>();
-    running = _boosts && _boosts->GetLeftBoostDuration(DOUBLE_INCOME_BOOST_ID) > 0;
-#endif
+    const bool running = _boosts && _boosts->GetLeftBoostDuration(DOUBLE_INCOME_BOOST_ID) > 0;
     if (_doubleIncomeStatus) _doubleIncomeStatus->SetActive(running);
 }
 
 void HUD::UpdateDoubleIncomeTimer() {
-#if MARAUDERS_META_SCREENS
     if (!_boosts || !_doubleIncomeStatusTimer) return;
     const float left = _boosts->GetLeftBoostDuration(DOUBLE_INCOME_BOOST_ID);
     if (left > 0) _doubleIncomeStatusTimer->text = framework::TimeAndValuesDrawer::GetTimeStr(left, 2, false);
-#endif
 }
 
 void HUD::OnPressedDoubleIncome() {
-#if MARAUDERS_META_SCREENS
     auto* ads = framework::Models::Get<AdModel>();
     if (!ads) return;
     ads->ShowAd(AdType::GlobalDoubleIncome, [this] {
@@ -374,10 +346,8 @@ void HUD::OnPressedDoubleIncome() {
         if (_boosts) _boosts->RunBoost(DOUBLE_INCOME_BOOST_ID);
         UpdateDoubleIncomeTimer();
     });
-#endif
 }
 
-#if MARAUDERS_META_SCREENS
 void HUD::ShowHudOfferItem(const OfferData& offer) {
     if (!_hudOfferItem) return;
     for (HudOfferItem* item : _hudOfferItems)
@@ -408,7 +378,6 @@ void HUD::ActivateCards() {
 }
 
 TaskCard* HUD::GetActiveTaskCard() const { return _taskCards ? _taskCards->GetActiveTaskCard() : nullptr; }
-#endif
 
 void HUD::RedrawBadgeNotification(BadgeNotificationType type, int count) {
     for (BadgeNotification* badge : _badgeNotifications)

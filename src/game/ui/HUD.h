@@ -12,7 +12,6 @@
 #include "game/meta/BadgeNotificationType.h"
 #include "game/ui/GamePlayElement.h"
 #include "game/ui/HudElements.h"
-#include "game/ui/MetaScreens.h"
 #include "game/ui/UILinks.h"
 
 namespace game {
@@ -73,13 +72,11 @@ public:
     void RedrawBadgeNotification(BadgeNotificationType type, int count);
     void OnUpdateMaraudersButtons();
     void UpdateProgressSlider();
-#if MARAUDERS_META_SCREENS
     void ShowHudOfferItem(const OfferData& offer);
     void HideHudOfferItem(int offerId);
     const std::vector<HudOfferItem*>& HudOfferItems() const { return _hudOfferItems; }
     void ActivateCards();
     TaskCard* GetActiveTaskCard() const;
-#endif
 
     DailyAdCountUI* AdCountUI() const { return _adCountUI; }
     HUDOverlayContainer* Overlay() const { return _overlay; }
@@ -105,11 +102,9 @@ private:
     BuildingsContainer* _buildings = nullptr;
     bool _subscribed = false;
     UILinks _links;
-#if MARAUDERS_META_SCREENS
     void UpdateHudOfferItems();
     std::vector<HudOfferItem*> _hudOfferItems;
     BoostsModel* _boosts = nullptr;
-#endif
 };
 
 namespace ui_tools {

@@ -82,7 +82,6 @@ HUDBottomButton* AddBottomButton(engine::GameObject& root, const std::string& na
     return bottom;
 }
 
-#if MARAUDERS_META_SCREENS
 TaskCard* AddTaskCard(engine::GameObject& strip, int index, glm::vec2 position) {
     engine::GameObject* object = Child(strip, "TaskCard" + std::to_string(index + 1), {340.0f, 180.0f}, position);
     Tag(*object, E::TaskCard);
@@ -108,7 +107,6 @@ TaskCard* AddTaskCard(engine::GameObject& strip, int index, glm::vec2 position) 
     completed->SetActive(false);
     return card;
 }
-#endif
 
 std::unique_ptr<engine::GameObject> HudTemplate() {
     auto root = Root("HUD");
@@ -138,7 +136,6 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     slider->_progressText = AddText(*progression, "ProgressText", "0/0", {300.0f, 40.0f}, {0.0f, 24.0f}, 30.0f);
     hud->_progressionSlider = slider;
 
-#if MARAUDERS_META_SCREENS
     // Task cards under the progress, three slots across.
     engine::GameObject* strip = Anchored(*root, "TaskCards", {1060.0f, 190.0f}, TOP, {0.0f, -345.0f});
     Tag(*strip, E::TaskCards);
@@ -157,7 +154,6 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     item->_icon = AddPicture(item->_button->gameObject(), "Icon", "BeginnersSet", {120.0f, 110.0f});
     item->_timer = AddText(*offer, "Timer", "", {170.0f, 40.0f}, {0.0f, -65.0f}, 26.0f);
     hud->_hudOfferItem = item;
-#endif
 
     // Double income on the left, with the running boost's status under it.
     engine::GameObject* doubleHolder = Anchored(*root, "DoubleIncomeHolder", {200.0f, 150.0f}, TOP_LEFT, {115.0f, -560.0f});

@@ -1,5 +1,4 @@
 #include "game/ui/RewardWindows.h"
-#if MARAUDERS_META_SCREENS
 
 #include <algorithm>
 #include <cstdlib>
@@ -395,6 +394,14 @@ void RewardOpeningWindow::OnPressedPickup() {
     OnPressedClose();
 }
 
+bool RewardOpeningWindow::PickUpNow() {
+    if (!IsOpened() || _animsState == S::PickpedUp) return false;
+    if (_animsState != S::WaitingForPickup) SkipToEnd();
+    _animsState = S::WaitingForPickup;
+    OnPressedPickup();
+    return true;
+}
+
 void RewardOpeningWindow::Reset() {
     _tween->Kill();
     for (BoxRewardItemUI* tile : _rewards) {
@@ -518,4 +525,3 @@ void ReceiveRewardWindow::OnPressedFocusTaskTarget() {
 }
 
 }  // namespace game
-#endif

@@ -1,8 +1,6 @@
 #pragma once
 // The box-opening show (a strip of reward tiles scrolls, slows on the won reward, lifts it out and waits
 // for the pick-up) and the task-reward window.
-#include "game/ui/MetaScreens.h"
-#if MARAUDERS_META_SCREENS
 #include <deque>
 #include <memory>
 #include <vector>
@@ -94,6 +92,9 @@ public:
     RewardOpeningWindow* Open(const Reward& reward);
     void OnPressedClose() override;
     void OnPressedPickup();
+    // A scripted pick-up: the shown reward is taken whatever the show's state, as its button takes it.
+    // False when nothing is on show.
+    bool PickUpNow();
     void Reset() override;
     void Close() override;
 
@@ -178,4 +179,3 @@ struct framework::EnumMembers<game::RewardOpeningWindow::AnimsState> {
                                                         {E::WaitingForPickup, "WaitingForPickup"},
                                                         {E::PickpedUp, "PickpedUp"}}};
 };
-#endif

@@ -5,7 +5,6 @@
 
 namespace game {
 
-#if MARAUDERS_META_SCREENS
 namespace {
 
 using namespace uibuild;
@@ -119,8 +118,5 @@ void AddStoreWindowTemplates(TemplateList& out) {
     out.push_back(HelicopterTemplate());
     out.push_back(SkipTimeTemplate());
 }
-#else
-void AddStoreWindowTemplates(TemplateList&) {}
-#endif
 
 }  // namespace game

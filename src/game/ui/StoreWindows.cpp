@@ -1,5 +1,4 @@
 #include "game/ui/StoreWindows.h"
-#if MARAUDERS_META_SCREENS
 
 #include <algorithm>
 
@@ -439,4 +438,3 @@ void HudOfferItem::UpdateTimer() {
 }
 
 }  // namespace game
-#endif

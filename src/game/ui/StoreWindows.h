@@ -1,8 +1,6 @@
 #pragma once
 // The windows that hand out currency and time: the store, the starter set, the helicopter's bonus, the
 // time-skip confirmation, and the offer counters on the HUD.
-#include "game/ui/MetaScreens.h"
-#if MARAUDERS_META_SCREENS
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -190,4 +188,3 @@ struct framework::EnumMembers<game::HelicopterWindow::OfferType> {
     static constexpr std::array<EnumMember<E>, 4> list{
         {{E::None, "None"}, {E::BuildingPrice, "BuildingPrice"}, {E::Hard, "Hard"}, {E::TimeSkip, "TimeSkip"}}};
 };
-#endif

@@ -1,5 +1,4 @@
 #include "game/ui/TaskCards.h"
-#if MARAUDERS_META_SCREENS
 
 #include <algorithm>
 #include <cstdlib>
@@ -137,4 +136,3 @@ TaskCard* TaskCards::GetActiveTaskCard() const {
 }
 
 }  // namespace game
-#endif

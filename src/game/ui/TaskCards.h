@@ -1,8 +1,6 @@
 #pragma once
 // The strip of task cards on the HUD: one card per task slot with the task's text, icon and progress; a
 // completed task's card changes look and its claim button opens the claim window.
-#include "game/ui/MetaScreens.h"
-#if MARAUDERS_META_SCREENS
 #include <vector>
 
 #include "engine/Animator.h"
@@ -68,4 +66,3 @@ private:
 std::string TaskIcon(const BaseTaskHandler& task, const BuildingsContainer* buildings);
 
 }  // namespace game
-#endif

@@ -1,5 +1,3 @@
-#include "game/ui/MetaScreens.h"
-#if MARAUDERS_META_SCREENS
 #include <gtest/gtest.h>
 
 #include "game/meta/CardData.h"
@@ -205,4 +203,3 @@ TEST_F(CardScreensTest, FillersEndAndAlternateWithFewCandidates) {
 }
 
 }  // namespace
-#endif

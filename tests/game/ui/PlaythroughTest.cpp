@@ -4,7 +4,6 @@
 #include <sstream>
 #include <vector>
 
-#include "game/ui/MetaScreens.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -46,7 +45,6 @@ TEST_F(PlaythroughTest, TheFirstMinutesArePlayedThroughButtons) {
     EXPECT_EQ(d["buildings"][1]["level"], 3);
     EXPECT_EQ(d["messages"], engine::Json::array());
     EXPECT_EQ(d["windows"].size(), 1u);
-#if MARAUDERS_META_SCREENS
     // The first task asked for level 3: its reward is claimed from its card, then the cards window opens.
     const auto after = Play(start +
                             "press HUD/TaskCard1/ClaimButton\nframes 30\n"
@@ -57,7 +55,6 @@ TEST_F(PlaythroughTest, TheFirstMinutesArePlayedThroughButtons) {
     ASSERT_EQ(after["windows"].size(), 2u);
     EXPECT_EQ(after["windows"][1]["type"], "CardsWindow");
     EXPECT_EQ(after["ui"]["HUD"]["HUD/TaskCards/TaskCard1/TaskText"], "Take the pizzeria");
-#endif
 }
 
 }  // namespace

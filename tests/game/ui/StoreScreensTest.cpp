@@ -1,5 +1,3 @@
-#include "game/ui/MetaScreens.h"
-#if MARAUDERS_META_SCREENS
 #include <gtest/gtest.h>
 
 #include "engine/LocalAdvertisingService.h"
@@ -227,4 +225,3 @@ TEST_F(StoreScreensTest, TheStarterSetCounterOpensItsWindow) {
 }
 
 }  // namespace
-#endif

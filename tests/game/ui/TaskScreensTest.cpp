@@ -1,5 +1,3 @@
-#include "game/ui/MetaScreens.h"
-#if MARAUDERS_META_SCREENS
 #include <gtest/gtest.h>
 
 #include "framework/localization/Localization.h"
@@ -126,4 +124,3 @@ TEST_F(TaskScreensTest, ProgressNumbersUseTheSuffixedForm) {
 }
 
 }  // namespace
-#endif

@@ -10,6 +10,8 @@
 #include "game/input/SceneInteractionModel.h"
 #include "game/roads/CityScene.h"
 #include "game/views/HelicopterView.h"
+#include "framework/ui/GameUI.h"
+#include "game/ui/StoreWindows.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -116,6 +118,8 @@ TEST_F(HelicopterViewTest, ATapOnTheFlyingHelicopterOpensItsOfferInsteadOfASprin
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(interaction->HelicopterTaps(), 1);
     EXPECT_EQ(interaction->SpeedUpRequests(), 0);
+    // The tap opened the helicopter's window, which covers the city: closed for the next tap.
+    if (auto* w = framework::GameUI::Find<game::HelicopterWindow>(); w && w->IsOpened()) w->Close();
 
     view->Hide();
     game::TapAt(*runner, {at.x, at.y});
