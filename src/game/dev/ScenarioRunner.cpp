@@ -26,6 +26,7 @@
 #include "game/core/GameBalance.h"
 #include "game/core/MathModel.h"
 #include "game/numbers/PrettyPrint.h"
+#include "game/tutorial/TutorialFinger.h"
 #include "game/views/UnitView.h"
 
 namespace game {
@@ -151,6 +152,7 @@ void ResetAll() {
     MathModel::Reset();
     PrettyPrint::Reset();
     UnitView::Reset();
+    TutorialFinger::ResetStatics();
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(options)) {
