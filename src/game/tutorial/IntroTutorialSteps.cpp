@@ -107,7 +107,10 @@ Result IntroTutorialSteps::FollowMarauder() {
 }
 
 Result IntroTutorialSteps::CompleteCycle() {
-    if (BuildingModel* first = Building(1))
+    BuildingModel* first = Building(1);
+    // Income that already waits will not complete a cycle again: nothing is left to wait for.
+    if (first && first->State() == BuildingState::WaitingForMoneyPickup) return Result::GoToNextStep();
+    if (first)
         if (GameProgress* cycle = first->GetProgress(GameParamType::BuildingCycleDelay))
             cycle->SetValue(cycle->TargetValue());
     return Result::OnEvent(GameEvents::FirstBuildingMoneyPickedUp);
