@@ -58,8 +58,9 @@ std::unique_ptr<TutorialStepsBase> TutorialModel::MakeSteps(TutorialType type) {
     return nullptr;
 }
 
-void TutorialModel::StartTutorial(TutorialType type, int step) {
-    std::unique_ptr<TutorialStepsBase> steps = MakeSteps(type);
+void TutorialModel::StartTutorial(TutorialType type, int step) { StartTutorial(MakeSteps(type), type, step); }
+
+void TutorialModel::StartTutorial(std::unique_ptr<TutorialStepsBase> steps, TutorialType type, int step) {
     if (!steps) return;
     if (_steps) _replaced.push_back(std::move(_steps));
     _steps = std::move(steps);

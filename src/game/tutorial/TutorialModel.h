@@ -28,6 +28,8 @@ public:
 
     // A type without a scenario is ignored. A tutorial that runs is replaced.
     void StartTutorial(TutorialType type, int step = 0);
+    // The same with a scenario made by the caller.
+    void StartTutorial(std::unique_ptr<TutorialStepsBase> steps, TutorialType type, int step = 0);
     // Ends the running step as if its condition were met.
     void FinishStep();
 
