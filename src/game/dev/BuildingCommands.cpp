@@ -11,6 +11,7 @@
 #include "game/core/PlayerMessages.h"
 #include "game/dev/GameCommands.h"
 #include "game/dev/ScenarioRunner.h"
+#include "game/meta/BadgesModel.h"
 
 namespace game {
 namespace {
@@ -203,6 +204,8 @@ void RegisterBuildingCommands() {
         }
         game.Spend(T::Soft, price);
         game.GetParam(T::AutoSpawn, true)->IncLevel();
+        if (auto* badges = framework::Models::Get<BadgesModel>())
+            badges->UpdateBadgeCounts(BadgeNotificationType::UpgradeBuildings);
         game.TrySpawnMarauder();
     }));
 
