@@ -1,13 +1,7 @@
 #include "game/dev/TutorialCommands.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <ostream>
 
-#include "engine/Input.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
 #include "framework/model/Models.h"
 #include "framework/ui/GameUI.h"
 #include "game/dev/ScenarioRunner.h"
@@ -17,18 +11,6 @@
 
 namespace game {
 namespace {
-
-constexpr int FINGER = 0;
-
-bool Number(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || errno != 0 || !std::isfinite(v)) return false;
-    out = static_cast<float>(v);
-    return true;
-}
 
 // Names from the screen (or scene object) down to the element.
 std::string ElementPath(const engine::GameObject* object) {
@@ -99,30 +81,6 @@ void RegisterTutorialCommands() {
                 return std::string("the tutorial model does not exist yet (run frames or until-loaded first)");
             }
             out << Describe(*model) << '\n';
-            return std::string();
-        };
-        return {};
-    });
-    // A finger's tap: down, a frame, up. The interface sees it as a press and release at the point, the scene
-    // and the tutorial as a short touch, as on a device.
-    ScenarioRunner::RegisterCommand("tap", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
-        float x = 0, y = 0;
-        const bool centre = a.empty();
-        if (!centre && (a.size() != 2 || !Number(a[0], x) || !Number(a[1], y)))
-            return "tap wants nothing (the screen centre) or X Y in screen pixels";
-        cmd.run = [centre, x, y](ScenarioRunner& r, std::ostream&) {
-            const glm::vec2 at = centre ? glm::vec2(static_cast<float>(engine::Screen::width()) * 0.5f,
-                                                    static_cast<float>(engine::Screen::height()) * 0.5f)
-                                        : glm::vec2(x, y);
-            engine::Input::TouchDown(FINGER, at);
-            engine::Input::ReportPointerDown(at);
-            engine::EventSystem::PointerDown(at);
-            r.RunFrames(1);
-            engine::Input::TouchUp(FINGER);
-            engine::Input::ReportPointerUp(at);
-            engine::EventSystem::PointerUp(at);
-            // The lifted finger is seen one frame later, its release one more.
-            r.RunFrames(2);
             return std::string();
         };
         return {};

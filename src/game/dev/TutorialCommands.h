@@ -1,6 +1,5 @@
 #pragma once
 namespace game {
-// The runner's tutorial lines: "tutorial" (what runs and what it waits for), "tap" (a player's quick tap),
-// and the dump's "tutorial".
+// The runner's tutorial line "tutorial" (what runs and what it waits for) and the dump's "tutorial".
 void RegisterTutorialCommands();
 }  // namespace game

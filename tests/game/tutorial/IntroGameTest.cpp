@@ -48,10 +48,10 @@ protected:
         return out.str();
     }
     int Step() const { return tutorial->IsActive() ? tutorial->Steps()->CurrentStepIndex : -1; }
-    // Taps on the screen until the step is over.
+    // Taps on the middle of the screen until the step is over.
     void TapThrough() {
         const int step = Step();
-        for (int i = 0; i < 3 && Step() == step; ++i) Script("tap\n");
+        for (int i = 0; i < 3 && Step() == step; ++i) Script("tap 540 960\n");
         ASSERT_NE(Step(), step) << "step " << step << " did not end on taps";
     }
     // Frames until the step is over (the city plays on), at most the given seconds.
@@ -116,10 +116,10 @@ TEST_F(IntroGameTest, ANewGamePlaysTheIntroToItsEndAndTheNextLaunchRestoresThatC
     EXPECT_NE(camera->FocusTransform(), nullptr) << "the camera follows the marauder";
 
     // Taps before the delayed tip shows do nothing; once shown, a quick tap lets the city make them sprint.
-    Script("tap\n");
+    Script("tap 540 960\n");
     EXPECT_TRUE(Interaction(InteractionFlags::IgnoreUnitSpeedBoost));
     Script("seconds 3\n");
-    Script("tap\ntap\n");
+    Script("tap 540 960\ntap 540 960\n");
     EXPECT_FALSE(Interaction(InteractionFlags::IgnoreUnitSpeedBoost));
     EXPECT_EQ(Step(), 6);
     PlayThrough(30.0);
@@ -198,8 +198,6 @@ TEST_F(IntroGameTest, TheRunnerReportsTheTutorialAndRefusesBadLines) {
                   "line 1: the tutorial model does not exist yet (run frames or until-loaded first)");
         EXPECT_EQ(early.FailureExitCode(), 2);
         EXPECT_EQ(early.RunScript("tutorial now\n", out), "line 1: tutorial takes no arguments");
-        EXPECT_EQ(early.RunScript("tap 10\n", out), "line 1: tap wants nothing (the screen centre) or X Y in screen pixels");
-        EXPECT_EQ(early.RunScript("tap x 10\n", out), "line 1: tap wants nothing (the screen centre) or X Y in screen pixels");
     }
     Launch();
     const auto section = runner->Dump()["tutorial"];
