@@ -190,6 +190,21 @@ TEST_F(IntroGameTest, AnIntroBrokenOffByClosingTheGameStartsOverInANewGame) {
     EXPECT_TRUE(Models::Get<game::UnitsContainer>()->GetUnits().empty());
 }
 
+TEST_F(IntroGameTest, AFollowUpTutorialBrokenOffByClosingTheGameIsNotResumed) {
+    runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(*runner));
+    auto* model = Models::Get<game::TutorialModel>();
+    model->StartTutorial(game::TutorialType::ClaimReward, 0);
+    ASSERT_TRUE(model->IsActive());
+    Script("seconds 4\nquit\n");  // the periodic save runs while the claim tutorial blocks the city
+
+    Launch();
+    EXPECT_FALSE(tutorial->IsActive());
+    EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(Interaction(InteractionFlags::IgnoreSceneTaps));
+    EXPECT_TRUE(game->Flags.Has(GameFlag::TutorialFinished));
+}
+
 TEST_F(IntroGameTest, TheRunnerReportsTheTutorialAndRefusesBadLines) {
     std::ostringstream out;
     {
