@@ -28,9 +28,8 @@ Result BuyBuildingUpgradesTutorialSteps::Announce() {
 Result BuyBuildingUpgradesTutorialSteps::OpenUpgrades() {
     CloseAllWindows();
     targets::Highlight("UpgradeMaraudersButton");
-    const std::string path = std::string(targets::HUD) + "/UpgradeMaraudersButton";
-    framework::BaseButton* upgrades = targets::FindButton(path);
-    FingerOn(upgrades, path);
+    framework::BaseButton* upgrades = targets::HudElementButton("UpgradeMaraudersButton");
+    FingerOn(upgrades, "HUD improvements button");
     OnlyButton(upgrades);
     return Result::OnEvent(GameEvents::FirstOpenBuildingUpgradeWindow);
 }

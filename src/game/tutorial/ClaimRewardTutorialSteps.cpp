@@ -28,7 +28,7 @@ Result ClaimRewardTutorialSteps::AnnounceTask() {
 
 Result ClaimRewardTutorialSteps::OpenClaimWindow() {
     // A player who opened the claim window already goes straight on.
-    if (targets::IsScreenOpened(CLAIM_WINDOW)) return Result::GoToNextStep();
+    if (targets::IsClaimWindowOpened()) return Result::GoToNextStep();
     framework::BaseButton* claim = targets::ActiveTaskCardClaimButton();
     FingerOn(claim, "claim button of the task card");
     OnlyButton(claim);
@@ -37,9 +37,8 @@ Result ClaimRewardTutorialSteps::OpenClaimWindow() {
 
 Result ClaimRewardTutorialSteps::Claim() {
     CloseAllWindows();
-    const std::string path = std::string(CLAIM_WINDOW) + "/GetButton";
-    framework::BaseButton* get = targets::FindButton(path);
-    FingerOn(get, path);
+    framework::BaseButton* get = targets::ClaimWindowGetButton();
+    FingerOn(get, "get button of the claim window");
     OnlyButton(get);
     return Result::OnEvent(GameEvents::FirstReceiveReward);
 }
@@ -59,16 +58,15 @@ Result ClaimRewardTutorialSteps::ShowNextTask() {
 
 Result ClaimRewardTutorialSteps::OpenBuildingWindow() {
     BlockerOffTapsOn();
-    if (targets::IsScreenOpened(BUILDING_WINDOW)) return Result::GoToNextStep();
+    if (targets::IsBuildingWindowOpened()) return Result::GoToNextStep();
     FingerOn(targets::PickupButton(Building(1)), "pickup button of building 1", PICKUP_FINGER_OFFSET);
     return Result::OnEvent(GameEvents::FirstOpenBuildingInfo);
 }
 
 Result ClaimRewardTutorialSteps::Upgrade() {
     SetInteraction(InteractionFlags::IgnoreSceneTaps, false);
-    const std::string path = std::string(BUILDING_WINDOW) + "/UpgradeButton";
-    framework::BaseButton* upgrade = targets::FindButton(path);
-    FingerOn(upgrade, path);
+    framework::BaseButton* upgrade = targets::BuildingWindowUpgradeButton();
+    FingerOn(upgrade, "upgrade button of the building window");
     OnlyButton(upgrade);
     return Result::OnEvent(GameEvents::FirstCloseBuildingUpgrade);
 }

@@ -9,8 +9,6 @@ namespace game {
 
 class ClaimRewardTutorialSteps : public TutorialStepsBase {
 public:
-    static constexpr const char* CLAIM_WINDOW = "ReceiveRewardWindow";
-    static constexpr const char* BUILDING_WINDOW = "BuildingInfoWindow";
     static constexpr glm::vec2 PICKUP_FINGER_OFFSET{-20.0f, -8.5f};
 
     ClaimRewardTutorialSteps();

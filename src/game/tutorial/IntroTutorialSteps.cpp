@@ -87,9 +87,8 @@ Result IntroTutorialSteps::PressSpawn() {
             Game->Flags.Set(flag);
     targets::Highlight("SpawnButton");
     if (Game) Game->Flags.Clear(F::RunFromTutorial);
-    const std::string path = std::string(targets::HUD) + "/SpawnButton";
-    framework::BaseButton* spawn = targets::FindButton(path);
-    FingerOn(spawn, path);
+    framework::BaseButton* spawn = targets::HudElementButton("SpawnButton");
+    FingerOn(spawn, "HUD spawn button");
     OnlyButton(spawn);
     return Result::PressedButton();
 }

@@ -65,8 +65,20 @@ framework::BaseButton* PickupButton(const BuildingModel* building) {
     return button ? button->GetComponent<framework::BaseButton>() : nullptr;
 }
 
-// The calls below reach screens and models that join the game with the HUD, its task cards, the building
-// windows and the task model; until then a step that needs them shows nothing for them.
+// The screens below are found by their class names and their elements by the names the design gives them;
+// the HUD finds its gameplay elements by kind (HUD::GetGameplayElement) and the windows hand out their
+// buttons (GetButton, UpgradeButton) once they exist.
+
+framework::BaseButton* HudElementButton(const std::string& element) { return FindButton(std::string(HUD) + "/" + element); }
+
+bool IsClaimWindowOpened() { return IsScreenOpened("ReceiveRewardWindow"); }
+framework::BaseButton* ClaimWindowGetButton() { return FindButton("ReceiveRewardWindow/GetButton"); }
+bool IsBuildingWindowOpened() { return IsScreenOpened("BuildingInfoWindow"); }
+framework::BaseButton* BuildingWindowUpgradeButton() { return FindButton("BuildingInfoWindow/UpgradeButton"); }
+framework::BaseButton* CardWindowUpgradeButton() { return FindButton("CardInfoWindow/UpgradeButton"); }
+
+// The calls below reach screens and models that join the game with the HUD, its task cards, the
+// improvements and cards windows and the task model; until then a step that needs them shows nothing for them.
 
 void HideAllForTutorial() {
     // The HUD hides every gameplay element here once it exists (HUD::HideAllForTutorial).

@@ -24,6 +24,15 @@ framework::BaseButton* FindButton(const std::string& path);
 // The pickup button among the floating widgets of the building's view.
 framework::BaseButton* PickupButton(const BuildingModel* building);
 
+// The first button inside the HUD's gameplay element of that kind ("SpawnButton", "CardsButton").
+framework::BaseButton* HudElementButton(const std::string& element);
+// The windows the tutorial points into, and their buttons as the design names them.
+bool IsClaimWindowOpened();
+framework::BaseButton* ClaimWindowGetButton();
+bool IsBuildingWindowOpened();
+framework::BaseButton* BuildingWindowUpgradeButton();
+framework::BaseButton* CardWindowUpgradeButton();
+
 // The HUD's tutorial operations (the HUD's gameplay elements go by their names).
 void HideAllForTutorial();
 void Highlight(const std::string& element);

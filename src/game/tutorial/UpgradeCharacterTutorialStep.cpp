@@ -35,9 +35,8 @@ Result UpgradeCharacterTutorialStep::Announce() {
 
 Result UpgradeCharacterTutorialStep::OpenCards() {
     targets::Highlight("CardsButton");
-    const std::string path = std::string(targets::HUD) + "/CardsButton";
-    framework::BaseButton* cards = targets::FindButton(path);
-    FingerOn(cards, path);
+    framework::BaseButton* cards = targets::HudElementButton("CardsButton");
+    FingerOn(cards, "HUD cards button");
     OnlyButton(cards);
     return Result::OnEvent(GameEvents::FirstOpenCardsWindow);
 }
@@ -53,9 +52,8 @@ Result UpgradeCharacterTutorialStep::OpenCard() {
 Result UpgradeCharacterTutorialStep::UpgradeCard() {
     SetInteraction(InteractionFlags::IgnoreSceneDrag, false);
     SetInteraction(InteractionFlags::IgnoreSceneTaps, false);
-    const std::string path = "CardInfoWindow/UpgradeButton";
-    framework::BaseButton* upgrade = targets::FindButton(path);
-    FingerOn(upgrade, path);
+    framework::BaseButton* upgrade = targets::CardWindowUpgradeButton();
+    FingerOn(upgrade, "upgrade button of the card window");
     OnlyButton(upgrade);
     return Result::OnEvent(GameEvents::UpgradeCard);
 }

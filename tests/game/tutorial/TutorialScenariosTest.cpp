@@ -6,6 +6,7 @@
 #include "framework/ui/BaseButton.h"
 #include "game/core/GameSave.h"
 #include "game/tutorial/TutorialFinger.h"
+#include "game/tutorial/TutorialTargets.h"
 #include "TutorialFixture.h"
 
 namespace {
@@ -191,6 +192,22 @@ TEST_F(TutorialScenariosTest, TheCardUpgradeWaitsForTheFirstCardThenLeadsToItsUp
 
     ExpectFinished();
     EXPECT_EQ(steps, Texts("upgrade_character", {0, 1, 2, 3, 4}));
+}
+
+TEST_F(TutorialScenariosTest, TargetsAreFoundByScreenAndElementNamesHiddenButtonsToo) {
+    namespace targets = game::tutorial_targets;
+    framework::BaseButton* spawn = ButtonOf(hud, "SpawnButton/Button");
+    EXPECT_EQ(targets::HudElementButton("SpawnButton"), spawn);
+    EXPECT_EQ(targets::FindButton("HUD/SpawnButton/Button"), spawn);
+    EXPECT_EQ(targets::FindButton("HUD/Button"), ButtonOf(hud, "SpawnButton/Button")) << "a short path looks deeper";
+    spawn->gameObject().SetActive(false);
+    EXPECT_EQ(targets::HudElementButton("SpawnButton"), spawn);
+    EXPECT_EQ(targets::HudElementButton("NoSuchElement"), nullptr);
+    EXPECT_EQ(targets::FindButton("NoSuchWindow/Button"), nullptr);
+    EXPECT_FALSE(targets::IsClaimWindowOpened());
+    framework::GameUI::Get<ReceiveRewardWindow>()->Open();
+    EXPECT_TRUE(targets::IsClaimWindowOpened());
+    EXPECT_EQ(targets::ClaimWindowGetButton(), ButtonOf(framework::GameUI::Get<ReceiveRewardWindow>(), "GetButton"));
 }
 
 }  // namespace
