@@ -7,6 +7,7 @@
 #include "game/dev/SaveCommands.h"
 #include "game/dev/UnitsCommands.h"
 #include "game/dev/TutorialCommands.h"
+#include "game/dev/ViewsCommands.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void RegisterGameCommands() {
     RegisterUICommands();
     RegisterSaveCommands();
     RegisterUnitsCommands();
+    RegisterViewsCommands();
     RegisterTutorialCommands();
 }
 

@@ -20,16 +20,8 @@ namespace {
 
 using Condition = TutorialNextStepCondition;
 
-// The first pointer: the first touch, or the primary mouse button where no finger is down.
-bool FirstPointerDown() {
-    if (engine::Input::touchCount() > 0) return engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
-    return engine::Input::GetMouseButtonDown(0);
-}
-
-bool FirstPointerUp() {
-    if (engine::Input::touchCount() > 0) return engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended;
-    return engine::Input::GetMouseButtonUp(0);
-}
+// A finger on the screen, or the primary mouse button held.
+bool PointerHeld() { return engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0); }
 
 }  // namespace
 
@@ -164,10 +156,19 @@ void TutorialModel::OnHideDelayTips() {
     overlay->HideAll();
 }
 
+void TutorialModel::TrackPointer() {
+    const bool held = PointerHeld();
+    _pointerPressed = held && !_pointerHeld;
+    _pointerReleased = !held && _pointerHeld;
+    _pointerHeld = held;
+}
+
 void TutorialModel::CheckTap() {
+    // The release is taken in the frame the city's input sees it, after the city had its say: one touch then
+    // either acts on the city under a step or ends the step, never both.
     const double now = engine::Time::UnscaledTime();
-    if (FirstPointerDown()) _tapStartTime = now;
-    if (!FirstPointerUp() || !_tapStartTime) return;
+    if (_pointerPressed) _tapStartTime = now;
+    if (!_pointerReleased || !_tapStartTime) return;
     const bool quick = now - *_tapStartTime < TAP_TIME;
     if (!quick) return;
     if (_isActive && _steps && _steps->NextStepCondition == Condition::Tap) {
@@ -180,6 +181,7 @@ void TutorialModel::CheckTap() {
 
 void TutorialModel::Update(float deltaTime) {
     _replaced.clear();
+    TrackPointer();
     game::TutorialWindow* overlay = _tutorial;
     const bool delayedTip = overlay && overlay->IsPlayingTipsDelay();
     if (delayedTip) overlay->UpdateMe(deltaTime);

@@ -49,6 +49,7 @@ private:
     void OnStepFinished();
     void OnFinished();
     void OnHideDelayTips();
+    void TrackPointer();
     void CheckTap();
     // The last step may pass on at once: then the tutorial is over.
     void FinishWhenPassed();
@@ -62,6 +63,10 @@ private:
     TutorialType _type = TutorialType::None;
     // Real time of the last touch down that can still make a tap.
     std::optional<double> _tapStartTime;
+    // The first pointer this frame: held, just put down, just lifted.
+    bool _pointerHeld = false;
+    bool _pointerPressed = false;
+    bool _pointerReleased = false;
     bool _isActive = false;
     bool _subscribed = false;
     engine::EventHandle _actionHandle = 0;

@@ -5,6 +5,7 @@
 #include "framework/tools/TypeName.h"
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingModel.h"
+#include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
 
 namespace game::tutorial_targets {
@@ -60,9 +61,8 @@ framework::BaseButton* FindButton(const std::string& path) {
 }
 
 framework::BaseButton* PickupButton(const BuildingModel* building) {
-    if (!building || !building->View()) return nullptr;
-    engine::GameObject* button = FindDescendant(building->View()->gameObject(), "PickupButton");
-    return button ? button->GetComponent<framework::BaseButton>() : nullptr;
+    const BuildingView* view = building ? building->View() : nullptr;
+    return view && view->UI() ? view->UI()->PickupButton() : nullptr;
 }
 
 // The screens below are found by their class names and their elements by the names the design gives them;

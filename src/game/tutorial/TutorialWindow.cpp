@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
+#include "framework/ui/GameUI.h"
 #include "game/input/SceneInteractionModel.h"
 #include "game/tutorial/TutorialAnchors.h"
 
@@ -194,6 +195,12 @@ void TutorialWindow::ForceTip() {
     if (!IsPlayingTipAnim()) return;
     _typing->Kill();
     SetVisibleCharacters(CharacterCount(*_fullTip));
+}
+
+bool TutorialWindow::BlocksTouches() {
+    for (const TutorialWindow* w : framework::GameUI::GetAll<TutorialWindow>())
+        if (w->IsOpened() && w->IsTouchBlocked()) return true;
+    return false;
 }
 
 SceneInteractionModel* TutorialWindow::SceneInteraction() { return framework::Models::Get<SceneInteractionModel>(); }

@@ -50,6 +50,8 @@ public:
     bool IsTipShowed() const { return _tipsContainer && _tipsContainer->activeSelf(); }
     bool IsPlayingTipsDelay() const { return *_playingTipsDelay; }
     bool IsTouchBlocked() const { return _touchBlocker && _touchBlocker->activeSelf(); }
+    // Whether an open overlay's blocker lies over the screen now.
+    static bool BlocksTouches();
     // The tip as it will read once typed out, and how many of its characters show now.
     const std::string& FullTipText() const { return *_fullTip; }
     int VisibleCharacters() const { return *_visibleCharacters; }

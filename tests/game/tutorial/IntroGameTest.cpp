@@ -110,7 +110,7 @@ TEST_F(IntroGameTest, ANewGamePlaysTheIntroToItsEndAndTheNextLaunchRestoresThatC
                        GameFlag::ProductionUnlocked})
         EXPECT_TRUE(game->Flags.Has(f));
     EXPECT_FALSE(game->Flags.Has(GameFlag::RunFromTutorial));
-    EXPECT_EQ(Script("spawn\n"), "");
+    EXPECT_EQ(Script("frames 1\nspawn\n"), "");
     framework::BaseButton::AnyButtonClickedEvent().Raise();
     ASSERT_EQ(Step(), 6);
     EXPECT_NE(camera->FocusTransform(), nullptr) << "the camera follows the marauder";
@@ -135,12 +135,19 @@ TEST_F(IntroGameTest, ANewGamePlaysTheIntroToItsEndAndTheNextLaunchRestoresThatC
     ASSERT_EQ(Step(), 9);
     EXPECT_TRUE(game->Flags.Has(GameFlag::TaskCards));
     EXPECT_TRUE(game->Flags.Has(GameFlag::ProgressUnlocked));
-    TapThrough();
-
-    ASSERT_EQ(Step(), 10);
-    EXPECT_EQ(Script("tutorial\n"), "tutorial: Intro step 10 of 11 waits for Action FirstBuildingMoneyPickedUpComplete\n");
+    // Taps on the building's pickup area while the blocker is up end the tip, and collect nothing.
     const double soft = game->Soft();
-    Script("pickup 1\n");
+    for (int i = 0; i < 3 && Step() == 9; ++i) Script("tap-building 1\n");
+    ASSERT_EQ(Step(), 10);
+    EXPECT_EQ(game->Soft(), soft);
+    EXPECT_EQ(police->State(), BuildingState::WaitingForMoneyPickup);
+
+    // Now the finger is on the pickup button, the only button that takes a click: a tap collects.
+    const auto section = runner->Dump()["tutorial"];
+    EXPECT_EQ(section["finger"], section["only_button"]);
+    EXPECT_NE(section["finger"], nullptr);
+    EXPECT_EQ(Script("tutorial\n"), "tutorial: Intro step 10 of 11 waits for Action FirstBuildingMoneyPickedUpComplete\n");
+    Script("tap-building 1\n");
     EXPECT_GT(game->Soft(), soft);
     EXPECT_FALSE(tutorial->IsActive());
     EXPECT_TRUE(game->Flags.Has(GameFlag::TutorialFinished));
