@@ -6,6 +6,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneArt.h"
 #include "engine/Storage.h"
 #include "engine/Audio.h"
 #include "engine/Vibrator.h"
@@ -43,6 +44,7 @@ void ResetEngine() {
     EventSystem::Reset();
     Screen::Reset();
     Text::ResetMeasurer();
+    SceneArt::Reset();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "game/dev/SaveCommands.h"
 #include "game/dev/UnitsCommands.h"
 #include "game/dev/TutorialCommands.h"
+#include "game/dev/ViewCommands.h"
 #include "game/dev/ViewsCommands.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void RegisterGameCommands() {
     RegisterUICommands();
     RegisterSaveCommands();
     RegisterUnitsCommands();
+    RegisterViewCommands();
     RegisterViewsCommands();
     RegisterTutorialCommands();
 }
