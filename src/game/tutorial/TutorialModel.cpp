@@ -117,7 +117,10 @@ void TutorialModel::OnStepFinished() {
     // One input cannot end two steps.
     if (_steps->LastStepIsJustStarted()) return;
     _tapStartTime.reset();
-    if (game::TutorialWindow* overlay = Overlay(); overlay && overlay->IsPlayingTipAnim()) {
+    // A tap on a tip still typing shows the whole tip first. What the game raises is not a tap: it ends the
+    // step whatever the tip does, or the step would wait for an event that has come and gone.
+    game::TutorialWindow* overlay = Overlay();
+    if (overlay && overlay->IsPlayingTipAnim() && _steps->NextStepCondition == Condition::Tap) {
         overlay->ForceTip();
         return;
     }

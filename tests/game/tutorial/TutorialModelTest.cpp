@@ -103,6 +103,15 @@ TEST_F(TutorialModelTest, WhileATipTypesTheFirstTapCompletesItAndTheSecondEndsTh
     EXPECT_FALSE(overlay->IsTipShowed()) << "every step starts with the overlay cleared";
 }
 
+TEST_F(TutorialModelTest, AnAwaitedEventEndsItsStepEvenWhileATipTypes) {
+    const auto moved = TutorialStepResult::OnEvent(GameEvents::TutorialMarauderMoved);
+    Start({Waits(moved, [](TableSteps& s) { s.ShowTip("intro_tutorial_step_1"); }), Taps()});
+    Frames(1);
+    ASSERT_TRUE(overlay->IsPlayingTipAnim());
+    Raise(GameEvents::TutorialMarauderMoved);
+    EXPECT_EQ(Step(), 1) << "the event is not kept for later: it ends the step now";
+}
+
 TEST_F(TutorialModelTest, PassedStepsGoByInTheSameFrameAndOnlyTheStepThatStaysIsReported) {
     int ran = 0;
     auto count = [&ran](TableSteps&) { ++ran; };
