@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/Camera.h"
+#include "engine/LocalAdvertisingService.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Particles.h"
@@ -726,6 +727,24 @@ void Renderer::Draw(glm::ivec2 drawable, glm::vec2 screen) {
     if (_drawInterface) {
         for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, UiPass::FindFloating);
         for (const auto& root : Scene::Roots()) DrawUI(*root, 1.0f, pixelScale, UiPass::Screen);
+    }
+    // The local ad stand-in's video: a full screen that says plainly what it is, counting down.
+    if (const auto* ad = LocalAdvertisingService::Active(); ad && ad->IsShowing() && _text.IsOpen()) {
+        Quad cover;
+        cover.corners[0] = {0.0f, 0.0f};
+        cover.corners[1] = {0.0f, screen.y};
+        cover.corners[2] = {screen.x, screen.y};
+        cover.corners[3] = {screen.x, 0.0f};
+        cover.top = {0.12f, 0.05f, 0.2f, 0.96f};
+        cover.bottom = {0.02f, 0.02f, 0.05f, 0.96f};
+        DrawQuad(cover, pixelScale);
+        const glm::vec2 middle = screen * 0.5f;
+        DrawText("REWARDED VIDEO PLACEHOLDER", middle + glm::vec2(0.0f, 60.0f), 56.0f, {1.0f, 0.85f, 0.3f, 1.0f},
+                 pixelScale, screen.x * 0.9f, false);
+        DrawText("local stand-in, no real advertisement", middle, 32.0f, {0.9f, 0.9f, 0.9f, 1.0f}, pixelScale,
+                 screen.x * 0.9f, false);
+        DrawText(fmt::format("{} s", static_cast<int>(std::ceil(ad->ShowTimeLeft()))), middle - glm::vec2(0.0f, 70.0f),
+                 64.0f, {1.0f, 1.0f, 1.0f, 1.0f}, pixelScale, 0.0f, false);
     }
     if (!_overlay.empty() && _text.IsOpen()) {
         constexpr float FONT = 40.0f;

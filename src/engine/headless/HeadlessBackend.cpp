@@ -1,5 +1,8 @@
 #include "engine/headless/HeadlessBackend.h"
 
+#include "engine/Advertising.h"
+#include "engine/Analytics.h"
+#include "engine/Payments.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -39,6 +42,11 @@ void ResetEngine() {
     Storage::Close();
     Audio::Reset();
     Vibrator::Reset();
+    AdvertisingService::Reset();
+    StatisticsService::Reset();
+    AttributionService::Reset();
+    AnalyticsJournal::Reset();
+    PaymentService::Reset();
     Tweens::Reset();
     Input::Reset();
     EventSystem::Reset();

@@ -2,6 +2,7 @@
 
 #include "game/dev/StoreCommands.h"
 #include "game/dev/InputCommands.h"
+#include "game/dev/MetaCommands.h"
 #include "game/dev/RoadsCommands.h"
 #include "game/dev/UICommands.h"
 #include "game/dev/SaveCommands.h"
@@ -25,6 +26,7 @@ void RegisterGameCommands() {
     RegisterUICommands();
     RegisterSaveCommands();
     RegisterUnitsCommands();
+    RegisterMetaCommands();
     RegisterViewCommands();
     RegisterViewsCommands();
     RegisterTutorialCommands();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/Camera.h"
+#include "engine/LocalAdvertisingService.h"
 #include "engine/Material.h"
 #include "engine/SceneArt.h"
 #include "engine/desktop/DesktopBackend.h"
@@ -206,6 +207,30 @@ TEST_F(DesktopTest, TheWindowMapsPointsToTheInterfaceSpaceFromTheBottomLeft) {
     EXPECT_NEAR(screen.x, screen.y * 0.5f, 1.0f);
     EXPECT_EQ(backend.ToScreen(0.0f, 0.0f), glm::vec2(0.0f, screen.y));
     EXPECT_EQ(backend.ToScreen(200.0f, 400.0f), glm::vec2(screen.x, 0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopTest, TheLocalAdStandInCoversTheScreenWhileItsVideoPlays) {
+    const glm::vec2 screen = backend.ScreenSize();
+    engine::SceneArt::RegisterPanel("TestRedAll", engine::PanelStyle{{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 0, 0}, 0.0f, 0.0f});
+    Plate("All", screen * 0.5f, screen, engine::Colors::White)->sprite = "TestRedAll";
+    auto* ads = engine::LocalAdvertisingService::Active();
+    ASSERT_NE(ads, nullptr);
+    ads->Initialize();
+    ads->LoadRewardedAd("unit");
+    ads->Update(1.0f);
+    ASSERT_TRUE(ads->IsRewardedAdReady("unit"));
+    const glm::vec2 corner{screen.x * 0.1f, screen.y * 0.1f};
+    EXPECT_TRUE(Near(At(Frame(), corner, screen), {255, 0, 0}));
+    ads->ShowRewardedAd("unit");
+    const Rgb covered = At(Frame(), corner, screen);
+    EXPECT_LT(covered.r, 60) << covered.r;
+    ads->Update(engine::LocalAdvertisingService::SHOW_SECONDS + 0.1f);
+    EXPECT_FALSE(ads->IsShowing());
+    EXPECT_TRUE(Near(At(Frame(), corner, screen), {255, 0, 0}));
 }
 
 }  // namespace
