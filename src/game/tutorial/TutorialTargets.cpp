@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "framework/model/Models.h"
 #include "framework/tools/TypeName.h"
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingModel.h"
+#include "game/meta/TaskModel.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
 
@@ -77,8 +79,8 @@ bool IsBuildingWindowOpened() { return IsScreenOpened("BuildingInfoWindow"); }
 framework::BaseButton* BuildingWindowUpgradeButton() { return FindButton("BuildingInfoWindow/UpgradeButton"); }
 framework::BaseButton* CardWindowUpgradeButton() { return FindButton("CardInfoWindow/UpgradeButton"); }
 
-// The calls below reach screens and models that join the game with the HUD, its task cards, the
-// improvements and cards windows and the task model; until then a step that needs them shows nothing for them.
+// The calls below reach screens that join the game with the HUD, its task cards and the improvements and
+// cards windows; until then a step that needs them shows nothing for them.
 
 void HideAllForTutorial() {
     // The HUD hides every gameplay element here once it exists (HUD::HideAllForTutorial).
@@ -118,7 +120,7 @@ framework::BaseButton* CardButton(int /*cardId*/) {
 }
 
 void RunTasks() {
-    // The task model hands out tasks here once it exists (TaskModel::RunTasks).
+    if (auto* tasks = framework::Models::Get<TaskModel>()) tasks->RunTasks();
 }
 
 }  // namespace game::tutorial_targets

@@ -13,6 +13,7 @@
 #include "game/core/GameModel.h"
 #include "game/input/GameCamera.h"
 #include "game/input/SceneInteractionModel.h"
+#include "game/meta/TaskModel.h"
 #include "game/tutorial/IntroTutorialSteps.h"
 #include "game/tutorial/TutorialModel.h"
 #include "game/units/UnitsContainer.h"
@@ -210,6 +211,37 @@ TEST_F(IntroGameTest, AFollowUpTutorialBrokenOffByClosingTheGameIsNotResumed) {
     EXPECT_TRUE(steps.empty());
     EXPECT_FALSE(Interaction(InteractionFlags::IgnoreSceneTaps));
     EXPECT_TRUE(game->Flags.Has(GameFlag::TutorialFinished));
+}
+
+TEST_F(IntroGameTest, TheTasksStartTheFollowUpTutorials) {
+    runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(*runner));
+    auto* model = Models::Get<game::TutorialModel>();
+    auto* tasks = Models::Get<game::TaskModel>();
+    auto* game = Models::Get<game::GameModel>();
+    game->Flags.Set(GameFlag::TaskCards);
+    ASSERT_FALSE(tasks->CurrentTasks().empty());
+    // Task 1 completing asks for the claim tutorial; claims of tasks 4 and 6 run theirs as follow-ups.
+    std::vector<std::pair<int, game::TutorialType>> started;
+    const game::TutorialStepsBase* last = nullptr;
+    auto note = [&](int id) {
+        if (model->Steps() == last) return;
+        last = model->Steps();
+        started.emplace_back(id, model->Type());
+    };
+    for (int claims = 0; claims < 6 && !tasks->CurrentTasks().empty(); ++claims) {
+        game::BaseTaskHandler* task = tasks->CurrentTasks().front();
+        const int id = task->ID();
+        task->Increment(task->NeedCount());
+        note(id);
+        ASSERT_TRUE(tasks->Claim(id));
+        note(id);
+        runner->RunFrames(1);
+    }
+    const std::vector<std::pair<int, game::TutorialType>> expected{{1, game::TutorialType::ClaimReward},
+                                                                   {4, game::TutorialType::BuildingUpgrades},
+                                                                   {6, game::TutorialType::UpgradeCharacter}};
+    EXPECT_EQ(started, expected);
 }
 
 TEST_F(IntroGameTest, TheRunnerReportsTheTutorialAndRefusesBadLines) {
