@@ -17,6 +17,7 @@
 #include "game/meta/BoxesModel.h"
 #include "game/meta/CardsModel.h"
 #include "game/meta/OrdersModel.h"
+#include "game/tutorial/TutorialModel.h"
 #include "game/units/UnitModel.h"
 #include "game/units/UnitsContainer.h"
 #include "game/views/UnitView.h"
@@ -404,11 +405,16 @@ int GameModel::GetBadgeCount(BadgeNotificationType type) const { return _badges 
 void GameModel::OnLoaded() {
     ProductionProgressOnCompleted();
     RecountBadge(Badge::None);
-    if (!framework::GameUI::IsInitialized) return;
-    if (HUD* hud = framework::GameUI::Get<HUD>(); hud && !hud->IsOpened()) hud->Open();
-    if (!Flags.Has(GameFlag::TutorialFinished)) return;
+    if (framework::GameUI::IsInitialized)
+        if (HUD* hud = framework::GameUI::Get<HUD>(); hud && !hud->IsOpened()) hud->Open();
+    // A new game, or one whose intro was broken off, starts with the intro; its end sets TutorialFinished.
+    if (!Flags.Has(GameFlag::TutorialFinished)) {
+        if (auto* tutorial = Models::Get<TutorialModel>()) tutorial->StartTutorial(TutorialType::Intro, 0);
+        return;
+    }
     const LoaderModel* loader = Models::Get<LoaderModel>();
-    if (GetParam(T::SessionN, true)->Value() > 1 && loader && loader->OfflineTime() >= RETURN_WINDOW_TIME)
+    if (framework::GameUI::IsInitialized && GetParam(T::SessionN, true)->Value() > 1 && loader &&
+        loader->OfflineTime() >= RETURN_WINDOW_TIME)
         if (auto* welcome = framework::GameUI::Get<ReturnToGameWindow>()) welcome->Open();
 }
 

@@ -8,6 +8,7 @@
 #include "game/dev/SaveCommands.h"
 #include "game/dev/ScreenCommands.h"
 #include "game/dev/UnitsCommands.h"
+#include "game/dev/TutorialCommands.h"
 #include "game/dev/ViewCommands.h"
 #include "game/dev/ViewsCommands.h"
 
@@ -29,6 +30,7 @@ void RegisterGameCommands() {
     RegisterMetaCommands();
     RegisterViewCommands();
     RegisterViewsCommands();
+    RegisterTutorialCommands();
     RegisterScreenCommands();
 }
 

@@ -9,6 +9,7 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/input/SceneInteractionModel.h"
+#include "game/tutorial/TutorialModel.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/DailyWindows.h"
 #include "game/ui/Messages.h"
@@ -222,9 +223,27 @@ void HUD::UpdateLocalization() {
 }
 
 void HUD::OnAboveWindowClosed(framework::BaseWindow* window) {
-    // While the tutorial points into a window the counters stay on the overlay, once the tutorial model exists.
-    ReturnAllBackFromOverlay();
+    // While the tutorial points into a window the counters stay on the overlay.
+    const auto* tutorial = framework::Models::Get<TutorialModel>();
+    if (!tutorial || !tutorial->IsActive()) ReturnAllBackFromOverlay();
     BaseWindow::OnAboveWindowClosed(window);
+}
+
+void HUD::Highlight(GamePlayElement element) {
+    MoveToOverlay({element});
+    if (CanvasGroup) CanvasGroup->alpha = HIGHLIGHT_DIM;
+    if (_overlay) _overlay->SetBlocking(true);
+}
+
+void HUD::UndoHighlight() {
+    if (CanvasGroup) CanvasGroup->alpha = 1.0f;
+    if (_overlay) _overlay->SetBlocking(false);
+    ReturnAllBackFromOverlay();
+}
+
+framework::BaseButton* HUD::GameplayElementButton(GamePlayElement element) const {
+    GamePlayElementUI* e = GetGameplayElement(element);
+    return e ? e->gameObject().GetComponentInChildren<framework::BaseButton>(true) : nullptr;
 }
 
 GamePlayElementUI* HUD::GetGameplayElement(GamePlayElement element) const {

@@ -28,6 +28,7 @@ struct OfferData;
 class HUD : public engine::Cloneable<HUD, framework::BaseWindow> {
 public:
     static constexpr int DOUBLE_INCOME_BOOST_ID = 2;
+    static constexpr float HIGHLIGHT_DIM = 0.3f;
 
     CurrencyUI* _soft = nullptr;
     CurrencyUI* _tokens = nullptr;
@@ -63,6 +64,12 @@ public:
     void MoveToOverlay(const std::vector<GamePlayElement>& elements);
     void MoveCurrencyToOverlay();
     void ReturnAllBackFromOverlay();
+    // The tutorial's highlight: the element stands on the overlay above the HUD dimmed to 0.3, and the
+    // overlay takes every touch outside its elements. Undone: full HUD, no blocking, every element back.
+    void Highlight(GamePlayElement element);
+    void UndoHighlight();
+    // The first button inside the element of that kind.
+    framework::BaseButton* GameplayElementButton(GamePlayElement element) const;
 
     void UpdateDoubleIncomeStatus();
     void CheckDoubleIncomeStatus();

@@ -316,9 +316,19 @@ void DailyAdCountUI::Hide() {
 
 // ---- HUDOverlayContainer ----
 
+void HUDOverlayContainer::RemapReferences(const engine::CloneMap& map) {
+    BaseWindow::RemapReferences(map);
+    map.Remap(_blocker);
+}
+
 void HUDOverlayContainer::Init() {
     BaseWindow::Init();
     gameObject().SetActive(true);
+    SetBlocking(false);
+}
+
+void HUDOverlayContainer::SetBlocking(bool blocking) {
+    if (_blocker) _blocker->raycastTarget = blocking;
 }
 
 }  // namespace game

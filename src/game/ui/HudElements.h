@@ -185,7 +185,16 @@ private:
 // The layer above the windows that the HUD moves elements to; present without being opened.
 class HUDOverlayContainer : public engine::Cloneable<HUDOverlayContainer, framework::BaseWindow> {
 public:
+    // A full-screen clear picture on the layer itself: while it takes hits, touches outside the layer's
+    // elements stop here.
+    engine::Image* _blocker = nullptr;
+
     void Init() override;
+    void SetBlocking(bool blocking);
+    bool Blocking() const { return _blocker && _blocker->raycastTarget; }
+
+protected:
+    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 namespace ui_tools {

@@ -221,6 +221,8 @@ std::unique_ptr<engine::GameObject> OverlayTemplate() {
     auto root = Root("HUDOverlayContainer");
     auto* w = root->AddComponent<HUDOverlayContainer>();
     w->SetAddToOpenedStack(false);
+    w->_blocker = AddImage(*root, "Transparent", false);
+    w->_blocker->color = engine::Colors::Clear;
     return root;
 }
 

@@ -21,9 +21,9 @@ using T = game::GameParamType;
 
 class GameScreensFixture : public testing_support::FreshState {
 protected:
-    // Loads a new game (an older player when finishedTutorial) and lets the HUD settle; the flags are set
-    // before the models start.
-    void Load(bool finishedTutorial = false, const std::vector<std::string>& flags = {}) {
+    // Loads a game past its intro (a new one, with the intro running, when !finishedTutorial) and lets the HUD
+    // settle; the flags are set before the models start.
+    void Load(bool finishedTutorial = true, const std::vector<std::string>& flags = {}) {
         runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
         std::ostringstream o;
         std::string script = "frames 5\n";

@@ -17,7 +17,7 @@ using T = game::GameParamType;
 class TaskScreensTest : public gamescreens::GameScreensFixture {
 protected:
     void SetUp() override {
-        Load(false, {"TaskCards"});
+        Load(true, {"TaskCards"});
         tasks = framework::Models::Get<game::TaskModel>();
         ASSERT_NE(tasks, nullptr);
     }

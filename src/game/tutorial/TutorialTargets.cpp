@@ -1,0 +1,154 @@
+#include "game/tutorial/TutorialTargets.h"
+
+#include <optional>
+#include <vector>
+
+#include "framework/model/Models.h"
+#include "framework/tools/TypeName.h"
+#include "framework/ui/GameUI.h"
+#include "game/buildings/BuildingModel.h"
+#include "game/meta/TaskModel.h"
+#include "game/views/BuildingUI.h"
+#include "game/views/BuildingView.h"
+#include "game/ui/BuildingWindows.h"
+#include "game/ui/CardWindows.h"
+#include "game/ui/HUD.h"
+#include "game/ui/RewardWindows.h"
+#include "game/ui/TaskCards.h"
+
+namespace game::tutorial_targets {
+namespace {
+
+std::vector<std::string> Split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+engine::GameObject* FindDescendant(const engine::GameObject& from, const std::string& name) {
+    for (const auto& child : from.Children())
+        if (child->name() == name && !child->IsDestroyed()) return child.get();
+    for (const auto& child : from.Children())
+        if (auto* found = FindDescendant(*child, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+framework::BaseUI* FindScreen(const std::string& typeName) {
+    for (framework::BaseUI* ui : framework::GameUI::AllGuis())
+        if (framework::TypeName(typeid(*ui)) == typeName) return ui;
+    for (framework::BaseUI* ui : framework::GameUI::AllWindows())
+        if (framework::TypeName(typeid(*ui)) == typeName) return ui;
+    return nullptr;
+}
+
+bool IsScreenOpened(const std::string& typeName) {
+    const framework::BaseUI* screen = FindScreen(typeName);
+    return screen && screen->IsOpened();
+}
+
+engine::GameObject* FindElement(const std::string& path) {
+    const std::vector<std::string> names = Split(path);
+    framework::BaseUI* screen = FindScreen(names.front());
+    if (!screen) return nullptr;
+    engine::GameObject* at = &screen->gameObject();
+    for (std::size_t i = 1; i < names.size() && at; ++i) at = FindDescendant(*at, names[i]);
+    return at;
+}
+
+framework::BaseButton* FindButton(const std::string& path) {
+    engine::GameObject* element = FindElement(path);
+    return element ? element->GetComponentInChildren<framework::BaseButton>(true) : nullptr;
+}
+
+framework::BaseButton* PickupButton(const BuildingModel* building) {
+    const BuildingView* view = building ? building->View() : nullptr;
+    return view && view->UI() ? view->UI()->PickupButton() : nullptr;
+}
+
+// The game's own screens hand out their buttons (the HUD its gameplay elements by kind); screens that only
+// carry the game's names are searched by the names the design gives their elements.
+
+namespace {
+game::HUD* Hud() { return framework::GameUI::Find<game::HUD>(); }
+std::optional<GamePlayElement> Element(const std::string& name) { return framework::EnumTools::Parse<GamePlayElement>(name); }
+}  // namespace
+
+framework::BaseButton* HudElementButton(const std::string& element) {
+    game::HUD* hud = Hud();
+    const auto kind = Element(element);
+    if (hud && kind)
+        if (framework::BaseButton* b = hud->GameplayElementButton(*kind)) return b;
+    return FindButton(std::string(HUD) + "/" + element);
+}
+
+bool IsClaimWindowOpened() { return IsScreenOpened("ReceiveRewardWindow"); }
+framework::BaseButton* ClaimWindowGetButton() {
+    const auto* w = framework::GameUI::Find<ReceiveRewardWindow>();
+    return w && w->GetButton() ? w->GetButton() : FindButton("ReceiveRewardWindow/GetButton");
+}
+bool IsBuildingWindowOpened() { return IsScreenOpened("BuildingInfoWindow"); }
+framework::BaseButton* BuildingWindowUpgradeButton() {
+    const auto* w = framework::GameUI::Find<BuildingInfoWindow>();
+    return w && w->UpgradeButton() ? w->UpgradeButton() : FindButton("BuildingInfoWindow/UpgradeButton");
+}
+framework::BaseButton* CardWindowUpgradeButton() {
+    const auto* w = framework::GameUI::Find<CardInfoWindow>();
+    return w && w->UpgradeButton() ? w->UpgradeButton() : FindButton("CardInfoWindow/UpgradeButton");
+}
+
+void HideAllForTutorial() {
+    if (game::HUD* hud = Hud()) hud->HideAllForTutorial();
+}
+
+void Highlight(const std::string& element) {
+    game::HUD* hud = Hud();
+    const auto kind = Element(element);
+    if (hud && kind) hud->Highlight(*kind);
+}
+
+void UndoHighlight() {
+    if (game::HUD* hud = Hud()) hud->UndoHighlight();
+}
+
+void ActivateTaskCards() {
+    if (game::HUD* hud = Hud()) hud->ActivateCards();
+}
+
+void UpdateProgressSlider() {
+    if (game::HUD* hud = Hud()) hud->UpdateProgressSlider();
+}
+
+void RedrawActiveTaskCard() {
+    if (game::HUD* hud = Hud())
+        if (TaskCard* card = hud->GetActiveTaskCard()) card->Redraw();
+}
+
+framework::BaseButton* ActiveTaskCardClaimButton() {
+    game::HUD* hud = Hud();
+    TaskCard* card = hud ? hud->GetActiveTaskCard() : nullptr;
+    return card ? card->ClaimButton() : FindButton(std::string(HUD) + "/TaskCard/ClaimButton");
+}
+
+framework::BaseButton* PoliceUpgradeButton() {
+    const auto* w = framework::GameUI::Find<UpgradeBuildingsWindow>();
+    return w ? w->GetPoliceButton() : nullptr;
+}
+
+framework::BaseButton* CardButton(int cardId) {
+    const auto* w = framework::GameUI::Find<CardsWindow>();
+    return w ? w->GetCard(cardId) : nullptr;
+}
+
+void RunTasks() {
+    if (auto* tasks = framework::Models::Get<TaskModel>()) tasks->RunTasks();
+}
+
+}  // namespace game::tutorial_targets
