@@ -268,7 +268,9 @@ TEST_F(WindowTest, OffscreenTheCityIsDrawn) {
 TEST_F(WindowTest, OffscreenTheHudIsDrawnOverTheCity) {
     Picture ui, city;
     bool ok = false;
-    const std::string out = Shots(offscreen, "until-loaded\nframes 30\nlocate HUD\n", ui, city, ok);
+    // Past the intro, which hides the HUD's elements until it reveals them.
+    const std::string out =
+        Shots(offscreen, "frames 5\nflag TutorialFinished on\nuntil-loaded\nframes 30\nlocate HUD\n", ui, city, ok);
     // Until the HUD window exists, the runner says it names no element.
     if (out.find("HUD names no element") != std::string::npos) GTEST_SKIP() << "there is no HUD window yet";
     ASSERT_TRUE(ok) << out;

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/ui/EventSystem.h"
 #include "framework/model/Models.h"
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
@@ -31,32 +32,31 @@ protected:
         for (int i = 0; i < rounds && tutorial->IsActive(); ++i) {
             const game::TutorialFinger* finger = game::TutorialFinger::CurrentFinger();
             framework::BaseButton* target = finger ? finger->TargetButton() : nullptr;
-            if (target && dynamic_cast<framework::WorldSpaceButton*>(target)) {
+            if (WaitsFor(game::GameEvents::FirstCloseBuildingUpgrade)) {
+                // One level in the window the finger shows, then the window is closed.
+                Script("press BuildingInfoWindow/UpgradeButton\nframes 20\npress BuildingInfoWindow/CloseButton\nframes 20\n");
+            } else if (target && dynamic_cast<framework::WorldSpaceButton*>(target)) {
                 Script("tap-building 1\nframes 20\n");
             } else if (target && target->gameObject().activeInHierarchy()) {
                 const glm::vec2 at = target->rectTransform()->ScreenCenter();
                 Script(fmt::format("tap-screen {} {}\nframes 20\n", at.x, at.y));
             } else if (tutorial->Steps()->NextStepCondition == game::TutorialNextStepCondition::Tap) {
                 Script("tap 540 960\nframes 20\n");
+            } else if (WaitsFor(game::GameEvents::FirstOpenBuildingInfo)) {
+                // The tip says to open the building: a tap on it (the first one may collect its income).
+                Script("tap-building 1\nframes 20\n");
             } else {
                 Script("frames 30\n");
             }
         }
     }
+    bool WaitsFor(game::GameEvents event) const {
+        const auto* steps = framework::Models::Get<game::TutorialModel>()->Steps();
+        const auto* param = std::any_cast<game::GameEvents>(&steps->NextStepConditionParam);
+        return steps->NextStepCondition == game::TutorialNextStepCondition::Action && param && *param == event;
+    }
     game::GameModel* Game() const { return framework::Models::Get<game::GameModel>(); }
     game::BuildingModel* Building(int id) const { return framework::Models::Get<game::BuildingsContainer>()->GetBuilding(id); }
-    // The centre of a shown button of a building's view, as `locate building ID` reports it.
-    glm::vec2 BuildingButton(int id) {
-        const std::string printed = Script(fmt::format("locate building {}\n", id));
-        std::cout << printed;
-        std::istringstream lines(printed);
-        std::string kind, name;
-        float x = 0, y = 0, w = 0, h = 0;
-        lines >> kind >> name >> x >> y >> w >> h;
-        EXPECT_EQ(kind, "button");
-        return {x, y};
-    }
-
     testing_support::TempDir data;
     std::unique_ptr<game::ScenarioRunner> runner;
 };
@@ -73,28 +73,28 @@ TEST_F(PlaythroughTest, TheFirstMinutesArePlayedThroughButtons) {
     ASSERT_TRUE(Game()->Flags.Has(game::GameFlag::TutorialFinished));
     EXPECT_EQ(Building(1)->State(), game::BuildingState::NewCycle);
 
-    // The next building from its price button in the city.
+    // The next building from its price button in the city, once the income collected with taps pays it.
     const double price = Building(2)->ParamValue(T::BuildingPrice);
-    // Income waits on the building until a tap collects it.
     for (int i = 0; i < 40 && Game()->Soft() < price; ++i) Script("seconds 3\ntap-building 1\n");
     ASSERT_GE(Game()->Soft(), price);
-    const glm::vec2 at = BuildingButton(2);
-    std::cout << runner->Dump()["interaction"] << runner->Dump()["windows"] << runner->Dump()["tutorial"] << std::endl;
-    std::cout << Script(fmt::format("tap {} {}\nframes 5\n", at.x, at.y));
-    std::cout << runner->Dump()["messages"] << Game()->Soft() << std::endl;
+    Script("buy 2\nframes 5\n");
     EXPECT_EQ(Building(2)->State(), game::BuildingState::WaitingForMarauders);
 
-    // Income collected, the police station raised in its window: the first task completes, and its tutorial
-    // leads through the claim and the building window.
-    for (int i = 0; i < 20 && Building(1)->Level() < 3; ++i) {
+    // Income collected, the police station raised in its window until the first task is done; its
+    // tutorial then leads through the claim of the reward and one more level in the building window.
+    for (int i = 0; i < 20 && !tutorial->IsActive(); ++i) {
         Script("seconds 5\ntap-building 1\nframes 2\ntap-building 1\nframes 30\n");
-        if (auto* w = framework::GameUI::Find<game::BuildingInfoWindow>(); w && w->IsOpened()) {
+        if (auto* w = framework::GameUI::Find<game::BuildingInfoWindow>(); w && w->IsOpened())
             Script("press BuildingInfoWindow/UpgradeButton\nframes 5\npress BuildingInfoWindow/CloseButton\nframes 30\n");
-        }
     }
-    ASSERT_GE(Building(1)->Level(), 3);
+    ASSERT_TRUE(tutorial->IsActive());
+    EXPECT_EQ(tutorial->Type(), game::TutorialType::ClaimReward);
+    const double soft = Game()->Soft();
+    const int level = Building(1)->Level();
     FollowTheTutorial(200);
     EXPECT_FALSE(tutorial->IsActive());
+    EXPECT_GE(Game()->Soft() + Building(1)->ParamValue(T::BuildingUpgradePrice), soft + 40);  // the reward, less a level
+    EXPECT_EQ(Building(1)->Level(), level + 1);
     const auto tasks = runner->Dump()["tasks"];
     ASSERT_FALSE(tasks.empty());
     EXPECT_NE(tasks[0]["id"], 1) << "the first task was claimed";

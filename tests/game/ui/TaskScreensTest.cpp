@@ -3,6 +3,8 @@
 #include "framework/localization/Localization.h"
 #include "game/meta/BaseTaskHandler.h"
 #include "game/meta/TaskModel.h"
+#include "game/tutorial/TutorialModel.h"
+#include "game/ui/BuildingWindows.h"
 #include "game/ui/RewardWindows.h"
 #include "game/ui/TaskCards.h"
 #include "GameScreensFixture.h"
@@ -31,6 +33,20 @@ protected:
         ASSERT_NE(first, nullptr);
         for (int i = 0; i < 10 && !first->IsCompleted(); ++i) police->Upgrade(1);
         ASSERT_TRUE(first->IsCompleted());
+        // The first claim's tutorial starts now; these tests press for themselves.
+        auto* tutorial = framework::Models::Get<game::TutorialModel>();
+        for (int i = 0; i < 50 && tutorial->IsActive(); ++i) {
+            tutorial->FinishStep();
+            Frames(1);
+        }
+        ASSERT_FALSE(tutorial->IsActive());
+        framework::BaseButton::AllowedTutorialButton = nullptr;
+        BuildingInfoWindowClosed();
+        Frames(2);
+    }
+    // The skipped tutorial's last step opened the building window: it goes.
+    static void BuildingInfoWindowClosed() {
+        if (auto* w = framework::GameUI::Find<game::BuildingInfoWindow>(); w && w->IsOpened()) w->Close();
     }
     game::TaskModel* tasks = nullptr;
 };
