@@ -99,7 +99,8 @@ public:
     }
     // Empties the registry (a new game in the same process, tests).
     static void Clear() {
-        _models.clear();
+        // Later models hold on to earlier ones (their progresses, their events): they go first.
+        while (!_models.empty()) _models.pop_back();
         _retired.clear();
         _freeSlots.clear();
     }

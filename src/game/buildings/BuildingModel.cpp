@@ -337,6 +337,20 @@ double BuildingModel::GetSkippedIncome(double time) const {
     return income ? income->SourceValue() * cycles : 0.0;
 }
 
+long long BuildingModel::QuietSteps(float step, long long limit) const {
+    if (!View()) return limit;
+    if (!Components().empty()) return 0;
+    if (_state == S::NewCycle && _cycle) return _cycle->QuietChanges(step, limit);
+    return limit;
+}
+
+void BuildingModel::SkipSteps(long long steps, float step) {
+    if (!View() || steps <= 0) return;
+    if (_state == S::NewCycle && _cycle) _cycle->SkipChanges(step, steps);
+    // The view only animates: it catches up in one go.
+    View()->UpdateMe(static_cast<float>(static_cast<double>(step) * static_cast<double>(steps)));
+}
+
 std::string BuildingModel::ToString() const {
     return "Building " + std::to_string(_id) + " (" + framework::EnumTools::Name(_type) + ")";
 }

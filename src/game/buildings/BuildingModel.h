@@ -81,6 +81,9 @@ public:
     void CopyFrom(const BuildingModel& source);
     void CalculateOffline(double offlineTime, GameModel& game);
     double GetSkippedIncome(double time) const;
+    // Runs of background steps: quiet while the cycle runs short of its end and nothing else is attached.
+    long long QuietSteps(float step, long long limit) const;
+    void SkipSteps(long long steps, float step);
 
     std::string ToString() const;
 

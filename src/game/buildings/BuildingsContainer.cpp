@@ -1,5 +1,7 @@
 #include "game/buildings/BuildingsContainer.h"
 
+#include <algorithm>
+
 #include "framework/tools/AppEventsProvider.h"
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameEvents.h"
@@ -129,6 +131,21 @@ double BuildingsContainer::GetSkippedIncome(double time) const {
     for (BuildingModel* b : All)
         if (b->AutoCollectUnlocked()) sum += b->GetSkippedIncome(time);
     return sum;
+}
+
+long long BuildingsContainer::QuietSteps(float step, long long limit) const {
+    if (Paused) return limit;
+    long long quiet = limit;
+    for (BuildingModel* b : All) {
+        quiet = std::min(quiet, b->QuietSteps(step, quiet));
+        if (quiet == 0) break;
+    }
+    return quiet;
+}
+
+void BuildingsContainer::SkipSteps(long long steps, float step) {
+    if (Paused) return;
+    for (BuildingModel* b : All) b->SkipSteps(steps, step);
 }
 
 void BuildingsContainer::ShowBuildingUpgrades() {

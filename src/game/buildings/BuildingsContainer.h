@@ -7,10 +7,11 @@
 #include "engine/Json.h"
 #include "game/buildings/BuildingModel.h"
 #include "game/buildings/ModelsContainer.h"
+#include "game/core/IStepSkipping.h"
 
 namespace game {
 
-class BuildingsContainer : public ModelsContainer<BuildingModel> {
+class BuildingsContainer : public ModelsContainer<BuildingModel>, public IStepSkipping {
 public:
     framework::BaseModel* Init() override;
     framework::BaseModel* Start() override;
@@ -31,6 +32,9 @@ public:
     void Foreach(const std::function<void(BuildingModel*)>& action) const {
         for (BuildingModel* b : All) action(b);
     }
+
+    long long QuietSteps(float step, long long limit) const override;
+    void SkipSteps(long long steps, float step) override;
 
     void AddUpgradedBuilding(BuildingModel* building) { _buildingsUpgraded.push_back(building); }
     void ShowBuildingUpgrades();

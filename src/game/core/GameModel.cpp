@@ -1,19 +1,29 @@
 #include "game/core/GameModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "framework/model/Models.h"
 #include "framework/tools/AppEventsProvider.h"
 #include "game/buildings/BuildingModel.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameEvents.h"
+#include "game/core/LoaderModel.h"
+#include "game/core/MainGame.h"
+#include "game/meta/BadgesModel.h"
+#include "game/meta/OrdersModel.h"
+#include "game/units/UnitModel.h"
+#include "game/units/UnitsContainer.h"
+#include "game/views/UnitView.h"
 
 namespace game {
 
 using framework::AppEventsProvider;
 using framework::Models;
 using T = GameParamType;
+using Badge = BadgeNotificationType;
 
 namespace {
 long long WholeSeconds(double seconds) { return static_cast<long long>(std::floor(seconds)); }
@@ -73,29 +83,29 @@ void GameModel::CreateRewardTimers() {
     _freeStoreHardCounter->CompletedEvent.Subscribe([this] {
         StartTimer(*_freeStoreHardTimer);
         _freeStoreHardCounter->Reset();
-        RecountBadge(0);
+        RecountBadge(Badge::Store);
     });
     _freeStoreHardTimer->CompletedEvent.Subscribe([this] {
         StopTimer(*_freeStoreHardTimer);
-        RecountBadge(0);
+        RecountBadge(Badge::Store);
     });
     _freeStoreBoxCounter->CompletedEvent.Subscribe([this] {
         StartTimer(*_freeStoreBoxTimer);
         _freeStoreBoxCounter->Reset();
-        RecountBadge(0);
+        RecountBadge(Badge::Store);
     });
     _freeStoreBoxTimer->CompletedEvent.Subscribe([this] {
         StopTimer(*_freeStoreBoxTimer);
-        RecountBadge(0);
+        RecountBadge(Badge::Store);
     });
     _dailyRewardDay->CompletedEvent.Subscribe([this] {
         StartTimer(*_dailyRewardTimer);
         _dailyRewardDay->Reset();
-        RecountBadge(0);
+        RecountBadge(Badge::DailyReward);
     });
     _dailyRewardTimer->CompletedEvent.Subscribe([this] {
         StopTimer(*_dailyRewardTimer);
-        RecountBadge(0);
+        RecountBadge(Badge::DailyReward);
     });
     _dailyAdRewardCount->UpdatedEvent.Subscribe([this] {
         // The HUD's daily advertisement counter shows itself here once the HUD exists.
@@ -117,6 +127,9 @@ void GameModel::StopTimer(GameProgress& timer) {
 framework::BaseModel* GameModel::Start() {
     GameModelBase::Start();
     _buildings = Models::Get<BuildingsContainer>();
+    _units = Models::Get<UnitsContainer>();
+    _orders = Models::Get<OrdersModel>();
+    _badges = Models::Get<BadgesModel>();
     CheckSession();
     return this;
 }
@@ -174,13 +187,13 @@ void GameModel::AddMoney(const BigNumber& amount) {
     if (!(amount.Value() > 0)) return;
     GetParam(T::Soft, true)->Change(amount.Value());
     RegisterTotalMoneyIncome(amount.Value());
-    RecountBadge(0);
+    RecountBadge(Badge::UpgradeBuildings);
     AppEventsProvider::TriggerEvent(GameEvents::CollectSoft, {std::any(amount.Value())});
 }
 
 void GameModel::AddTokens(double value) {
     GetParam(T::Tokens, true)->Change(value);
-    RecountBadge(0);
+    RecountBadge(Badge::Cards);
 }
 
 void GameModel::RegisterTotalMoneyIncome(double value) { GetParam(T::TotalSoft, true)->Change(value); }
@@ -230,21 +243,170 @@ void GameModel::ProductionProgressOnCompleted() {
     if (_marauderCapacity->CurrentValue() < _marauderCapacity->TargetValue() && AutoSpawnEnabled()) TrySpawnMarauder();
 }
 
+UnitCard* GameModel::DrawCard() {
+    // The balance's default card stands in for the cards model's weighted draw of an owned card.
+    FindCard(0);
+    for (auto& card : _cards)
+        if (card->Config()->DefaultCard) return card.get();
+    return nullptr;
+}
+
+UnitCard* GameModel::FindCard(int id) {
+    if (_cards.empty() && Balance)
+        for (const MarauderCardConfig& config : Balance->Cards) _cards.push_back(std::make_unique<UnitCard>(config));
+    for (auto& card : _cards)
+        if (card->Id() == id) return card.get();
+    return nullptr;
+}
+
 void GameModel::TrySpawnMarauder() {
     if (_marauderCapacity->CurrentValue() >= _marauderCapacity->TargetValue()) return;
     if (_marauderProductionProgress->CurrentValue() < _marauderProductionProgress->TargetValue()) return;
-    // Marauders need the units container; until it exists nothing is spawned.
+    if (!_units) return;
+    BuildingModel* target = _orders ? _orders->GetNextBuildingInQueue() : nullptr;
+    UnitCard* card = DrawCard();
+    if (!card) {
+        engine::Log::Warning("There is no card to make a marauder from");
+        return;
+    }
+    const double value = card->Value(T::MarauderValue);
+    UnitModel* unit = _units->SpawnUnit(card);
+    unit->RunBetweenBuildings(0, target ? target->Id() : -1);
+    _marauderCapacity->Play();
+    _marauderCapacity->Change(1, true);
+    _marauderProductionProgress->Reset();
+    GetParam(T::MarauderPrice, true)->IncLevel();
+    AppEventsProvider::TriggerEvent(GameEvents::SpawnMarauders);
+    ListenToUnit(unit, target != nullptr);
+    UnitLinks& links = _unitLinks[unit];
+    links.countsCapacity = true;
+    if (target) {
+        target->WaitForMarauders(value);
+        links.building = target;
+        links.value = value;
+    }
+    if (unit->IsStopped()) ReleaseUnit(unit);
 }
 
-void GameModel::MoveUnitsToBuilding(BuildingModel* /*building*/) {
-    // Free marauders are sent once the units container exists.
+void GameModel::ListenToUnit(UnitModel* unit, bool arrival) {
+    UnitLinks& links = _unitLinks[unit];
+    if (arrival && !links.arrival)
+        links.arrival = unit->CameToBuildingEvent.Subscribe(
+            [this](UnitModel* u, BuildingModel* b) { OnCameToBuilding(u, b); });
+    if (!links.stopped) links.stopped = unit->StoppedEvent.Subscribe([this](UnitModel* u) { ReleaseUnit(u); });
 }
 
-void GameModel::OnLoaded() { ProductionProgressOnCompleted(); }
+void GameModel::ForgetUnit(UnitModel* unit) {
+    auto it = _unitLinks.find(unit);
+    if (it == _unitLinks.end()) return;
+    if (it->second.arrival) unit->CameToBuildingEvent.Unsubscribe(it->second.arrival);
+    if (it->second.stopped) unit->StoppedEvent.Unsubscribe(it->second.stopped);
+    _unitLinks.erase(it);
+}
+
+void GameModel::OnCameToBuilding(UnitModel* unit, BuildingModel* building) {
+    ForgetUnit(unit);
+    PostponeAction([this, unit] {
+        if (_units) _units->RemoveUnit(unit);
+    });
+    building->AddMarauder(unit->MarauderValue());
+    _marauderCapacity->Play();
+    _marauderCapacity->Change(-1, true);
+    if (_marauderCapacity->CurrentValue() < 0) _marauderCapacity->SetValue(0);
+    if (_marauderProductionProgress->CurrentValue() >= _marauderProductionProgress->TargetValue() &&
+        _marauderCapacity->CurrentValue() < _marauderCapacity->TargetValue() && AutoSpawnEnabled())
+        _marauderProductionProgress->Reset();
+    if (!Flags.Has(GameFlag::TutorialFinished)) AppEventsProvider::TriggerEvent(GameEvents::TutorialMarauderMoved);
+}
+
+void GameModel::ReleaseUnit(UnitModel* unit) {
+    auto it = _unitLinks.find(unit);
+    const UnitLinks links = it == _unitLinks.end() ? UnitLinks{} : it->second;
+    ForgetUnit(unit);
+    // Nothing will arrive: the building may count on others instead.
+    if (links.building && links.value > 0)
+        links.building->WaitForMarauders(-std::min(links.value, links.building->PendingMarauder()));
+    if (links.countsCapacity) {
+        _marauderCapacity->Play();
+        _marauderCapacity->Change(-1, true);
+        if (_marauderCapacity->CurrentValue() < 0) _marauderCapacity->SetValue(0);
+    }
+    PostponeAction([this, unit] {
+        if (_units) _units->RemoveUnit(unit);
+    });
+}
+
+void GameModel::MoveUnitsToBuilding(BuildingModel* building) {
+    if (!_units || !building) return;
+    for (UnitModel* unit : _units->GetFreeUnits()) {
+        // A unit that no road takes there keeps walking and is not counted.
+        if (!unit->RunToBuildingId(building->Id())) continue;
+        ListenToUnit(unit, true);
+        UnitCard* card = FindCard(unit->Id());
+        const double value = card ? card->Value(T::MarauderValue) : unit->MarauderValue();
+        building->WaitForMarauders(value);
+        UnitLinks& links = _unitLinks[unit];
+        links.building = building;
+        links.value = value;
+        if (building->GetLeftMarauders() <= 0) break;
+    }
+}
+
+void GameModel::TutorSpawnMarauders(const glm::vec3& pos, int from, int to) {
+    if (!_units) return;
+    BuildingModel* target = _orders ? _orders->GetNextBuildingInQueue() : nullptr;
+    UnitCard* card = DrawCard();
+    if (!card) {
+        engine::Log::Warning("There is no card to make a marauder from");
+        return;
+    }
+    const double value = card->Value(T::MarauderValue);
+    UnitModel* unit = _units->SpawnUnit(card);
+    unit->SetPosition(pos);
+    // With no building waiting the marauder walks the road from one node to the other and wanders on.
+    unit->RunBetweenFromNode(from, to, target ? target->Id() : -1);
+    _marauderCapacity->Play();
+    ListenToUnit(unit, true);
+    if (target) {
+        target->WaitForMarauders(value);
+        UnitLinks& links = _unitLinks[unit];
+        links.building = target;
+        links.value = value;
+    }
+    if (_units->GetUnits().size() == 2) AppEventsProvider::TriggerEvent(GameEvents::TutorialMarauderSpawned);
+    if (unit->IsStopped()) ReleaseUnit(unit);
+}
+
+void GameModel::SpawnUnit(UnitModel* unit) {
+    if (!unit) return;
+    unit->SpawnView(MainGame::RootUnit());
+    unit->SetPosition();
+    unit->Start();
+    unit->MoveOnStart();
+    BuildingModel* building = _buildings && unit->BuildingId() > 0 ? _buildings->GetBuilding(unit->BuildingId()) : nullptr;
+    ListenToUnit(unit, building != nullptr);
+    UnitLinks& links = _unitLinks[unit];
+    links.countsCapacity = true;
+    if (building) {
+        const double value = unit->MarauderValue();
+        building->WaitForMarauders(value);
+        links.building = building;
+        links.value = value;
+    }
+    if (unit->IsStopped()) ReleaseUnit(unit);
+}
+
+int GameModel::GetBadgeCount(BadgeNotificationType type) const { return _badges ? _badges->GetCount(type) : 0; }
+
+void GameModel::OnLoaded() {
+    ProductionProgressOnCompleted();
+    RecountBadge(Badge::None);
+}
 
 void GameModel::SetPaused(bool paused) {
     _paused = paused;
     if (_buildings) _buildings->Paused = paused;
+    if (_units) _units->Paused = paused;
 }
 
 bool GameModel::DailyRewardAvailable() const { return _dailyRewardTimer->CurrentValue() == 0.0; }
@@ -252,23 +414,82 @@ bool GameModel::DailyRewardAvailable() const { return _dailyRewardTimer->Current
 void GameModel::IncreaseDailyRewardDate() {
     _dailyRewardDay->Change(1, true);
     StartTimer(*_dailyRewardTimer);
-    RecountBadge(0);
+    RecountBadge(Badge::DailyReward);
 }
 
 void GameModel::DecreaseStoreHardCounter() {
     _freeStoreHardCounter->Change(1, true);
-    RecountBadge(0);
+    RecountBadge(Badge::Store);
 }
 
 void GameModel::DecreaseStoreBoxCounter() {
     _freeStoreBoxCounter->Change(1, true);
-    RecountBadge(0);
+    RecountBadge(Badge::Store);
 }
 
 void GameModel::IncDailyAdCounter() { _dailyAdRewardCount->Change(1, true); }
 
-void GameModel::RecountBadge(int /*badge*/) {
-    // The badges model recounts here once it exists.
+void GameModel::OnApplicationFocusChanged(bool active) {
+    if (!Flags.Has(GameFlag::TutorialFinished)) return;
+    if (!active && !_runningInBackground) {
+        _runningInBackground = true;
+        _wentBackgroundTime = engine::Clock::Now();
+        return;
+    }
+    if (!active) {
+        // A second loss without a gain between: the first period ends here, unless loading is on screen.
+        const LoaderModel* loader = Models::Get<LoaderModel>();
+        if (loader && loader->LoadingWindowOpen()) return;
+    } else if (!_runningInBackground) {
+        return;
+    }
+    _runningInBackground = false;
+    const float seconds = static_cast<float>(engine::Clock::Now().SecondsSince(_wentBackgroundTime));
+    if (LoaderModel* loader = Models::Get<LoaderModel>()) loader->CalculateBackground(seconds);
+}
+
+void GameModel::CalculateOffline(double allTime, double /*offlineTime*/) {
+    _dailyRewardTimer->Change(allTime, true);
+    _freeStoreHardTimer->Change(allTime, true);
+    _freeStoreBoxTimer->Change(allTime, true);
+    _dailyAdRewardTimer->Change(allTime, true);
+}
+
+long long GameModel::QuietSteps(float step, long long limit) const {
+    if (_paused) return limit;
+    if (!_actionsQueue.empty()) return 0;
+    long long quiet = limit;
+    for (const GameProgress* p : {_marauderProductionProgress, _freeStoreBoxTimer, _freeStoreHardTimer,
+                                  _dailyRewardTimer, _dailyAdRewardTimer})
+        quiet = std::min(quiet, p->QuietChanges(step, quiet));
+    // Play time raises an event at each of its first sixty whole minutes.
+    double played = _totalPlayTime->Value();
+    if (WholeSeconds(played) < 3660) {
+        long long steps = 0;
+        for (; steps < quiet; ++steps) {
+            const long long before = WholeSeconds(played);
+            played += static_cast<double>(step);
+            const long long after = WholeSeconds(played);
+            if (after < 3660 && before / 60 != after / 60) break;
+        }
+        quiet = steps;
+    }
+    return quiet;
+}
+
+void GameModel::SkipSteps(long long steps, float step) {
+    if (_paused || steps <= 0) return;
+    _marauderProductionProgress->SkipChanges(step, steps);
+    _freeStoreBoxTimer->SkipChanges(step, steps);
+    _freeStoreHardTimer->SkipChanges(step, steps);
+    _dailyRewardTimer->SkipChanges(step, steps);
+    _dailyAdRewardTimer->SkipChanges(step, steps);
+    _totalPlayTime->ChangeRepeated(step, steps);
+}
+
+void GameModel::RecountBadge(BadgeNotificationType badge) {
+    if (!_badges) _badges = Models::Get<BadgesModel>();
+    if (_badges) _badges->Update(badge);
 }
 
 void GameModel::OnBeforeSerialize() {

@@ -1,6 +1,8 @@
 #pragma once
 // The central model: currencies and counters, unlock flags, marauder production and capacity, sessions and
 // play time, the daily and store reward timers, rewards and payments.
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,15 +11,22 @@
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "game/core/GameModelBase.h"
+#include "game/core/IStepSkipping.h"
 #include "game/core/Reward.h"
+#include "game/meta/BadgeNotificationType.h"
 #include "game/meta/TaskStatus.h"
+#include "game/units/UnitCard.h"
 
 namespace game {
 
+class BadgesModel;
 class BuildingModel;
 class BuildingsContainer;
+class OrdersModel;
+class UnitModel;
+class UnitsContainer;
 
-class GameModel : public GameModelBase {
+class GameModel : public GameModelBase, public IStepSkipping {
 public:
     static constexpr int RETURN_WINDOW_TIME = 300;
 
@@ -40,12 +49,29 @@ public:
     // Marauders.
     void TrySpawnMarauder();
     void MoveUnitsToBuilding(BuildingModel* building);
+    // The intro's marauders: placed at pos, sent from road node from through node to.
+    void TutorSpawnMarauders(const glm::vec3& pos, int from, int to);
+    // A stored unit after loading: its view, its position, its movement and its building's wait.
+    void SpawnUnit(UnitModel* unit);
     bool AutoSpawnEnabled() const;
+    // The card a new marauder is made from.
+    UnitCard* DrawCard();
+    // The card with that id, owned or not, or none.
+    UnitCard* FindCard(int id);
+    int GetBadgeCount(BadgeNotificationType type) const;
 
     void OnLoaded();
     int Last24SessionDay() const { return _last24SessionDay; }
     bool Paused() const { return _paused; }
     void SetPaused(bool paused);
+
+    // Focus and offline: the time away in the background is simulated by the loader; the reward timers see
+    // the whole time the game was closed.
+    void OnApplicationFocusChanged(bool active);
+    void CalculateOffline(double allTime, double offlineTime);
+    bool RunningInBackground() const { return _runningInBackground; }
+    long long QuietSteps(float step, long long limit) const override;
+    void SkipSteps(long long steps, float step) override;
 
     // Reward timers.
     bool DailyRewardAvailable() const;
@@ -84,7 +110,13 @@ private:
     void CreateRewardTimers();
     static void StartTimer(GameProgress& timer);
     static void StopTimer(GameProgress& timer);
-    void RecountBadge(int badge);
+    void RecountBadge(BadgeNotificationType badge);
+    void OnCameToBuilding(UnitModel* unit, BuildingModel* building);
+    // Follows a unit's arrival (when it heads for a building) and its stop.
+    void ListenToUnit(UnitModel* unit, bool arrival);
+    void ForgetUnit(UnitModel* unit);
+    // A unit that cannot move gives back its capacity slot and its building's pending value, and goes.
+    void ReleaseUnit(UnitModel* unit);
 
     GameProgress* _marauderCapacity = nullptr;
     GameProgress* _marauderProductionProgress = nullptr;
@@ -99,8 +131,24 @@ private:
     GameParam* _totalPlayTime = nullptr;
 
     BuildingsContainer* _buildings = nullptr;
+    UnitsContainer* _units = nullptr;
+    OrdersModel* _orders = nullptr;
+    BadgesModel* _badges = nullptr;
+
+    // What the game model holds for each marauder it sent out.
+    struct UnitLinks {
+        engine::EventHandle arrival = 0;
+        engine::EventHandle stopped = 0;
+        BuildingModel* building = nullptr;
+        double value = 0.0;
+        bool countsCapacity = false;
+    };
+    std::map<UnitModel*, UnitLinks> _unitLinks;
+    std::vector<std::unique_ptr<UnitCard>> _cards;
 
     bool _paused = false;
+    bool _runningInBackground = false;
+    engine::DateTime _wentBackgroundTime;
     engine::DateTime _firstSessionStart;
     std::string _firstSessionStartStr;
     int _last24SessionDay = 0;

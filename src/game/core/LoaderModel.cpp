@@ -22,6 +22,17 @@
 #include "framework/tools/Prefabs.h"
 #include "framework/ui/GameUI.h"
 #include "game/ui/SmallScreens.h"
+#include "game/core/GameSave.h"
+#include "game/core/CitySnapshot.h"
+#include "game/core/IStepSkipping.h"
+#include "engine/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include "game/meta/BadgesModel.h"
+#include "game/meta/OrdersModel.h"
+#include "game/units/UnitsContainer.h"
+#include "game/views/UnitView.h"
 
 namespace game {
 
@@ -48,6 +59,7 @@ void LoaderModel::StartLoading() {
 }
 
 void LoaderModel::OpenLoading() {
+    _loadingWindowOpen = true;
     _loadingWindow = framework::GameUI::GetBeforeInit<LoadingWindow>();
     if (!_loadingWindow) return;
     _loadingWindow->Open(_progress);
@@ -56,15 +68,18 @@ void LoaderModel::OpenLoading() {
         framework::LocalizationsContainer::Instance().Get("loading", framework::Localization::CurrentLanguage()));
 }
 
-void LoaderModel::Update(float /*deltaTime*/) {
+void LoaderModel::CloseLoading() {
+    _loadingWindowOpen = false;
+    if (_loadingWindow) _loadingWindow->Close();
+}
+
+void LoaderModel::Update(float deltaTime) {
     if (!_startError.empty()) return;
     switch (_state) {
     case LoaderState::None:
     case LoaderState::InitializingGameServices:
     case LoaderState::Finished: return;
-    case LoaderState::CalculatingBackground:
-        // The background step arrives with the offline catch-up.
-        return;
+    case LoaderState::CalculatingBackground: UpdateBackground(deltaTime); return;
     default: break;
     }
     if (_loadingActions.empty()) {
@@ -105,7 +120,7 @@ void LoaderModel::OnLoadingStateCompleted() {
     case LoaderState::Finishing:
         _loadingActions = {
             [] { framework::GameUI::Init(); },
-            nullptr,  // first save
+            [] { GameSave::Save(); },
             [this] { FrameDelay(); },
             [] { Models::Start(); },
             [this] { FastForward(); },
@@ -124,7 +139,7 @@ void LoaderModel::OnLoadingStateCompleted() {
 }
 
 void LoaderModel::OnLoaded() {
-    if (_loadingWindow) _loadingWindow->Close();
+    CloseLoading();
     LoadedEvent.Raise();
 }
 
@@ -133,8 +148,11 @@ void LoaderModel::CreateModels() {
     Models::Add<MathModel>(false, true);
     Models::Add<GameModel>(false, true);
     Models::Add<BuildingsContainer>(false, true);
+    Models::Add<UnitsContainer>(false, true);
+    Models::Add<OrdersModel>(false, true);
     Models::Add<InputModel>(false, true);
     Models::Add<SceneInteractionModel>(false, true);
+    Models::Add<BadgesModel>(false, true);
 }
 
 void LoaderModel::LoadBalance() {
@@ -152,23 +170,160 @@ void LoaderModel::LoadRoadGraph() {
     if (auto* pathFinding = PathFinding::Instance()) pathFinding->BuildConnections();
 }
 
-void LoaderModel::InitPool() { framework::Pool::Init(nullptr); }
+void LoaderModel::InitPool() {
+    framework::Pool::Init(nullptr);
+    framework::Pool::Spawn<UnitView>(10);
+}
 
 void LoaderModel::InitLocalization() {
     GameSettings::LanguageChangedEvent().Subscribe(
         [] { framework::Localization::ApplyLanguage(GameSettings::Language()); });
-    // The interface root's UpdateLocalization joins Localization::LanguageChangedEvent here.
-    framework::Localization::ApplyLanguage(GameSettings::Language());
     framework::Localization::LanguageChangedEvent().Subscribe([] { framework::GameUI::UpdateLocalization(); });
-    framework::Localization::ApplyLanguage(framework::Language::En);
+    framework::Localization::ApplyLanguage(GameSettings::Language());
 }
 
-void LoaderModel::LoadSave() {}
+void LoaderModel::LoadSave() {
+    if (!GameSave::Exists()) return;
+    const CitySnapshot* snapshot = GameSave::Load();
+    if (!snapshot) return;
+    // A save from before the end of the intro tutorial is read (its time counts) but not applied.
+    const GameModel* saved = snapshot->Game();
+    if (!saved || !saved->Flags.Has(GameFlag::TutorialFinished)) return;
+    snapshot->ApplyToModels();
+}
 
-void LoaderModel::CalculateOffline() {}
+void LoaderModel::CalculateOffline() {
+    const CitySnapshot* last = GameSave::LastLoaded();
+    GameModel* game = Models::Get<GameModel>();
+    if (!GameSave::Exists() || !last || !game) {
+        _fastForwardTime = 0.0f;
+        return;
+    }
+    const double allTime = engine::Clock::Now().SecondsSince(last->Time);
+    const double cap = game->GetParam(GameParamType::MaxOfflineTime, true)->Value();
+    CalculateOffline(allTime, allTime > cap ? cap : allTime);
+}
 
-void LoaderModel::FastForward() {}
+void LoaderModel::CalculateOffline(double allTime, double offlineTime) {
+    // Also a clock set back before the save: nothing is paid and no timer moves.
+    if (!(offlineTime >= 1.0)) return;
+    GameModel* game = Models::Get<GameModel>();
+    if (!game) return;
+    _offlineTime = static_cast<float>(offlineTime);
+    game->CalculateOffline(allTime, offlineTime);
+    const double before = game->Soft();
+    // The last second is covered by the fast-forward.
+    if (auto* buildings = Models::Get<BuildingsContainer>())
+        for (BuildingModel* b : buildings->All) b->CalculateOffline(offlineTime - 1.0, *game);
+    // The boosts and offers models advance by allTime here as they join the game:
+    // BoostsModel::CalculateOffline(allTime), then OfferModel::CalculateOffline(allTime).
+    _offlineValue = game->Soft() - before;
+}
 
-void LoaderModel::CalculateBackground(float /*backgroundTime*/) {}
+void LoaderModel::FastForward() {
+    if (std::fabs(_fastForwardTime) < 0.000001f) return;
+    Simulate(StepPasses(_fastForwardTime), false);
+    // Restored marauders took part in the fast-forward without views; now each gets one and walks on.
+    if (auto* units = Models::Get<UnitsContainer>())
+        if (auto* game = Models::Get<GameModel>())
+            for (UnitModel* unit : std::vector<UnitModel*>(units->GetUnits())) game->SpawnUnit(unit);
+}
+
+long long LoaderModel::StepPasses(float time) {
+    long long passes = 0;
+    float t = 0.0f;
+    while (t < time) {
+        const float next = t + FAST_FORWARD_STEP;
+        if (!(next > t)) {
+            // A single-precision sum this large no longer grows by a step: it would never reach the time.
+            passes += static_cast<long long>(std::ceil((static_cast<double>(time) - static_cast<double>(t)) /
+                                                       static_cast<double>(FAST_FORWARD_STEP)));
+            break;
+        }
+        t = next;
+        ++passes;
+    }
+    return passes;
+}
+
+std::vector<framework::BaseModel*> LoaderModel::SimulatedSet() {
+    std::vector<framework::BaseModel*> set;
+    auto add = [&set](framework::BaseModel* m) {
+        if (m) set.push_back(m);
+    };
+    add(Models::Get<GameModel>());
+    add(Models::Get<BuildingsContainer>());
+    add(Models::Get<UnitsContainer>());
+    // The boosts, boxes and offers models join here, in this order, as they join the game.
+    return set;
+}
+
+void LoaderModel::Simulate(long long passes, bool skipQuietRuns) {
+    const std::vector<framework::BaseModel*> set = SimulatedSet();
+    std::vector<IStepSkipping*> skipping;
+    for (auto* m : set) skipping.push_back(dynamic_cast<IStepSkipping*>(m));
+    // The question stops at the first busy model: later models (marauders on the street) are busy most
+    // often and answer at once, so they are asked first.
+    std::vector<IStepSkipping*> askOrder(skipping.rbegin(), skipping.rend());
+    const bool canSkip =
+        skipQuietRuns && std::all_of(skipping.begin(), skipping.end(), [](IStepSkipping* s) { return s; });
+    while (passes > 0) {
+        long long quiet = 0;
+        if (canSkip) {
+            // A bounded look ahead keeps each question cheap when quiet runs are short.
+            quiet = std::min(passes, QUIET_LOOKAHEAD_STEPS);
+            for (IStepSkipping* s : askOrder) {
+                quiet = std::min(quiet, s->QuietSteps(FAST_FORWARD_STEP, quiet));
+                if (quiet == 0) break;
+            }
+        }
+        if (quiet > 1) {
+            for (IStepSkipping* s : skipping) s->SkipSteps(quiet, FAST_FORWARD_STEP);
+            passes -= quiet;
+            continue;
+        }
+        for (auto* m : set) m->Update(FAST_FORWARD_STEP);
+        --passes;
+    }
+}
+
+void LoaderModel::CalculateBackground(float backgroundTime) {
+    if (_state != LoaderState::Finished) {
+        // The catch-up replaces the loader's work, so it never starts during loading.
+        engine::Log::Warning("The background time of {} s is not simulated: loading has not finished",
+                             backgroundTime);
+        return;
+    }
+    const float step = backgroundTime / 5.0f;
+    _loadingActions.clear();
+    for (int i = 0; i < 5; ++i) {
+        _loadingActions.emplace_back([this] { FrameDelay(); });
+        _loadingActions.emplace_back([this, step] { BackgroundStep(step); });
+    }
+    _progress = 0.0f;
+    _state = LoaderState::CalculatingBackground;
+    OpenLoading();
+}
+
+void LoaderModel::BackgroundStep(float time) {
+    _fastForwardTime = time;
+    const long long passes = StepPasses(time);
+    Simulate(passes, passes > LONG_PERIOD_STEPS);
+}
+
+void LoaderModel::UpdateBackground(float deltaTime) {
+    if (_progress >= 0.3f && !_loadingActions.empty()) {
+        _progress += 0.05f;
+        Action action = std::move(_loadingActions.front());
+        _loadingActions.erase(_loadingActions.begin());
+        if (action) action();
+        return;
+    }
+    _progress += 2.0f * deltaTime;
+    if (_progress > 1.0f) {
+        _state = LoaderState::Finished;
+        CloseLoading();
+    }
+}
 
 }  // namespace game

@@ -50,11 +50,27 @@ public:
     const std::string& StartError() const { return _startError; }
     float FastForwardTime() const { return _fastForwardTime; }
 
+    // Starts the catch-up of a background period over the next frames; before loading has finished the
+    // period is not simulated (loading always runs to its end first).
     void CalculateBackground(float backgroundTime);
+    bool LoadingWindowOpen() const { return _loadingWindowOpen; }
+
+    // Background periods above this many steps take runs of quiet steps at once; shorter ones, and the
+    // fast-forward at start, run every step as an ordinary update.
+    static constexpr long long LONG_PERIOD_STEPS = 3000;
+    static constexpr long long QUIET_LOOKAHEAD_STEPS = 2048;
+    // The passes of the step loop for a time: a single-precision sum of steps until it reaches the time.
+    // Where the sum stops growing (very long periods) the passes still left are counted in double.
+    static long long StepPasses(float time);
+    // The models of the catch-up, in update order: those of them that are registered.
+    static std::vector<framework::BaseModel*> SimulatedSet();
+    // passes updates of the simulated set with FAST_FORWARD_STEP each.
+    static void Simulate(long long passes, bool skipQuietRuns);
 
     // The loader's own actions.
     void LoadSave();
     void CalculateOffline();
+    void CalculateOffline(double allTime, double offlineTime);
     void FastForward();
     void FrameDelay() {}
     void LoadBalance();
@@ -68,6 +84,9 @@ private:
     void OpenLoading();
     void OnLoadingStateCompleted();
     void OnLoaded();
+    void UpdateBackground(float deltaTime);
+    void BackgroundStep(float time);
+    void CloseLoading();
 
     std::map<LoaderState, float> _stateWeights;
     std::vector<Action> _loadingActions;
@@ -78,6 +97,7 @@ private:
     float _offlineTime = 0.0f;
     double _offlineValue = 0.0;
     LoaderState _state = LoaderState::None;
+    bool _loadingWindowOpen = false;
     std::string _startError;
 };
 

@@ -5,13 +5,14 @@
 #include "engine/Storage.h"
 #include "framework/model/Models.h"
 #include "game/core/GameModel.h"
+#include "game/core/GameSave.h"
+#include "game/core/GamePrefabs.h"
 #include "game/core/GameSounds.h"
 #include "game/input/GameCamera.h"
 #include "engine/Tween.h"
 #include "framework/tools/Prefabs.h"
 #include "framework/ui/GameUI.h"
 #include "game/ui/SmallScreens.h"
-#include "game/ui/UITemplates.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ MainGame::~MainGame() {
 void MainGame::Reset() {
     _root = nullptr;
     SettingsWindow::BindSettings(nullptr);
+    _rootUnit = nullptr;
     _active = true;
 }
 
@@ -33,12 +35,9 @@ void MainGame::Start() {
     engine::Time::SetVSyncCount(0);
     engine::Time::SetTargetFrameRate(60);
     _root = &transform();
+    _rootUnit = &engine::GameObject::Create("UnitViewContainer", _root)->transform();
+    SetGamePrefabs();
     if (!GameSounds::Instance()) GameSounds::Create(_root);
-    framework::Prefabs::SetAsset([] {
-        TemplateList templates;
-        AddUITemplates(templates);
-        return templates;
-    });
     framework::GameUI::CreateRoot();
     _loader = Models::Add<LoaderModel>(false, true);
     if (!_loader) _loader = Models::Get<LoaderModel>();
@@ -60,6 +59,7 @@ void MainGame::Update() {
     if (auto* camera = GameCamera::Instance()) camera->UpdateMe(dt);
     Models::Update(dt);
     framework::GameUI::UpdateMe(dt);
+    GameSave::Update(dt);
 }
 
 void MainGame::LateUpdate() {
@@ -75,6 +75,7 @@ void MainGame::OnApplicationFocusChanged(bool active) {
     _active = active;
     // Leaving the foreground is the quiet moment to fold the store's log back into the database.
     if (!active) engine::Storage::Checkpoint();
+    if (auto* game = Models::Get<GameModel>()) game->OnApplicationFocusChanged(active);
 }
 
 }  // namespace game

@@ -14,6 +14,8 @@ public:
     ~MainGame() override;
 
     static engine::Transform* Root() { return _root; }
+    // The parent of every marauder view.
+    static engine::Transform* RootUnit() { return _rootUnit; }
     static bool Active() { return _active; }
     static void SetActive(bool active) { _active = active; }
     LoaderModel* Loader() const { return _loader; }
@@ -34,6 +36,7 @@ private:
     LoaderModel* _loader = nullptr;
     engine::EventHandle _focusHandle = 0;
     static inline engine::Transform* _root = nullptr;
+    static inline engine::Transform* _rootUnit = nullptr;
     static inline bool _active = true;
 };
 

@@ -4,6 +4,8 @@
 #include "game/dev/InputCommands.h"
 #include "game/dev/RoadsCommands.h"
 #include "game/dev/UICommands.h"
+#include "game/dev/SaveCommands.h"
+#include "game/dev/UnitsCommands.h"
 
 namespace game {
 
@@ -18,6 +20,8 @@ void RegisterGameCommands() {
     RegisterBuildingCommands();
     RegisterRoadsCommands();
     RegisterUICommands();
+    RegisterSaveCommands();
+    RegisterUnitsCommands();
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "framework/model/Models.h"
 #include "framework/tools/Random.h"
 #include "framework/tools/TypeName.h"
+#include "game/core/GameSave.h"
 #include "game/core/GameSettings.h"
 #include "game/core/VibratorModel.h"
 #include "game/dev/GameCommands.h"
@@ -25,6 +26,7 @@
 #include "game/core/GameBalance.h"
 #include "game/core/MathModel.h"
 #include "game/numbers/PrettyPrint.h"
+#include "game/views/UnitView.h"
 
 namespace game {
 namespace {
@@ -143,10 +145,12 @@ void ResetAll() {
     engine::ResetEngine();
     MainGame::Reset();
     GameSettings::Reset();
+    GameSave::Reset();
     VibratorModel::Reset();
     framework::SingletonAsset<GameBalance>::Reset();
     MathModel::Reset();
     PrettyPrint::Reset();
+    UnitView::Reset();
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(options)) {

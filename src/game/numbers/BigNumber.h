@@ -39,6 +39,14 @@ public:
         UpdatedEvent.Raise();
     }
     void Change(const BigNumber& delta) { Change(delta.Value()); }
+    // The same as times calls of Change(delta), with one event at the end.
+    void ChangeRepeated(double delta, long long times) {
+        for (long long i = 0; i < times; ++i) {
+            _sourceValue += delta;
+            _value += delta;
+        }
+        UpdatedEvent.Raise();
+    }
     void SetSourceValue(double value) { _sourceValue = value; }
 
     // Boosts: anything with GetBoostedValue(double) -> double, held by value or by pointer.

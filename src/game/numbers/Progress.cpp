@@ -30,6 +30,26 @@ void Progress::Change(double delta, bool checkProgress) {
     if (checkProgress) CheckProgress();
 }
 
+long long Progress::QuietChanges(double delta, long long limit) const {
+    if (_state != State::Active) return limit;
+    const double step = (_deltaK ? _deltaK->Value() : 1.0) * delta;
+    const double target = _target->Value();
+    double value = _current->Value();
+    long long quiet = 0;
+    while (quiet < limit) {
+        value += step;
+        if (!(value < target)) break;
+        ++quiet;
+    }
+    return quiet;
+}
+
+void Progress::SkipChanges(double delta, long long steps) {
+    if (_state != State::Active || steps <= 0) return;
+    _current->ChangeRepeated((_deltaK ? _deltaK->Value() : 1.0) * delta, steps);
+    CheckProgress();
+}
+
 void Progress::CheckProgress() {
     if (_state != State::Active) return;
     if (_current->Value() < _target->Value()) {

@@ -26,6 +26,11 @@ public:
 
     void Change(double delta, bool checkProgress = true);
     void Change(const BigNumber& delta) { Change(delta.Value(), true); }
+    // How many of the next Change(delta, true) calls (at most limit) leave it below its target, so that
+    // nothing completes; limit when it is not active.
+    long long QuietChanges(double delta, long long limit) const;
+    // The same as steps calls of Change(delta, true) that all stay below the target.
+    void SkipChanges(double delta, long long steps);
     void SetValue(double value) { _current->SetValue(value); }
     void CheckProgress();
     void SetState(State state);

@@ -136,7 +136,9 @@ TEST_F(BuildingsTest, FromLockedToARunningCycleAndBack) {
     std::vector<BuildingState> seen;
     b.StateChangedEvent.Subscribe([&](BuildingState s) {
         seen.push_back(s);
-        if (s == BuildingState::WaitingForMarauders) EXPECT_EQ(Soft(), price);  // state first, then the price
+        if (s == BuildingState::WaitingForMarauders) {
+            EXPECT_EQ(Soft(), price);  // state first, then the price
+        }
     });
     b.Build();
     EXPECT_EQ(Soft(), 0);

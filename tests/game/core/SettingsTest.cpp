@@ -215,7 +215,8 @@ TEST_F(GameStartTest, QuitEndsTheRunAndTheNextRunIsANewLaunch) {
         EXPECT_EQ(out.str(), "");  // nothing after quit ran
     }
     game::ScenarioRunner runner(testing_support::TestOptions(data));
-    EXPECT_EQ(runner.Dump()["stored_keys"], engine::Json::parse(R"(["settings"])"));
+    // The first save of the earlier run is there; quit added nothing after it.
+    EXPECT_EQ(runner.Dump()["stored_keys"], engine::Json::parse(R"(["city_snapshot","settings"])"));
     ASSERT_TRUE(runner.RunUntilLoaded());
     EXPECT_TRUE(GameSettings::IsMuteMusic());
     EXPECT_EQ(GameSettings::Language(), Language::En);

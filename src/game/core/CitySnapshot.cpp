@@ -1,0 +1,216 @@
+#include "game/core/CitySnapshot.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "game/core/GameModel.h"
+
+namespace game {
+namespace {
+
+// The path of the first number in j that is not finite, or none.
+std::optional<std::string> FindNonFinite(const engine::Json& j, const std::string& path) {
+    if (j.is_number_float()) {
+        if (!std::isfinite(j.get<double>())) return path.empty() ? "/" : path;
+    } else if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (auto p = FindNonFinite(it.value(), path + "/" + it.key())) return p;
+    } else if (j.is_array()) {
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (auto p = FindNonFinite(j[i], path + "/" + std::to_string(i))) return p;
+    }
+    return std::nullopt;
+}
+
+// Compares a stored form with what its reader understood of it: every member the reader knows must hold
+// the kind it writes. A reader keeps its default for a member of the wrong kind, so without this a broken
+// member would silently become a fresh value.
+std::string CheckKinds(const engine::Json& stored, const engine::Json& understood, const std::string& path) {
+    const auto where = [&] { return path.empty() ? std::string("/") : path; };
+    if (understood.is_null()) return {};
+    if (understood.is_object()) {
+        if (!stored.is_object()) return fmt::format("{}: wanted an object, found {}", where(), stored.type_name());
+        for (auto it = understood.begin(); it != understood.end(); ++it) {
+            auto s = stored.find(it.key());
+            if (s == stored.end()) continue;
+            if (auto e = CheckKinds(*s, it.value(), path + "/" + it.key()); !e.empty()) return e;
+        }
+        return {};
+    }
+    if (understood.is_array()) {
+        if (!stored.is_array()) return fmt::format("{}: wanted an array, found {}", where(), stored.type_name());
+        const std::size_t n = std::min(stored.size(), understood.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (auto e = CheckKinds(stored[i], understood[i], path + "/" + std::to_string(i)); !e.empty()) return e;
+        return {};
+    }
+    if (understood.is_number()) {
+        if (!stored.is_number()) return fmt::format("{}: wanted a number, found {}", where(), stored.type_name());
+        if (understood.is_number_integer() && stored.is_number_float()) {
+            const double d = stored.get<double>();
+            if (d != std::trunc(d) || std::fabs(d) > 2147483647.0)
+                return fmt::format("{}: wanted a whole number, found {}", where(), stored.dump());
+        }
+        return {};
+    }
+    if (understood.is_string() && !stored.is_string())
+        return fmt::format("{}: wanted a string, found {}", where(), stored.type_name());
+    if (understood.is_boolean() && !stored.is_boolean())
+        return fmt::format("{}: wanted a boolean, found {}", where(), stored.type_name());
+    return {};
+}
+
+const std::string EMPTY;
+const std::any NO_MODEL;
+
+}  // namespace
+
+std::size_t CitySnapshot::IndexOf(std::string_view member) {
+    for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i)
+        if (MODEL_MEMBERS[i] == member) return i;
+    return MODEL_MEMBERS.size();
+}
+
+bool CitySnapshot::OnBeforeSerialize(std::string& error) {
+    for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) {
+        _texts[i].clear();
+        const SnapshotPart* part = SnapshotParts::Find(MODEL_MEMBERS[i]);
+        if (!part) continue;
+        std::optional<engine::Json> j = part->write();
+        if (!j) continue;
+        if (auto bad = FindNonFinite(*j, "")) {
+            error = fmt::format("{}{}: a number that is not finite", MODEL_MEMBERS[i], *bad);
+            return false;
+        }
+        _texts[i] = j->dump();
+    }
+    _timeStr = Time.ToString();
+    return true;
+}
+
+engine::Json CitySnapshot::ToJson() const {
+    engine::Json j = engine::Json::object();
+    for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) j[std::string(MODEL_MEMBERS[i])] = _texts[i];
+    j[std::string(TIME_MEMBER)] = _timeStr;
+    return j;
+}
+
+std::optional<CitySnapshot> CitySnapshot::Read(std::string_view text, std::string& error) {
+    std::string parseError;
+    auto root = engine::ParseJson(text, parseError);
+    if (!root) {
+        error = "not JSON: " + parseError;
+        return std::nullopt;
+    }
+    if (!root->is_object()) {
+        error = fmt::format("/: wanted an object, found {}", root->type_name());
+        return std::nullopt;
+    }
+    CitySnapshot snapshot;
+    // Members this build does not know are ignored; a missing model text reads as empty.
+    for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) {
+        auto it = root->find(std::string(MODEL_MEMBERS[i]));
+        if (it == root->end()) continue;
+        if (!it->is_string()) {
+            error = fmt::format("{}: wanted a string, found {}", MODEL_MEMBERS[i], it->type_name());
+            return std::nullopt;
+        }
+        snapshot._texts[i] = it->get<std::string>();
+    }
+    auto time = root->find(std::string(TIME_MEMBER));
+    if (time == root->end() || !time->is_string()) {
+        error = fmt::format("{}: wanted a string, found {}", TIME_MEMBER,
+                            time == root->end() ? "nothing" : time->type_name());
+        return std::nullopt;
+    }
+    snapshot._timeStr = time->get<std::string>();
+    if (!snapshot.OnAfterDeserialize(error)) return std::nullopt;
+    return snapshot;
+}
+
+bool CitySnapshot::OnAfterDeserialize(std::string& error) {
+    for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) {
+        const std::string_view member = MODEL_MEMBERS[i];
+        _models[i].reset();
+        if (_texts[i].empty()) continue;
+        std::string parseError;
+        auto j = engine::ParseJson(_texts[i], parseError);
+        if (!j) {
+            error = fmt::format("{}: not JSON: {}", member, parseError);
+            return false;
+        }
+        if (!j->is_object()) {
+            error = fmt::format("{}/: wanted an object, found {}", member, j->type_name());
+            return false;
+        }
+        const SnapshotPart* part = SnapshotParts::Find(member);
+        if (!part) continue;  // kept as text: this build has no model for it
+        if (auto bad = FindNonFinite(*j, "")) {
+            error = fmt::format("{}{}: a number that is not finite", member, *bad);
+            return false;
+        }
+        // Readers do not throw on kinds they check, but a reader of another model may; a broken save is
+        // then reported like any other.
+        try {
+            std::any model = part->read(*j);
+            if (auto e = CheckKinds(*j, part->rewrite(model), ""); !e.empty()) {
+                error = fmt::format("{}{}", member, e);
+                return false;
+            }
+            if (part->check)
+                if (auto e = part->check(*j); !e.empty()) {
+                    error = fmt::format("{}{}", member, e);
+                    return false;
+                }
+            _models[i] = std::move(model);
+        } catch (const engine::Json::exception& ex) {
+            error = fmt::format("{}: {}", member, ex.what());
+            return false;
+        }
+    }
+    auto parsed = engine::DateTime::Parse(_timeStr);
+    if (!parsed) {
+        error = fmt::format("{}: \"{}\" is not a time stamp", TIME_MEMBER, _timeStr);
+        return false;
+    }
+    Time = *parsed;
+    return true;
+}
+
+const std::string& CitySnapshot::MemberText(std::string_view member) const {
+    if (member == TIME_MEMBER) return _timeStr;
+    const std::size_t i = IndexOf(member);
+    return i < _texts.size() ? _texts[i] : EMPTY;
+}
+
+const std::any& CitySnapshot::ReadModel(std::string_view member) const {
+    const std::size_t i = IndexOf(member);
+    return i < _models.size() ? _models[i] : NO_MODEL;
+}
+
+const GameModel* CitySnapshot::Game() const {
+    const auto* stored = Stored<GameModel>();
+    return stored ? stored->get() : nullptr;
+}
+
+void CitySnapshot::ApplyToModels() const {
+    for (std::string_view member : APPLY_ORDER) {
+        const std::any& model = ReadModel(member);
+        if (!model.has_value()) continue;
+        if (const SnapshotPart* part = SnapshotParts::Find(member)) part->apply(model);
+    }
+}
+
+engine::Json CitySnapshot::ToReadableJson() const {
+    engine::Json j = engine::Json::object();
+    for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) {
+        std::string ignored;
+        auto parsed = _texts[i].empty() ? std::nullopt : engine::ParseJson(_texts[i], ignored);
+        j[std::string(MODEL_MEMBERS[i])] = parsed ? *parsed : engine::Json(_texts[i]);
+    }
+    j[std::string(TIME_MEMBER)] = _timeStr;
+    return j;
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+// The saved record of the whole city: the save time and the stored form of every persistent model, each
+// embedded as a JSON text.
+#include <any>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/DateTime.h"
+#include "engine/Json.h"
+#include "game/core/SnapshotParts.h"
+
+namespace game {
+
+class GameModel;
+
+class CitySnapshot {
+public:
+    // The stored members, in their stored order; the time text comes last.
+    static constexpr std::array<std::string_view, 7> MODEL_MEMBERS{
+        "_gameStr", "_buildingsStr", "_unitsStr", "_boostsStr", "_cardsStr", "_boxesStr", "_offersStr"};
+    static constexpr std::string_view TIME_MEMBER = "_timeStr";
+    // The order in which a read snapshot is copied into the live models.
+    static constexpr std::array<std::string_view, 7> APPLY_ORDER{
+        "_gameStr", "_buildingsStr", "_cardsStr", "_unitsStr", "_boostsStr", "_boxesStr", "_offersStr"};
+
+    // When the snapshot was made (local time).
+    engine::DateTime Time;
+
+    // Each registered live model to its text, in stored order, and the time to its text. False, with the
+    // reason in error, when a model's stored form holds a number that is not finite (it would be written as
+    // null and the save could not be read back).
+    bool OnBeforeSerialize(std::string& error);
+    // The stored record: exactly the eight strings, in order.
+    engine::Json ToJson() const;
+
+    // Reads a stored text: the record, then every embedded text into a fresh unregistered model, then the
+    // time. None, with the member, JSON path and reason in error, when anything cannot be read: a text that
+    // is not JSON, a member of the wrong type, a number that is not finite or a time that does not parse.
+    static std::optional<CitySnapshot> Read(std::string_view text, std::string& error);
+
+    const std::string& MemberText(std::string_view member) const;
+    const std::string& TimeText() const { return _timeStr; }
+    // The model read from a member text; none when the text was empty or the model is not in the save.
+    const std::any& ReadModel(std::string_view member) const;
+    template <class Model>
+    auto Stored() const {
+        return SnapshotParts::Stored<Model>(ReadModel(SnapshotParts::MemberOf<Model>()));
+    }
+    const GameModel* Game() const;
+
+    // Copies every read model into its live model, in APPLY_ORDER.
+    void ApplyToModels() const;
+
+    // The record with each embedded text parsed into an object (an empty text stays an empty string).
+    engine::Json ToReadableJson() const;
+
+private:
+    bool OnAfterDeserialize(std::string& error);
+    static std::size_t IndexOf(std::string_view member);
+
+    std::array<std::string, 7> _texts;
+    std::string _timeStr;
+    std::array<std::any, 7> _models;
+};
+
+}  // namespace game

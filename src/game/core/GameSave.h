@@ -1,0 +1,86 @@
+#pragma once
+// Writes the city snapshot every few seconds of play and after important actions, reads it at start, and
+// keeps the last snapshot read, whose time the offline income uses.
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Json.h"
+#include "game/core/CitySnapshot.h"
+#include "game/numbers/GameParam.h"
+#include "game/numbers/GameProgress.h"
+
+namespace game {
+
+class GameSave {
+public:
+    static constexpr std::string_view KEY = "city_snapshot";
+    static constexpr std::string_view KEY_BACKUP = "city_snapshot_backup";
+    // The last stored text that could not be read, kept for a look by hand.
+    static constexpr std::string_view KEY_UNREADABLE = "city_snapshot_unreadable";
+    static constexpr float SAVE_DELAY = 3.0f;
+
+    // A new snapshot of the live models, stored at once.
+    static void Save();
+    // Stores the snapshot under KEY and flushes. False (with an error line, the old save kept) when the
+    // snapshot cannot be written.
+    static bool Save(CitySnapshot& snapshot);
+    // The periodic save; called once per game frame with the scaled frame time.
+    static void Update(float deltaTime);
+
+    static bool Exists();
+    static bool BackupExists();
+    // The stored snapshot, remembered as LastLoaded; none without a save. A text that cannot be read is
+    // copied to KEY_UNREADABLE and the backup is read instead; a text read well becomes the backup.
+    static const CitySnapshot* Load();
+    static const CitySnapshot* LastLoaded() { return _lastLoaded ? &*_lastLoaded : nullptr; }
+    static void DeleteSave();
+    static void Backup();
+    static void Restore();
+
+    static float SaveDelay() { return _saveDelay; }
+    // 0 turns the periodic save off.
+    static void SetSaveDelay(float seconds) { _saveDelay = seconds; }
+
+    // The list copies by kind used when the game model is restored.
+    static void CopyFrom(std::vector<std::shared_ptr<GameParam>>& destination,
+                         const std::vector<std::shared_ptr<GameParam>>& source);
+    static void CopyFrom(std::vector<std::unique_ptr<GameProgress>>& destination,
+                         const std::vector<std::unique_ptr<GameProgress>>& source);
+
+    // Generic list conversions: each element's JSON text, and records read back from such texts.
+    template <class T>
+    static std::vector<std::string> CollectionToJsons(const std::vector<T>& list) {
+        std::vector<std::string> out;
+        out.reserve(list.size());
+        for (const T& item : list) out.push_back(engine::Json(item).dump());
+        return out;
+    }
+    template <class T>
+    static std::vector<T> CollectionFromJsons(std::vector<std::string>& texts, bool clear) {
+        std::vector<T> out;
+        for (const std::string& text : texts) {
+            std::string error;
+            auto j = engine::ParseJson(text, error);
+            T item{};
+            if (j) from_json(*j, item);
+            out.push_back(std::move(item));
+        }
+        if (clear) texts.clear();
+        return out;
+    }
+
+    // Back to program start.
+    static void Reset();
+
+private:
+    static std::optional<CitySnapshot> ReadKey(std::string_view key, const std::string& text);
+
+    static inline float _saveDelay = SAVE_DELAY;
+    static inline std::optional<CitySnapshot> _lastLoaded;
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// Counts, per HUD button that can carry a badge, how many things wait for the player there.
+#include <map>
+#include <vector>
+
+#include "framework/model/BaseModel.h"
+#include "game/meta/BadgeNotificationType.h"
+
+namespace game {
+
+class BuildingsContainer;
+class GameModel;
+
+class BadgesModel : public framework::BaseModel {
+public:
+    BadgesModel();
+
+    framework::BaseModel* Start() override;
+    using framework::BaseModel::Update;
+    void Update(BadgeNotificationType type) { UpdateBadgeCounts(type); }
+    // One type: count, store and redraw it. None: count and store every type, redraw nothing.
+    void UpdateBadgeCounts(BadgeNotificationType type);
+    int GetCount(BadgeNotificationType type) const;
+
+private:
+    int Count(BadgeNotificationType type) const;
+
+    std::vector<BadgeNotificationType> _allTypes;
+    std::map<BadgeNotificationType, int> _counts;
+    GameModel* _game = nullptr;
+    BuildingsContainer* _buildings = nullptr;
+};
+
+}  // namespace game

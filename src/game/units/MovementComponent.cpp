@@ -1,0 +1,232 @@
+#include "game/units/MovementComponent.h"
+
+#include <cmath>
+
+#include "engine/Log.h"
+#include "framework/model/Models.h"
+#include "game/buildings/BuildingModel.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/roads/Node.h"
+#include "game/roads/NodesContainer.h"
+#include "game/roads/PathFinding.h"
+#include "game/units/UnitModel.h"
+#include "game/views/BuildingAsset.h"
+#include "game/views/BuildingView.h"
+#include "game/views/UnitView.h"
+
+namespace game {
+
+MovementComponent::MovementComponent(UnitModel* unit) : BaseComponentT<UnitModel>(unit) {}
+
+void MovementComponent::Start() {
+    _buildings = framework::Models::Get<BuildingsContainer>();
+    _view = TypedModel()->View();
+    _pathFinding = PathFinding::Instance();
+}
+
+PathFinding* MovementComponent::Paths() {
+    if (!_pathFinding) _pathFinding = PathFinding::Instance();
+    return _pathFinding;
+}
+
+BuildingsContainer* MovementComponent::Buildings() {
+    if (!_buildings) _buildings = framework::Models::Get<BuildingsContainer>();
+    return _buildings;
+}
+
+bool MovementComponent::MoveFromToBuilding(int from, int to) {
+    BuildingsContainer* buildings = Buildings();
+    PathFinding* paths = Paths();
+    BuildingModel* target = buildings ? buildings->GetBuilding(to) : nullptr;
+    BuildingModel* origin = buildings ? buildings->GetBuilding(from) : nullptr;
+    Node* start = origin ? origin->GetSpawnNode() : nullptr;
+    if (!paths || !start) return StartMovement({}, target);
+    Node* destination = target ? target->GetNode() : paths->GetRandomNode(start, nullptr);
+    return StartMovement(paths->GetPath(start, destination), target);
+}
+
+bool MovementComponent::MoveFromNodeIdToBuilding(int from, int to, int buildingId) {
+    PathFinding* paths = Paths();
+    BuildingsContainer* buildings = Buildings();
+    if (!paths) return StartMovement({}, nullptr);
+    std::optional<NodesConnection> connection = paths->GetNodeId(from, to);
+    BuildingModel* target = buildingId > 0 && buildings ? buildings->GetBuilding(buildingId) : nullptr;
+    Node* destination = target ? target->GetNode() : nullptr;
+    if (!connection && target && target->View() && target->View()->Asset()) {
+        if (const NodesContainer* own = target->View()->Asset()->GetNodesContainer()) {
+            for (const NodesConnection& c : own->Connections()) {
+                if (!c.From || !c.To) continue;
+                const int a = c.From->Id(), b = c.To->Id();
+                if ((a == from && b == to) || (a == to && b == from)) {
+                    connection = c;
+                    break;
+                }
+            }
+        }
+    }
+    if (!connection) return RestartFromBase(from, to, buildingId);
+    Node* start = connection->From->Id() == from ? connection->From : connection->To;
+    if (!target) {
+        // No building to go to: walk this road to its other end, then wander on.
+        Node* other = start == connection->From ? connection->To : connection->From;
+        return StartMovement(paths->GetPath(start, other), nullptr);
+    }
+    return StartMovement(paths->GetPath(start, destination), target);
+}
+
+bool MovementComponent::MoveFromToNodesId(int from, int to) {
+    PathFinding* paths = Paths();
+    if (!paths) return StartMovement({}, nullptr);
+    const std::optional<NodesConnection> connection = paths->GetNodeId(from, to);
+    if (!connection) return RestartFromBase(from, to, -1);
+    // The road's stored direction decides where the unit goes.
+    return StartMovement(paths->GetPath(connection->From, connection->To), nullptr);
+}
+
+bool MovementComponent::RestartFromBase(int from, int to, int buildingId) {
+    BuildingsContainer* buildings = Buildings();
+    BuildingModel* base = buildings ? buildings->GetBuilding(0) : nullptr;
+    Node* spawn = base ? base->GetSpawnNode() : nullptr;
+    engine::Log::Warning("No road joins nodes {} and {}: the marauder starts again from the base", from, to);
+    UnitModel* unit = TypedModel();
+    const glm::vec3 before = unit->StoredPosition();
+    unit->PlaceAtNode(spawn);
+    if (MoveFromToBuilding(0, buildingId > 0 ? buildingId : -1)) return true;
+    unit->SetPosition(before);
+    return false;
+}
+
+bool MovementComponent::StartMovement(const std::vector<Node*>& path) { return StartMovement(path, _building); }
+
+bool MovementComponent::StartMovement(const std::vector<Node*>& path, BuildingModel* building) {
+    if (path.empty()) {
+        engine::Log::Error("Empty path");
+        if (_currentNodesPath.empty() && !_stopped) {
+            _stopped = true;
+            StoppedEvent.Raise();
+        }
+        return false;
+    }
+    _stopped = false;
+    Clear();
+    _view = TypedModel()->View();
+    _building = building;
+    _currentNodesPath = path;
+    _previewNode = path.front();
+    _destNode = path.back();
+    ProcessNextNode(true);
+    TypedModel()->Flags().Set(building ? UnitFlag::Running : UnitFlag::Walking);
+    StartedEvent.Raise();
+    return true;
+}
+
+void MovementComponent::ProcessNextNode(bool removeFirstNode) {
+    Node* reached = nullptr;
+    if (removeFirstNode && !_currentNodesPath.empty()) {
+        reached = _currentNodesPath.front();
+        PlayNodeAnimation(reached);
+        if (_currentNodesPath.size() > 1) _previewNode = reached;
+        _currentNodesPath.erase(_currentNodesPath.begin());
+    }
+    if (_currentNodesPath.empty()) {
+        if (_building) {
+            Finish();
+            return;
+        }
+        // Wandering: on to a neighbour, not straight back where it came from.
+        Node* here = reached ? reached : _nextNode;
+        PathFinding* paths = Paths();
+        Node* next = paths && here ? paths->GetRandomNode(here, _previewNode) : nullptr;
+        StartMovement(paths && next ? paths->GetPath(here, next) : std::vector<Node*>{}, nullptr);
+        return;
+    }
+    UnitModel* unit = TypedModel();
+    _nextNode = _currentNodesPath.front();
+    _nextNodePos = _nextNode->Position();
+    const glm::vec3 offset = _nextNodePos - unit->StoredPosition();
+    _nextNodeSqrDist = glm::dot(offset, offset);
+    // Standing on the node already: no direction, and the next step counts it as reached.
+    _nextNodeDir = _nextNodeSqrDist > 0 ? offset / std::sqrt(_nextNodeSqrDist) : glm::vec3(0.0f);
+    if (_view) _view->UpdateViewDirection(_nextNodeDir);
+    unit->SaveNodes(_previewNode ? _previewNode->Id() : _nextNode->Id(), _nextNode->Id());
+}
+
+void MovementComponent::PlayNodeAnimation(Node* node) {
+    UnitModel* unit = TypedModel();
+    const AnimationType type = node->GetAnimationType();
+    auto play = [&](UnitFlag flag) {
+        // Without a view (headless tools) the flag is set here, as the view would.
+        if (_view)
+            _view->PlayAnimation(type);
+        else
+            unit->Flags().Set(flag);
+    };
+    switch (type) {
+    case AnimationType::Jump:
+    case AnimationType::BracedHang:
+        play(type == AnimationType::Jump ? UnitFlag::Jump : UnitFlag::BracedHang);
+        _speed *= 0.5f;
+        _unitMoveDelay = node->AnimationDuration();
+        _destructionDelay = DESTRUCTION_DELAY;
+        break;
+    case AnimationType::Kick: {
+        BuildingAsset* asset = _building && _building->View() ? _building->View()->Asset() : nullptr;
+        // Only the first marauder at a building's kick node kicks; later ones run through.
+        if (asset && !asset->HasAnimationNode(node)) {
+            asset->AddAnimationNode(node);
+            play(UnitFlag::Kick);
+            _unitMoveDelay = node->AnimationDuration();
+            _speed *= 0.5f;
+        }
+        _destructionDelay = DESTRUCTION_DELAY;
+        break;
+    }
+    default: break;
+    }
+}
+
+void MovementComponent::Finish() {
+    TypedModel()->Flags().Clear(UnitFlag::Walking);
+    Node* destination = _destNode;
+    BuildingModel* building = _building;
+    // Cleared before the report, so whoever handles the arrival sees a unit at rest.
+    Clear();
+    FinishedEvent.Raise(destination, building);
+}
+
+void MovementComponent::Clear() {
+    _destNode = nullptr;
+    _nextNode = nullptr;
+    _previewNode = nullptr;
+    _currentNodesPath.clear();
+}
+
+void MovementComponent::UpdateUnitMove(float deltaTime) {
+    if (_unitMoveDelay > 0) _unitMoveDelay -= deltaTime;
+}
+
+void MovementComponent::UpdateDestruction(float deltaTime) {
+    if (_destructionDelay <= 0) return;
+    _destructionDelay -= deltaTime;
+    if (_destructionDelay <= 0 && _building) _building->ActivateNextDestruction();
+}
+
+void MovementComponent::Update(float deltaTime) {
+    UpdateUnitMove(deltaTime);
+    UpdateDestruction(deltaTime);
+    // A unit with no speed yet reaches nothing: comparing equal distances would count the node as reached.
+    if (!IsMoving() || _speed <= 0) return;
+    UnitModel* unit = TypedModel();
+    const glm::vec3 candidate = unit->StoredPosition() + _nextNodeDir * (_speed * deltaTime);
+    const glm::vec3 left = candidate - _nextNodePos;
+    const float remaining = glm::dot(left, left);
+    if (remaining < _nextNodeSqrDist) {
+        _nextNodeSqrDist = remaining;
+        unit->SetPosition(candidate);
+    } else {
+        // Reached: stay put this frame and head for the next node from here, never snapping onto it.
+        ProcessNextNode(true);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#pragma once
+// Walks a marauder along a road path node by node: kicks, jumps and hangs on animated nodes, stands still
+// for them, and triggers the target building's next destruction step half a second later.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Event.h"
+#include "framework/model/BaseModel.h"
+
+namespace game {
+
+class BuildingModel;
+class BuildingsContainer;
+class Node;
+class PathFinding;
+class UnitModel;
+class UnitView;
+
+class MovementComponent : public framework::BaseComponentT<UnitModel> {
+public:
+    static constexpr float DESTRUCTION_DELAY = 0.5f;
+
+    explicit MovementComponent(UnitModel* unit);
+
+    bool IsMoving() const { return !_currentNodesPath.empty() && _unitMoveDelay <= 0; }
+    // The last movement could not start and there is no path left: the unit stands for good.
+    bool IsStopped() const { return _stopped; }
+
+    void Start() override;
+    void Update(float deltaTime) override;
+    void UpdateUnitMove(float deltaTime);
+    void UpdateDestruction(float deltaTime);
+
+    void SetSpeed(float value) { _speed = value; }
+    float Speed() const { return _speed; }
+
+    // Each returns whether a movement started; on false nothing changes.
+    bool MoveFromToBuilding(int from, int to);
+    bool MoveFromNodeIdToBuilding(int from, int to, int buildingId);
+    bool MoveFromToNodesId(int from, int to);
+    bool StartMovement(const std::vector<Node*>& path);
+    void Clear();
+
+    BuildingModel* Building() const { return _building; }
+    Node* NextNode() const { return _nextNode; }
+    Node* PreviewNode() const { return _previewNode; }
+    Node* DestNode() const { return _destNode; }
+    const std::vector<Node*>& CurrentPath() const { return _currentNodesPath; }
+    float UnitMoveDelay() const { return _unitMoveDelay; }
+    float DestructionDelay() const { return _destructionDelay; }
+
+    engine::Event<> StartedEvent;
+    engine::Event<Node*, BuildingModel*> FinishedEvent;
+    // A movement could not start and the unit has no path left.
+    engine::Event<> StoppedEvent;
+
+private:
+    bool StartMovement(const std::vector<Node*>& path, BuildingModel* building);
+    void ProcessNextNode(bool removeFirstNode);
+    void PlayNodeAnimation(Node* node);
+    void Finish();
+    PathFinding* Paths();
+    BuildingsContainer* Buildings();
+    // The restart when stored node ids no longer name a road: from the base, towards the building if it exists.
+    bool RestartFromBase(int from, int to, int buildingId);
+
+    BuildingsContainer* _buildings = nullptr;
+    BuildingModel* _building = nullptr;
+    // The unit's view, taken at start and again whenever a movement starts (views come from a pool).
+    UnitView* _view = nullptr;
+    float _speed = 0.0f;
+    PathFinding* _pathFinding = nullptr;
+    std::vector<Node*> _currentNodesPath;
+    Node* _destNode = nullptr;
+    Node* _nextNode = nullptr;
+    Node* _previewNode = nullptr;
+    glm::vec3 _nextNodePos{0.0f};
+    glm::vec3 _nextNodeDir{0.0f};
+    float _nextNodeSqrDist = 0.0f;
+    float _destructionDelay = 0.0f;
+    float _unitMoveDelay = 0.0f;
+    bool _stopped = false;
+};
+
+}  // namespace game

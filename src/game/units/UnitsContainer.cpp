@@ -1,0 +1,122 @@
+#include "game/units/UnitsContainer.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "framework/model/Models.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/core/GameModel.h"
+#include "game/core/MainGame.h"
+#include "game/units/MovementComponent.h"
+#include "game/views/UnitView.h"
+
+namespace game {
+
+framework::BaseModel* UnitsContainer::Start() {
+    _buildings = framework::Models::Get<BuildingsContainer>();
+    FindSpawnNode();
+    // The boosts model's state changes reach OnBoostStateChanged here once it exists.
+    return ModelsContainer::Start();
+}
+
+Node* UnitsContainer::FindSpawnNode() {
+    if (!_buildings) _buildings = framework::Models::Get<BuildingsContainer>();
+    if (!_spawnNode && _buildings)
+        if (BuildingModel* hub = _buildings->GetBuilding(0)) _spawnNode = hub->GetSpawnNode();
+    return _spawnNode;
+}
+
+void UnitsContainer::Update(float deltaTime) {
+    FreeRemoved();
+    if (Paused) return;
+    // A walk over a copy: units spawned meanwhile start next frame, units removed meanwhile are skipped.
+    const std::vector<UnitModel*> units = All;
+    for (UnitModel* unit : units)
+        if (std::find(_removed.begin(), _removed.end(), unit) == _removed.end()) unit->Update(deltaTime);
+}
+
+long long UnitsContainer::QuietSteps(float /*step*/, long long limit) const {
+    return All.empty() && _removed.empty() ? limit : 0;
+}
+
+void UnitsContainer::SkipSteps(long long /*steps*/, float /*step*/) {}
+
+void UnitsContainer::FreeRemoved() {
+    for (UnitModel* unit : _removed) Release(unit);
+    _removed.clear();
+}
+
+UnitModel* UnitsContainer::SpawnUnit(UnitCard* card) {
+    UnitModel* unit = Create(true);
+    unit->SetData(card);
+    unit->SpawnView(MainGame::RootUnit());
+    unit->PlaceAtNode(FindSpawnNode());
+    unit->Start();
+    return unit;
+}
+
+UnitModel* UnitsContainer::RemoveUnit(UnitModel* unit) {
+    auto it = std::find(All.begin(), All.end(), unit);
+    if (!unit || it == All.end()) return nullptr;
+    unit->DestroyView();
+    All.erase(it);
+    _removed.push_back(unit);
+    return unit;
+}
+
+std::vector<UnitModel*> UnitsContainer::GetFreeUnits() const {
+    return Where([](const UnitModel* u) { return u->Flags().Value() == UnitFlag::Walking; });
+}
+
+void UnitsContainer::Foreach(const std::function<void(UnitModel*)>& action) const {
+    for (UnitModel* unit : All) action(unit);
+}
+
+void UnitsContainer::OnBoostStateChanged(int boostId, bool finished) {
+    if (boostId != SPRINT_BOOST_ID) return;
+    for (UnitModel* unit : All) {
+        if (unit->BuildingId() <= 0) continue;
+        if (finished)
+            unit->Flags().Clear(UnitFlag::Sprint);
+        else
+            unit->Flags().Set(UnitFlag::Sprint);
+    }
+}
+
+engine::Json UnitsContainer::ToJson() const {
+    engine::Json all = engine::Json::array();
+    for (const UnitModel* unit : All) all.push_back(unit->ToJson());
+    engine::Json j;
+    j["All"] = all;
+    return j;
+}
+
+std::vector<std::unique_ptr<UnitModel>> UnitsContainer::FromJson(const engine::Json& j, const std::string& source) {
+    std::vector<std::unique_ptr<UnitModel>> out;
+    auto all = j.is_object() ? j.find("All") : j.end();
+    if (!j.is_object() || all == j.end() || !all->is_array()) {
+        engine::Log::Error("{}: /All: missing or not an array; no units are restored", source);
+        return out;
+    }
+    for (std::size_t i = 0; i < all->size(); ++i) {
+        std::string error;
+        if (auto unit = UnitModel::FromJson((*all)[i], error))
+            out.push_back(std::move(unit));
+        else
+            engine::Log::Error("{}: /All/{}{}{}; the unit is dropped", source, i, error.rfind('/', 0) == 0 ? "" : ": ",
+                               error);
+    }
+    return out;
+}
+
+void UnitsContainer::CopyFrom(const std::vector<std::unique_ptr<UnitModel>>& source) {
+    GameModel* game = framework::Models::Get<GameModel>();
+    for (const auto& stored : source) {
+        UnitCard* card = game ? game->FindCard(stored->Id()) : nullptr;
+        // A unit whose card no longer exists is dropped.
+        if (!card) continue;
+        Create(true)->CopyFrom(*stored, card);
+    }
+}
+
+}  // namespace game

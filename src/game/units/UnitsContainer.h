@@ -1,0 +1,60 @@
+#pragma once
+// Every marauder: spawned for a card at the base, sent out by the game model, removed after arrival
+// (the removal is deferred so the per-frame walk never sees its list change), saved as one document.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "game/buildings/ModelsContainer.h"
+#include "game/core/IStepSkipping.h"
+#include "game/units/UnitModel.h"
+
+namespace game {
+
+class BuildingsContainer;
+class Node;
+
+class UnitsContainer : public ModelsContainer<UnitModel>, public IStepSkipping {
+public:
+    static constexpr int SPRINT_BOOST_ID = 7;
+
+    framework::BaseModel* Start() override;
+    void Update(float deltaTime) override;
+
+    // With no marauder out (and none waiting to be freed) a step changes nothing here.
+    long long QuietSteps(float step, long long limit) const override;
+    void SkipSteps(long long steps, float step) override;
+
+    UnitModel* SpawnUnit(UnitCard* card);
+    // Back to the pool and out of the list; none when the unit is not in it. Freed at the next update.
+    UnitModel* RemoveUnit(UnitModel* unit);
+    const std::vector<UnitModel*>& GetUnits() const { return All; }
+    // Units that only walk the streets: flags exactly Walking.
+    std::vector<UnitModel*> GetFreeUnits() const;
+    void Foreach(const std::function<void(UnitModel*)>& action) const;
+
+    // The sprint boost started (finished = false) or ended; other boosts are ignored.
+    void OnBoostStateChanged(int boostId, bool finished);
+
+    // Stored form: {"All": [unit, ...]} in spawn order.
+    engine::Json ToJson() const;
+    // The usable units of a stored document, bare, in its order; each unusable one is logged with its path.
+    static std::vector<std::unique_ptr<UnitModel>> FromJson(const engine::Json& j, const std::string& source);
+    static std::vector<std::unique_ptr<UnitModel>> FromJson(const engine::Json& j) { return FromJson(j, "_unitsStr"); }
+    // Loading: a unit for every stored one whose card exists, initialised but without a view.
+    void CopyFrom(const std::vector<std::unique_ptr<UnitModel>>& source);
+
+    Node* SpawnNode() const { return _spawnNode; }
+
+private:
+    Node* FindSpawnNode();
+    void FreeRemoved();
+
+    BuildingsContainer* _buildings = nullptr;
+    Node* _spawnNode = nullptr;
+    std::vector<UnitModel*> _removed;
+};
+
+}  // namespace game

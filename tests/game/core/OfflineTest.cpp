@@ -1,0 +1,198 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Storage.h"
+#include "framework/model/Models.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/core/GameModel.h"
+#include "game/core/GameSave.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using framework::Models;
+using game::BuildingModel;
+using game::GameFlag;
+using game::GameModel;
+using game::GameSave;
+using game::LoaderModel;
+using game::LoaderState;
+using T = game::GameParamType;
+
+GameModel& Game() { return *Models::Get<GameModel>(); }
+double Played() { return Game().GetParam(T::TotalPlayTime)->Value(); }
+
+// The play time after n fast-forward steps from p, as the steps add it.
+double AfterSteps(double p, long long n) {
+    for (long long i = 0; i < n; ++i) p += static_cast<double>(LoaderModel::FAST_FORWARD_STEP);
+    return p;
+}
+
+class OfflineTest : public testing_support::FreshState {
+protected:
+    testing_support::TempDir data;
+    engine::DateTime saveTime;
+    double savedPlayed = 0;
+    double income = 0, delay = 0;
+
+    // A finished-tutorial city: building 1 runs its cycle with auto-collect, building 2 waits for pickup
+    // after its cycle, the daily-reward timer runs. Saved at saveTime.
+    void MakeCity() {
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        GameModel& game = Game();
+        game.Flags.Set(GameFlag::TutorialFinished);
+        game.GetParam(T::Soft)->SetValue(1e9);
+        auto* buildings = Models::Get<game::BuildingsContainer>();
+        BuildingModel* auto1 = buildings->GetBuilding(1);
+        auto1->Build();
+        auto1->SetState(game::BuildingState::NewCycle);
+        auto1->GetParam(T::AutoCollect)->SetValue(1);
+        income = auto1->ParamValue(T::BuildingIncome);
+        delay = auto1->ParamValue(T::BuildingCycleDelay);
+        BuildingModel* manual = buildings->GetBuilding(2);
+        manual->SetState(game::BuildingState::NotBuilt);
+        manual->Build();
+        manual->SetState(game::BuildingState::NewCycle);
+        game.GetParam(T::Soft)->SetValue(100);
+        game.IncreaseDailyRewardDate();
+        GameSave::Save();
+        // The stored time has whole seconds.
+        saveTime = *engine::DateTime::Parse(
+            engine::Json::parse(engine::Storage::GetString(GameSave::KEY))["_timeStr"].get<std::string>());
+        savedPlayed = Played();
+    }
+
+    game::RunnerOptions At(double secondsAfterSave) {
+        auto o = testing_support::TestOptions(data);
+        o.clockStart = saveTime.AddSeconds(secondsAfterSave);
+        return o;
+    }
+};
+
+TEST_F(OfflineTest, HalfASecondPaysNothingButTheFastForwardRuns) {
+    MakeCity();
+    game::ScenarioRunner runner(At(0.5 - 10.0 / 60.0));  // half a second away when the offline step runs
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_EQ(runner.Loader()->OfflineTime(), 0.0f);
+    EXPECT_EQ(runner.Loader()->OfflineValue(), 0.0);
+    EXPECT_EQ(LoaderModel::StepPasses(LoaderModel::FAST_FORWARD_DURATION), 51);
+    EXPECT_DOUBLE_EQ(Played(), AfterSteps(savedPlayed, 51));
+}
+
+TEST_F(OfflineTest, TenHoursAwayPayTheCapTimersSeeEverything) {
+    MakeCity();
+    game::ScenarioRunner runner(At(10 * 3600));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    const float cap = static_cast<float>(Game().GetParam(T::MaxOfflineTime)->Value());
+    ASSERT_EQ(cap, 7200.0f);
+    EXPECT_EQ(runner.Loader()->OfflineTime(), cap);
+    const int cycles = static_cast<int>(std::floor(static_cast<float>(cap - 1.0) / static_cast<float>(delay)));
+    EXPECT_NEAR(runner.Loader()->OfflineValue(), income * cycles, 1e-6);
+    auto* buildings = Models::Get<game::BuildingsContainer>();
+    EXPECT_EQ(buildings->GetBuilding(2)->State(), game::BuildingState::WaitingForMoneyPickup);
+    // The daily cooldown (a day in the balance) still runs after ten hours, measured from the whole time.
+    // (plus the dozen loading frames before the offline step)
+    EXPECT_NEAR(Game().DailyRewardTimer().CurrentValue(), 0.1 + 10 * 3600 + 12.0 / 60 + 51 * 0.02, 0.02);
+    EXPECT_FALSE(Game().DailyRewardAvailable());
+}
+
+TEST_F(OfflineTest, DailyCooldownCompletesWhenAwayLongerThanIt) {
+    MakeCity();
+    game::ScenarioRunner runner(At(30 * 3600));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_TRUE(Game().DailyRewardAvailable());
+    EXPECT_TRUE(Game().DailyRewardTimer().IsPaused());
+}
+
+TEST_F(OfflineTest, ClockSetBackPaysNothingAndMovesNoTimer) {
+    MakeCity();
+    game::ScenarioRunner runner(At(-3600));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_EQ(runner.Loader()->OfflineTime(), 0.0f);
+    EXPECT_EQ(runner.Loader()->OfflineValue(), 0.0);
+    EXPECT_NEAR(Game().DailyRewardTimer().CurrentValue(), 0.1 + 51 * 0.02, 1e-4);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(OfflineTest, NoSaveMeansNoFastForward) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_EQ(runner.Loader()->FastForwardTime(), 0.0f);
+    EXPECT_EQ(Played(), 0.0);
+}
+
+TEST_F(OfflineTest, FocusDuringTheIntroSimulatesNothing) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    const double played = Played();
+    engine::Application::SetFocus(false);
+    engine::Clock::Advance(600);
+    engine::Application::SetFocus(true);
+    EXPECT_EQ(runner.Loader()->State(), LoaderState::Finished);
+    EXPECT_EQ(Played(), played);
+}
+
+TEST_F(OfflineTest, BackgroundPeriodIsSimulatedOverFiveFramesBehindTheLoadingWindow) {
+    MakeCity();
+    game::ScenarioRunner runner(At(0));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    int loaded = 0;
+    runner.Loader()->LoadedEvent.Subscribe([&] { ++loaded; });
+    const double played = Played();
+    const double soft = Game().Soft();
+    const std::string save = engine::Storage::GetString(GameSave::KEY);
+    engine::Application::SetFocus(false);
+    engine::Clock::Advance(100);
+    engine::Application::SetFocus(true);
+    ASSERT_EQ(runner.Loader()->State(), LoaderState::CalculatingBackground);
+    EXPECT_TRUE(runner.Loader()->LoadingWindowOpen());
+    int frames = 0;
+    while (runner.Loader()->State() != LoaderState::Finished && frames < 100) {
+        runner.RunFrames(1);
+        ++frames;
+    }
+    // About 0.15 s up to 0.3, ten action frames, about 0.1 s past 1.
+    EXPECT_NEAR(frames, 9 + 10 + 6, 2);
+    EXPECT_FALSE(runner.Loader()->LoadingWindowOpen());
+    EXPECT_EQ(loaded, 0);
+    EXPECT_DOUBLE_EQ(Played(), AfterSteps(played, 5 * LoaderModel::StepPasses(20.0f)));
+    EXPECT_GT(Game().Soft(), soft);  // the auto-collecting building kept paying
+    EXPECT_EQ(engine::Storage::GetString(GameSave::KEY), save);  // the periodic save stood still
+}
+
+TEST_F(OfflineTest, SecondFocusLossEndsTheBackgroundPeriod) {
+    MakeCity();
+    game::ScenarioRunner runner(At(0));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    Game().OnApplicationFocusChanged(false);
+    engine::Clock::Advance(10);
+    Game().OnApplicationFocusChanged(false);
+    EXPECT_EQ(runner.Loader()->State(), LoaderState::CalculatingBackground);
+    EXPECT_FALSE(Game().RunningInBackground());
+    // While the loading window is open another loss changes nothing.
+    Game().OnApplicationFocusChanged(false);
+    Game().OnApplicationFocusChanged(false);
+    EXPECT_TRUE(Game().RunningInBackground());
+}
+
+// The same background hour with every step run and with quiet runs skipped ends in the same city.
+TEST_F(OfflineTest, LongPeriodsEndInTheStateOfTheStepSimulation) {
+    MakeCity();
+    auto cityAfter = [&](bool skip) {
+        game::ScenarioRunner runner(At(0));
+        EXPECT_TRUE(runner.RunUntilLoaded());
+        LoaderModel::Simulate(LoaderModel::StepPasses(3600.0f), skip);
+        return Game().ToJson().dump() + Models::Get<game::BuildingsContainer>()->ToJson().dump();
+    };
+    const std::string stepped = cityAfter(false);
+    const std::string skipped = cityAfter(true);
+    EXPECT_EQ(skipped, stepped);
+    // A period whose single-precision sum stops growing still ends.
+    EXPECT_GT(LoaderModel::StepPasses(3.0e6f), 100'000'000);
+}
+
+}  // namespace

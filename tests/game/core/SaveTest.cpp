@@ -1,0 +1,360 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/Clock.h"
+#include "engine/Storage.h"
+#include "engine/Time.h"
+#include "framework/model/Models.h"
+#include "framework/tools/Random.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/core/CitySnapshot.h"
+#include "game/core/GameModel.h"
+#include "game/core/GameSave.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using engine::Json;
+using engine::Storage;
+using framework::Models;
+using game::CitySnapshot;
+using game::GameFlag;
+using game::GameModel;
+using game::GameSave;
+using T = game::GameParamType;
+
+GameModel& Game() { return *Models::Get<GameModel>(); }
+double Soft() { return Game().Soft(); }
+
+class SaveTest : public testing_support::FreshState {
+protected:
+    testing_support::TempDir data;
+
+    // A finished-tutorial city with the given soft currency, saved; the stored text.
+    std::string MakeSave(double soft, bool tutorialFinished = true) {
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        EXPECT_TRUE(runner.RunUntilLoaded());
+        if (tutorialFinished) Game().Flags.Set(GameFlag::TutorialFinished);
+        Game().GetParam(T::Soft)->SetValue(soft);
+        GameSave::Save();
+        return Storage::GetString(GameSave::KEY);
+    }
+
+    // A stored text with one change made inside the member text of a model (or the record itself).
+    static std::string Edit(const std::string& text, const std::string& member,
+                            const std::function<void(Json&)>& change) {
+        Json record = Json::parse(text);
+        if (member.empty()) {
+            change(record);
+            return record.dump();
+        }
+        Json inner = Json::parse(record[member].get<std::string>());
+        change(inner);
+        record[member] = inner.dump();
+        return record.dump();
+    }
+
+    // The first error line that holds the given text, or empty.
+    std::string ErrorWith(std::string_view text) const {
+        for (const auto& line : log.Lines())
+            if (line.level == engine::LogLevel::Error && line.text.find(text) != std::string::npos) return line.text;
+        return {};
+    }
+
+    void Put(std::string_view key, const std::string& text) {
+        Storage::Open(data.Path());
+        Storage::SetString(key, text);
+        Storage::Close();
+    }
+};
+
+TEST_F(SaveTest, SnapshotHoldsTheEightTextsInOrderAndRestoresEveryStoredModel) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    GameModel& game = Game();
+    game.Flags.Set(GameFlag::TutorialFinished);
+    game.GetParam(T::Soft)->SetValue(1234.5);
+    game.GetParam(T::MarauderMax)->IncLevel();
+    game.IncreaseDailyRewardDate();  // a running timer
+    game.TaskStatuses.push_back(game::TaskStatus(7, game::TaskState::InProgress));
+    auto* buildings = Models::Get<game::BuildingsContainer>();
+    game::BuildingModel* first = buildings->GetBuilding(1);
+    ASSERT_NE(first, nullptr);
+    first->Build();
+    first->SetState(game::BuildingState::NewCycle);
+    first->UpgradeLevel(3);
+    GameSave::Save();
+    const std::string text = Storage::GetString(GameSave::KEY);
+
+    const Json record = Json::parse(text);
+    std::vector<std::string> members;
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        members.push_back(it.key());
+        EXPECT_TRUE(it->is_string()) << it.key();
+    }
+    EXPECT_EQ(members, (std::vector<std::string>{"_gameStr", "_buildingsStr", "_unitsStr", "_boostsStr", "_cardsStr",
+                                                 "_boxesStr", "_offersStr", "_timeStr"}));
+    EXPECT_EQ(record["_timeStr"], engine::Clock::Now().ToString());
+    const Json gameJson = Json::parse(record["_gameStr"].get<std::string>());
+    std::vector<std::string> gameMembers;
+    for (auto it = gameJson.begin(); it != gameJson.end(); ++it) gameMembers.push_back(it.key());
+    EXPECT_EQ(gameMembers, (std::vector<std::string>{"_level", "_serializedFlags", "_params", "_progresses",
+                                                     "TaskStatuses", "_last24SessionDay", "_firstSessionStartStr"}));
+
+    // Saving again without changes writes the same text but for the time.
+    engine::Clock::Advance(5.0);
+    GameSave::Save();
+    Json again = Json::parse(Storage::GetString(GameSave::KEY));
+    EXPECT_NE(again["_timeStr"], record["_timeStr"]);
+    again["_timeStr"] = record["_timeStr"];
+    EXPECT_EQ(again, record);
+
+    // Change everything, then copy the read snapshot back: every stored model writes what was saved.
+    game.Flags.Clear(GameFlag::TutorialFinished);
+    game.GetParam(T::Soft)->SetValue(1);
+    game.GetParam(T::MarauderMax)->IncLevel();
+    game.TaskStatuses.clear();
+    first->UpgradeLevel(5);
+    first->SetState(game::BuildingState::WaitingForMoneyPickup);
+    std::string error;
+    auto snapshot = CitySnapshot::Read(text, error);
+    ASSERT_TRUE(snapshot) << error;
+    EXPECT_EQ(snapshot->Time.ToString(), record["_timeStr"]);
+    snapshot->ApplyToModels();
+    int parts = 0;
+    for (std::string_view member : CitySnapshot::MODEL_MEMBERS) {
+        const game::SnapshotPart* part = game::SnapshotParts::Find(member);
+        if (!part) {
+            EXPECT_EQ(record[std::string(member)], "") << member;  // kept, empty, until its model joins
+            continue;
+        }
+        ++parts;
+        EXPECT_EQ(part->write()->dump(), record[std::string(member)].get<std::string>()) << member;
+    }
+    EXPECT_GE(parts, 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(SaveTest, NextLaunchLoadsTheSaveAndKeepsItAsTheBackup) {
+    const std::string text = MakeSave(4321);
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_DOUBLE_EQ(Soft(), 4321);
+    EXPECT_TRUE(Game().Flags.Has(GameFlag::TutorialFinished));
+    ASSERT_NE(GameSave::LastLoaded(), nullptr);
+    EXPECT_EQ(GameSave::LastLoaded()->TimeText(), Json::parse(text)["_timeStr"]);
+    EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP), text);
+    EXPECT_FALSE(Storage::HasKey(GameSave::KEY_UNREADABLE));
+    // Backup then Restore gives back the exact text saved.
+    GameSave::Save();
+    GameSave::Backup();
+    const std::string saved = Storage::GetString(GameSave::KEY);
+    Storage::SetString(GameSave::KEY, "overwritten");
+    GameSave::Restore();
+    EXPECT_EQ(Storage::GetString(GameSave::KEY), saved);
+    GameSave::DeleteSave();
+    EXPECT_FALSE(GameSave::Exists());
+    EXPECT_TRUE(GameSave::BackupExists());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(SaveTest, SaveFromBeforeTheTutorialEndIsReadButNotApplied) {
+    MakeSave(999, false);
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_NE(GameSave::LastLoaded(), nullptr);
+    EXPECT_DOUBLE_EQ(Soft(), Game().Balance->StartSoft);
+    EXPECT_FALSE(Game().Flags.Has(GameFlag::TutorialFinished));
+}
+
+TEST_F(SaveTest, UnreadableSaveIsKeptAsideAndTheBackupIsLoaded) {
+    const std::string backup = MakeSave(111);
+    const std::string good = MakeSave(222);
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* named;  // part of the error line
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", good.substr(0, good.size() / 2), "not JSON"},
+        {"not an object", "[1,2]", "wanted an object"},
+        {"a model text of the wrong type", Edit(good, "", [](Json& r) { r["_gameStr"] = 5; }), "_gameStr"},
+        {"a model text that is not JSON", Edit(good, "", [](Json& r) { r["_buildingsStr"] = "{\"All\":["; }),
+         "_buildingsStr"},
+        {"a string for a number", Edit(good, "_gameStr", [](Json& g) { g["_params"][1]["_value"] = "lots"; }),
+         "_gameStr/_params/1/_value"},
+        {"a fraction for a whole number", Edit(good, "_gameStr", [](Json& g) { g["_level"] = 1.5; }), "_level"},
+        {"a NaN written as null", Edit(good, "_gameStr", [](Json& g) { g["_params"][1]["_sourceValue"] = nullptr; }),
+         "_sourceValue"},
+        {"an object for a list", Edit(good, "_buildingsStr", [](Json& b) { b["All"] = Json::object(); }), "All"},
+        {"a record for a list item", Edit(good, "_gameStr", [](Json& g) { g["_progresses"][0] = "x"; }),
+         "_progresses/0"},
+        {"a time that does not parse", Edit(good, "", [](Json& r) { r["_timeStr"] = "13/45/2026 99:00:00"; }),
+         "_timeStr"},
+        {"no time", Edit(good, "", [](Json& r) { r.erase("_timeStr"); }), "_timeStr"},
+        {"a session stamp that does not parse",
+         Edit(good, "_gameStr", [](Json& g) { g["_firstSessionStartStr"] = "yesterday"; }), "_firstSessionStartStr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(GameSave::KEY_BACKUP, backup);
+        Put(GameSave::KEY, c.text);
+        log.Clear();
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        EXPECT_DOUBLE_EQ(Soft(), 111);  // the backup's city
+        EXPECT_EQ(Storage::GetString(GameSave::KEY_UNREADABLE), c.text);
+        EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP), backup);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        const std::string line = ErrorWith("\"city_snapshot\" cannot be read");
+        EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    }
+    // Without a usable backup a new game starts, and loading still finishes.
+    Put(GameSave::KEY_BACKUP, "{");
+    Put(GameSave::KEY, "also broken");
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_EQ(GameSave::LastLoaded(), nullptr);
+    EXPECT_DOUBLE_EQ(Soft(), Game().Balance->StartSoft);
+    EXPECT_EQ(Storage::GetString(GameSave::KEY_UNREADABLE), "also broken");
+    EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP), "{");
+}
+
+TEST_F(SaveTest, UnknownMembersAreIgnored) {
+    const std::string good = MakeSave(333);
+    Put(GameSave::KEY, Edit(Edit(good, "", [](Json& r) { r["_futureStr"] = "{}"; }), "_gameStr",
+                            [](Json& g) { g["_somethingNew"] = Json::array({1, 2}); }));
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_DOUBLE_EQ(Soft(), 333);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(SaveTest, NumberThatIsNotFiniteNeverReplacesAGoodSave) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    GameSave::Save();
+    const std::string good = Storage::GetString(GameSave::KEY);
+    Game().GetParam(T::Hard)->SetValue(std::numeric_limits<double>::infinity());
+    engine::Clock::Advance(2);
+    GameSave::Save();
+    EXPECT_EQ(Storage::GetString(GameSave::KEY), good);
+    EXPECT_NE(ErrorWith("_gameStr/_params/3/_sourceValue"), "");
+}
+
+// The stored text changes at every save (play time moves each frame): the frames at which it changed.
+std::vector<int> SaveFrames(game::ScenarioRunner& runner, int frames) {
+    std::vector<int> out;
+    std::string last = Storage::GetString(GameSave::KEY);
+    for (int f = 1; f <= frames; ++f) {
+        runner.RunFrames(1);
+        std::string now = Storage::GetString(GameSave::KEY);
+        if (now != last) out.push_back(f);
+        last = std::move(now);
+    }
+    return out;
+}
+
+TEST_F(SaveTest, PeriodicSaveEveryThreeSecondsOfScaledTimeAndOffAtZeroDelay) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    // 3 s of 1/60 s frames in single precision: the count reaches 0 at the 180th or 181st frame.
+    const auto frames = SaveFrames(runner, 560);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_NEAR(frames[0], 180, 1);
+    EXPECT_NEAR(frames[1] - frames[0], 180, 1);
+    // An immediate save does not restart the count.
+    GameSave::Save();
+    const int left = static_cast<int>(GameSave::SaveDelay() * 60.0f);
+    const auto next = SaveFrames(runner, left + 2);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_NEAR(next[0], left, 1);
+
+    engine::Time::SetTimeScale(0.0f);
+    EXPECT_TRUE(SaveFrames(runner, 400).empty());
+    engine::Time::SetTimeScale(1.0f);
+
+    std::ostringstream out;
+    ASSERT_EQ(runner.RunScript("save-delay 0\n", out), "");
+    EXPECT_TRUE(SaveFrames(runner, 400).empty());
+    engine::Clock::Advance(1.0);
+    ASSERT_EQ(runner.RunScript("save\n", out), "");  // immediate saves still happen
+    EXPECT_EQ(Json::parse(Storage::GetString(GameSave::KEY))["_timeStr"], engine::Clock::Now().ToString());
+}
+
+TEST_F(SaveTest, DumpSectionIsTheSnapshotASaveWouldWrite) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    Game().GetParam(T::Soft)->SetValue(77);
+    const Json dump = runner.Dump()["save"];
+    GameSave::Save();
+    std::string error;
+    auto saved = CitySnapshot::Read(Storage::GetString(GameSave::KEY), error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(dump["snapshot"], saved->ToReadableJson());
+    EXPECT_TRUE(dump["snapshot"]["_gameStr"].is_object());
+    EXPECT_EQ(dump["snapshot"]["_unitsStr"], Json::parse(R"({"All":[]})"));
+    EXPECT_EQ(dump["snapshot"]["_cardsStr"], "");  // not in the game yet
+    EXPECT_EQ(dump["exists"], true);
+}
+
+// A child runs the game and saves over and over until it is killed at a random moment; every restart must
+// read a save at least as new as the last one the child finished.
+TEST_F(SaveTest, KilledGameAlwaysRestartsFromItsLastFinishedSave) {
+    framework::Random::InitState(77);
+    double lastPlayed = -1;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            game::ScenarioRunner runner(testing_support::TestOptions(data));
+            runner.RunUntilLoaded();
+            Game().Flags.Set(GameFlag::TutorialFinished);
+            for (int i = 0; i < 100000; ++i) {
+                runner.RunFrames(3);
+                GameSave::Save();
+                const double played = Game().GetParam(T::TotalPlayTime)->Value();
+                if (write(fds[1], &played, sizeof played) != static_cast<ssize_t>(sizeof played)) break;
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        const int wanted = framework::Random::Range(1, 30);
+        double acked = -1;
+        for (int got = 0; got < wanted; ++got) {
+            double played = 0;
+            if (read(fds[0], &played, sizeof played) != static_cast<ssize_t>(sizeof played)) break;
+            acked = played;
+        }
+        if (framework::Random::Range(0, 2) == 1) usleep(static_cast<useconds_t>(framework::Random::Range(0, 2000)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        for (double played = 0; read(fds[0], &played, sizeof played) == static_cast<ssize_t>(sizeof played);)
+            acked = played;
+        close(fds[0]);
+
+        log.Clear();
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        const CitySnapshot* loaded = GameSave::LastLoaded();
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_NE(loaded->Game(), nullptr);
+        const double played = loaded->Game()->FindParam(T::TotalPlayTime)->Value();
+        ASSERT_GE(played, acked);
+        ASSERT_GE(played, lastPlayed);  // each run goes on from the one before
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+        lastPlayed = played;
+    }
+}
+
+}  // namespace
