@@ -1,9 +1,9 @@
 // marauders-sim: the real game headless with a scripted player; reports how the economy paces.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -11,22 +11,44 @@
 #include "engine/Resources.h"
 #include "game/dev/Simulator.h"
 
+namespace {
+
+// A new empty folder for the run's store, removed at the end.
+std::filesystem::path MakeDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "marauders-sim-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+struct DataDirGuard {
+    std::filesystem::path path;
+    ~DataDirGuard() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    CLI::App app{"marauders-sim: paces the economy with a scripted player"};
+    CLI::App app{"marauders-sim: paces the economy with a scripted player on the real game"};
     game::SimOptions o;
-    std::string profile = "active", csv, svg, assets;
-    bool table = true;
+    std::string profile = "active", per = "hour", csv, svg, assets;
+    bool noTable = false, quiet = false;
     app.add_option("--profile", profile, "active, casual or idle")->check(CLI::IsMember({"active", "casual", "idle"}));
-    app.add_option("--hours", o.hours, "Game hours to simulate")->check(CLI::PositiveNumber);
+    app.add_option("--hours", o.hours, "Game hours to simulate (up to a week)")->check(CLI::Range(0.001, 168.0));
     app.add_option("--seed", o.seed, "Seed of the shared random source");
     app.add_option("--step", o.step, "Game seconds per frame")->check(CLI::Range(0.001, 1.0));
-    app.add_option("--look-every", o.lookEveryMinutes, "casual: minutes between looks")->check(CLI::PositiveNumber);
-    app.add_option("--away", o.awayHours, "idle: hours away between visits")->check(CLI::PositiveNumber);
-    app.add_option("--report-every", o.reportMinutes, "Minutes per table row")->check(CLI::PositiveNumber);
-    app.add_option("--csv", csv, "Write the table as CSV");
-    app.add_option("--svg", svg, "Write a chart of buildings taken and soft");
-    app.add_option("--assets", assets, "Where the content files are read");
-    app.add_flag("!--no-table", table, "Print only the summary");
+    app.add_option("--look-every", o.lookEveryMinutes, "casual: game minutes between looks")
+        ->check(CLI::Range(0.1, 1440.0));
+    app.add_option("--away", o.awayHours, "idle: game hours closed between visits")->check(CLI::Range(0.01, 168.0));
+    app.add_option("--visit", o.visitMinutes, "idle: game minutes a visit lasts")->check(CLI::Range(0.1, 1440.0));
+    app.add_option("--per", per, "A table row per minute or per hour")->check(CLI::IsMember({"minute", "hour"}));
+    app.add_option("--csv", csv, "Write the table as CSV to FILE");
+    app.add_option("--svg", svg, "Write a chart of buildings taken and soft (log scale) to FILE");
+    app.add_option("--assets", assets, "Where the content files are read")->check(CLI::ExistingDirectory);
+    app.add_flag("--no-table", noTable, "Print only the summary");
+    app.add_flag("--quiet", quiet, "No progress lines on standard error");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -35,8 +57,8 @@ int main(int argc, char** argv) {
         std::cerr << "marauders-sim: " << e.what() << "\n";
         return 2;
     }
-    o.profile = profile == "casual" ? game::SimProfile::Casual
-                                    : (profile == "idle" ? game::SimProfile::Idle : game::SimProfile::Active);
+    o.profile = *game::Simulator::ParseProfile(profile);
+    o.reportMinutes = per == "minute" ? 1.0 : 60.0;
     if (!assets.empty()) {
         o.assetsDir = assets;
     } else {
@@ -49,37 +71,42 @@ int main(int argc, char** argv) {
         }
         o.assetsDir = *found;
     }
-    // Each run starts from a new game in a folder of its own, removed afterwards.
-    o.dataDir = std::filesystem::temp_directory_path() / ("marauders-sim-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(o.dataDir);
-    std::filesystem::create_directories(o.dataDir);
-    o.progress = &std::cerr;
+    // The output files are opened first, so a long run does not end on a path that cannot be written.
+    std::ofstream csvFile, svgFile;
+    for (auto [name, file] : {std::pair{&csv, &csvFile}, std::pair{&svg, &svgFile}}) {
+        if (name->empty()) continue;
+        file->open(*name);
+        if (!*file) {
+            std::cerr << "marauders-sim: cannot write " << *name << "\n";
+            return 2;
+        }
+    }
+    DataDirGuard dataDir{MakeDataDir()};
+    if (dataDir.path.empty()) {
+        std::cerr << "marauders-sim: cannot make a folder for the run's store in the temporary folder\n";
+        return 1;
+    }
+    o.dataDir = dataDir.path;
+    if (!quiet) o.progress = &std::cerr;
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
 
     game::Simulator sim(o);
     const game::SimResult r = sim.Run();
-    std::filesystem::remove_all(o.dataDir);
     if (!r.error.empty()) {
         std::cerr << "marauders-sim: " << r.error << "\n";
         return 1;
     }
-    if (table) game::Simulator::WriteTable(r, std::cout);
+    if (!noTable) game::Simulator::WriteTable(r, std::cout);
     game::Simulator::WriteSummary(r, o, std::cout);
-    if (!csv.empty()) {
-        std::ofstream f(csv);
-        if (!f) {
-            std::cerr << "marauders-sim: cannot write " << csv << "\n";
+    if (csvFile.is_open()) game::Simulator::WriteCsv(r, csvFile);
+    if (svgFile.is_open()) game::Simulator::WriteSvg(r, o, svgFile);
+    for (auto [name, file] : {std::pair{&csv, &csvFile}, std::pair{&svg, &svgFile}}) {
+        if (!file->is_open()) continue;
+        file->close();
+        if (!*file) {
+            std::cerr << "marauders-sim: writing " << *name << " failed\n";
             return 1;
         }
-        game::Simulator::WriteCsv(r, f);
-    }
-    if (!svg.empty()) {
-        std::ofstream f(svg);
-        if (!f) {
-            std::cerr << "marauders-sim: cannot write " << svg << "\n";
-            return 1;
-        }
-        game::Simulator::WriteSvg(r, f);
     }
     return 0;
 }
