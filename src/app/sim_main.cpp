@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     app.add_option("--step", o.step, "Game seconds per frame")->check(CLI::Range(0.001, 1.0));
     app.add_option("--look-every", o.lookEveryMinutes, "casual: game minutes between looks")
         ->check(CLI::Range(0.1, 1440.0));
+    app.add_option("--look-for", o.lookMinutes, "casual: game minutes a look lasts")->check(CLI::Range(0.01, 1440.0));
     app.add_option("--away", o.awayHours, "idle: game hours closed between visits")->check(CLI::Range(0.01, 168.0));
     app.add_option("--visit", o.visitMinutes, "idle: game minutes a visit lasts")->check(CLI::Range(0.1, 1440.0));
     app.add_option("--per", per, "A table row per minute or per hour")->check(CLI::IsMember({"minute", "hour"}));

@@ -226,7 +226,7 @@ SimResult Simulator::Run() {
     const float step = static_cast<float>(std::clamp(_options.step, 0.001, 1.0));
     const double reportEvery = std::max(1.0, _options.reportMinutes) * 60.0;
     double t = 0, nextRow = 0, nextSample = 0, nextLook = 0, nextProgress = 3600;
-    double waitStart = -1, lastPurchase = 0;
+    double waitStart = -1, lastPurchase = 0, lookEnd = 0;
     double visitEnd = _options.visitMinutes * 60.0;
     result.takenAt.assign(buildings->All.size(), std::nullopt);
 
@@ -270,7 +270,11 @@ SimResult Simulator::Run() {
     result.visits = 1;
     while (t < total) {
         recordDue(t, true);
-        const bool looking = _options.profile != SimProfile::Casual || t >= nextLook;
+        if (_options.profile == SimProfile::Casual && t >= nextLook) {
+            lookEnd = t + _options.lookMinutes * 60.0;
+            nextLook = t + _options.lookEveryMinutes * 60.0;
+        }
+        const bool looking = _options.profile != SimProfile::Casual || t < lookEnd;
         if (looking) {
             const SimPlayer::Look look = player.Act(*game, *buildings);
             table.purchases += look.purchases;
@@ -283,7 +287,6 @@ SimResult Simulator::Run() {
                 result.longestGapMinutes = std::max(result.longestGapMinutes, (t - lastPurchase) / 60.0);
                 lastPurchase = t;
             }
-            if (_options.profile == SimProfile::Casual) nextLook = t + _options.lookEveryMinutes * 60.0;
             const bool waiting = !AnythingAffordable(*game, *buildings);
             if (waiting && waitStart < 0) waitStart = t;
             if (!waiting) endWait();
@@ -352,7 +355,8 @@ void Simulator::WriteTable(const SimResult& r, std::ostream& out) {
 
 void Simulator::WriteSummary(const SimResult& r, const SimOptions& o, std::ostream& out) {
     out << fmt::format("profile {}, {} h of game time, seed {}", ProfileName(o.profile), o.hours, o.seed);
-    if (o.profile == SimProfile::Casual) out << fmt::format(", a look every {} min", o.lookEveryMinutes);
+    if (o.profile == SimProfile::Casual)
+        out << fmt::format(", a look of {} min every {} min", o.lookMinutes, o.lookEveryMinutes);
     if (o.profile == SimProfile::Idle)
         out << fmt::format(", visits of {} min every {} h ({} visits)", o.visitMinutes, o.awayHours, r.visits);
     out << '\n';

@@ -9,7 +9,8 @@
 
 namespace game {
 
-// active: looks at every frame; casual: looks in every few minutes; idle: short visits, hours away closed.
+// active: plays all the time; casual: looks in for a minute every few minutes, the game left open; idle: short
+// visits, the game closed for hours between them.
 enum class SimProfile { Active, Casual, Idle };
 
 struct SimOptions {
@@ -18,8 +19,9 @@ struct SimOptions {
     std::uint32_t seed = 1;
     // Game seconds per frame: larger is faster, smaller follows the marauders' walk more closely.
     double step = 0.05;
-    // casual: minutes between looks.
+    // casual: minutes from one look to the next, and how long a look lasts.
     double lookEveryMinutes = 10.0;
+    double lookMinutes = 1.0;
     // idle: hours the game stays closed between visits, and how long a visit lasts.
     double awayHours = 4.0;
     double visitMinutes = 5.0;
