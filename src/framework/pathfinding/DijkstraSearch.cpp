@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <queue>
-#include <unordered_map>
 
 namespace framework {
 namespace {
@@ -19,10 +18,9 @@ namespace {
 class PickQueue {
 public:
     void Push(GraphNode* node) {
-        auto& s = _state[node];
-        s.inQueue = true;
-        s.ordinal = _nextOrdinal++;
-        _heap.push(Item{*node->MinCostToStart, s.ordinal, node});
+        node->InQueue = true;
+        node->QueueOrdinal = _nextOrdinal++;
+        _heap.push(Item{*node->MinCostToStart, node->QueueOrdinal, node});
     }
 
     bool Empty() const { return _count() == 0; }
@@ -31,42 +29,37 @@ public:
         while (!_heap.empty()) {
             Item top = _heap.top();
             _heap.pop();
-            auto& s = _state[top.node];
-            if (!s.inQueue || s.ordinal != top.ordinal) continue;  // superseded
-            s.inQueue = false;
+            if (!top.node->InQueue || top.node->QueueOrdinal != top.ordinal) continue;  // superseded
+            top.node->InQueue = false;
             --_queued;
             return top.node;
         }
         return nullptr;
     }
 
-    bool Contains(GraphNode* node) const {
-        auto it = _state.find(node);
-        return it != _state.end() && it->second.inQueue;
-    }
+    bool Contains(const GraphNode* node) const { return node->InQueue; }
 
     // A queued node is about to get a lower cost: remember where it stood.
     void NoteLowering(GraphNode* node) {
-        auto& s = _state[node];
-        if (s.touched) return;
-        s.touched = true;
-        _lowered.push_back(Old{*node->MinCostToStart, s.ordinal, node});
+        if (node->QueueTouched) return;
+        node->QueueTouched = true;
+        _lowered.push_back(Old{*node->MinCostToStart, node->QueueOrdinal, node});
     }
 
     // A node joins the end of the list.
     void Append(GraphNode* node) {
-        auto& s = _state[node];
-        s.inQueue = true;
-        s.touched = true;
+        node->InQueue = true;
+        node->QueueTouched = true;
         ++_queued;
         _appended.push_back(node);
     }
 
     // Ends a round of changes: fresh ordinals in list order for every touched node.
     void CommitRound() {
-        std::sort(_lowered.begin(), _lowered.end(), [](const Old& a, const Old& b) {
-            return a.cost != b.cost ? a.cost < b.cost : a.ordinal < b.ordinal;
-        });
+        if (_lowered.size() > 1)
+            std::sort(_lowered.begin(), _lowered.end(), [](const Old& a, const Old& b) {
+                return a.cost != b.cost ? a.cost < b.cost : a.ordinal < b.ordinal;
+            });
         for (const auto& o : _lowered) Reorder(o.node);
         for (auto* n : _appended) Reorder(n);
         _lowered.clear();
@@ -90,23 +83,15 @@ private:
         std::uint64_t ordinal;
         GraphNode* node;
     };
-    struct State {
-        std::uint64_t ordinal = 0;
-        bool inQueue = false;
-        bool touched = false;
-    };
-
     void Reorder(GraphNode* node) {
-        auto& s = _state[node];
-        s.touched = false;
-        if (!s.inQueue) return;
-        s.ordinal = _nextOrdinal++;
-        _heap.push(Item{*node->MinCostToStart, s.ordinal, node});
+        node->QueueTouched = false;
+        if (!node->InQueue) return;
+        node->QueueOrdinal = _nextOrdinal++;
+        _heap.push(Item{*node->MinCostToStart, node->QueueOrdinal, node});
     }
     std::size_t _count() const { return _queued; }
 
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> _heap;
-    std::unordered_map<GraphNode*, State> _state;
     std::vector<Old> _lowered;
     std::vector<GraphNode*> _appended;
     std::uint64_t _nextOrdinal = 0;
@@ -158,9 +143,14 @@ bool DijkstraSearch::Search() {
     while (!queue.Empty()) {
         ++_nodeVisits;
         GraphNode* node = queue.Pop();
+        // Ascending cost, equal costs in the order added: an insertion sort, stable and free of allocations
+        // for the few edges of a road node.
         edges.clear();
-        for (const auto& e : node->Connections) edges.push_back(&e);
-        std::stable_sort(edges.begin(), edges.end(), [](const Edge* a, const Edge* b) { return a->Cost < b->Cost; });
+        for (const auto& e : node->Connections) {
+            edges.push_back(&e);
+            for (std::size_t i = edges.size() - 1; i > 0 && edges[i - 1]->Cost > edges[i]->Cost; --i)
+                std::swap(edges[i - 1], edges[i]);
+        }
         for (const Edge* e : edges) {
             GraphNode* next = e->ConnectedNode;
             if (e->Skip || !next || next->Visited) continue;

@@ -43,6 +43,9 @@ void GraphNode::ClearPrevSearchFlags() {
         n->MinCostToStart.reset();
         n->NearestToStart = nullptr;
         n->Visited = false;
+        n->QueueOrdinal = 0;
+        n->InQueue = false;
+        n->QueueTouched = false;
         for (const auto& e : n->Connections) {
             GraphNode* m = e.ConnectedNode;
             if (!m || m->ClearingNow) continue;

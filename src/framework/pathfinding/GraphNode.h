@@ -1,5 +1,6 @@
 #pragma once
 // A weighted graph for shortest paths: nodes with outgoing edges and the search state they carry.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ public:
     GraphNode* NearestToStart = nullptr;
     bool Visited = false;
     bool ClearingNow = false;
+    // The search queue's marks, kept on the node so a search looks nothing up.
+    std::uint64_t QueueOrdinal = 0;
+    bool InQueue = false;
+    bool QueueTouched = false;
 };
 
 }  // namespace framework
