@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <queue>
+#include <functional>
 
 namespace framework {
 namespace {
@@ -19,17 +19,27 @@ class PickQueue {
 public:
     void Push(GraphNode* node) {
         node->InQueue = true;
-        node->QueueOrdinal = _nextOrdinal++;
-        _heap.push(Item{*node->MinCostToStart, node->QueueOrdinal, node});
+        node->QueueOrdinal = _nextOrdinal++ & 0xffffffffu;
+        PushItem(Item::Make(*node->MinCostToStart, node->QueueOrdinal, node));
+    }
+
+    // Empty again, keeping the storage for the next search.
+    void Clear() {
+        _heap.clear();
+        _lowered.clear();
+        _appended.clear();
+        _nextOrdinal = 0;
+        _queued = 0;
     }
 
     bool Empty() const { return _count() == 0; }
 
     GraphNode* Pop() {
         while (!_heap.empty()) {
-            Item top = _heap.top();
-            _heap.pop();
-            if (!top.node->InQueue || top.node->QueueOrdinal != top.ordinal) continue;  // superseded
+            std::pop_heap(_heap.begin(), _heap.end(), std::greater<Item>());
+            const Item top = _heap.back();
+            _heap.pop_back();
+            if (!top.node->InQueue || top.node->QueueOrdinal != top.Ordinal()) continue;  // superseded
             top.node->InQueue = false;
             --_queued;
             return top.node;
@@ -72,11 +82,17 @@ public:
     }
 
 private:
+    // (cost, ordinal) packed into one key: the cost, shifted to unsigned, above the ordinal's low 32 bits.
+    // A search hands out far fewer than 2^32 ordinals, so the order is that of the pair.
     struct Item {
-        int cost;
-        std::uint64_t ordinal;
+        std::uint64_t key;
         GraphNode* node;
-        bool operator>(const Item& o) const { return cost != o.cost ? cost > o.cost : ordinal > o.ordinal; }
+        static Item Make(int cost, std::uint64_t ordinal, GraphNode* node) {
+            const auto high = static_cast<std::uint64_t>(static_cast<std::uint32_t>(cost) ^ 0x80000000u);
+            return Item{(high << 32) | (ordinal & 0xffffffffu), node};
+        }
+        std::uint64_t Ordinal() const { return key & 0xffffffffu; }
+        bool operator>(const Item& o) const { return key > o.key; }
     };
     struct Old {
         int cost;
@@ -86,12 +102,16 @@ private:
     void Reorder(GraphNode* node) {
         node->QueueTouched = false;
         if (!node->InQueue) return;
-        node->QueueOrdinal = _nextOrdinal++;
-        _heap.push(Item{*node->MinCostToStart, node->QueueOrdinal, node});
+        node->QueueOrdinal = _nextOrdinal++ & 0xffffffffu;
+        PushItem(Item::Make(*node->MinCostToStart, node->QueueOrdinal, node));
+    }
+    void PushItem(const Item& item) {
+        _heap.push_back(item);
+        std::push_heap(_heap.begin(), _heap.end(), std::greater<Item>());
     }
     std::size_t _count() const { return _queued; }
 
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> _heap;
+    std::vector<Item> _heap;
     std::vector<Old> _lowered;
     std::vector<GraphNode*> _appended;
     std::uint64_t _nextOrdinal = 0;
@@ -137,21 +157,15 @@ std::vector<GraphNode*> DijkstraSearch::GetPath(GraphNode* start, GraphNode* end
 
 bool DijkstraSearch::Search() {
     _start->MinCostToStart = 0;
-    PickQueue queue;
+    // One queue for every search (searches never nest), so a search allocates nothing once it has grown.
+    static PickQueue queue;
+    queue.Clear();
     queue.Start(_start);
-    std::vector<const Edge*> edges;
     while (!queue.Empty()) {
         ++_nodeVisits;
         GraphNode* node = queue.Pop();
-        // Ascending cost, equal costs in the order added: an insertion sort, stable and free of allocations
-        // for the few edges of a road node.
-        edges.clear();
-        for (const auto& e : node->Connections) {
-            edges.push_back(&e);
-            for (std::size_t i = edges.size() - 1; i > 0 && edges[i - 1]->Cost > edges[i]->Cost; --i)
-                std::swap(edges[i - 1], edges[i]);
-        }
-        for (const Edge* e : edges) {
+        for (std::uint32_t index : node->EdgesByCost()) {
+            const Edge* e = &node->Connections[index];
             GraphNode* next = e->ConnectedNode;
             if (e->Skip || !next || next->Visited) continue;
             const int newCost = *node->MinCostToStart + e->Cost;

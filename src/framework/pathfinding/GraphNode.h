@@ -50,6 +50,10 @@ public:
 
     const std::string& ToString() const { return Name; }
 
+    // Indices into Connections in ascending cost, equal costs in the order added. Made again whenever edges
+    // were added since (an edge's cost never changes once it is there).
+    const std::vector<std::uint32_t>& EdgesByCost();
+
     // The object the node stands for.
     const void* Target = nullptr;
     std::string Name;
@@ -65,6 +69,9 @@ public:
     std::uint64_t QueueOrdinal = 0;
     bool InQueue = false;
     bool QueueTouched = false;
+
+private:
+    std::vector<std::uint32_t> _edgesByCost;
 };
 
 }  // namespace framework
