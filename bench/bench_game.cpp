@@ -49,9 +49,9 @@ void BM_Frame(benchmark::State& state) {
     game::GameSave::SetSaveDelay(0);
     for (auto _ : state) city.Runner().RunFrames(1);
     state.counters["marauders"] = city.Walking();
-    state.counters["per_marauder_ns"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) / std::max(1, city.Walking()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per marauder per frame, the frame's own cost included.
+    state.counters["per_marauder"] = benchmark::Counter(
+        std::max(1, city.Walking()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -75,11 +75,13 @@ void BM_BackgroundCatchUp(benchmark::State& state) {
     state.counters["hours"] = static_cast<double>(state.range(0));
     state.counters["marauders"] = city.Walking();
 }
+// 27 walkers is the shipped balance's highest capacity: the most a finished city keeps on the streets.
 BENCHMARK(BM_BackgroundCatchUp)
     ->Args({1, 0})
     ->Args({24, 0})
+    ->Args({1, 27})
+    ->Args({24, 27})
     ->Args({1, 100})
-    ->Args({24, 100})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

@@ -55,6 +55,7 @@ private:
     BuildingsContainer* _buildings = nullptr;
     Node* _spawnNode = nullptr;
     std::vector<UnitModel*> _removed;
+    std::vector<UnitModel*> _updating;
 };
 
 }  // namespace game
