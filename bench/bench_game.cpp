@@ -82,8 +82,7 @@ BENCHMARK(BM_BackgroundCatchUp)
     ->Args({1, 27})
     ->Args({24, 27})
     ->Args({1, 100})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Unit(benchmark::kMillisecond);
 
 // The whole save: the snapshot of the live models, its JSON text, the store write.
 void BM_Save(benchmark::State& state) {
@@ -98,7 +97,8 @@ void BM_Save(benchmark::State& state) {
     state.counters["p99_us"] = P99(samples);
     state.counters["bytes"] = static_cast<double>(engine::Storage::GetString(game::GameSave::KEY).size());
 }
-BENCHMARK(BM_Save)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+// Two seconds of saves give the 99th percentile a couple of thousand samples.
+BENCHMARK(BM_Save)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Reading the stored text back into a snapshot, as the loader does at start.
 void BM_Load(benchmark::State& state) {
