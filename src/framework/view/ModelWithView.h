@@ -48,6 +48,12 @@ public:
         return this;
     }
 
+    // The view is going away on its own (its scene torn down first): the model stops pointing at it.
+    void ForgetView() {
+        _view = nullptr;
+        _transform = nullptr;
+    }
+
 protected:
     TView* _view = nullptr;
 

@@ -10,6 +10,7 @@
 #include "game/core/GameModel.h"
 #include "game/core/MathModel.h"
 #include "game/core/PlayerMessages.h"
+#include "game/meta/BadgesModel.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingView.h"
 
@@ -240,6 +241,8 @@ void BuildingModel::BuyAutoCollect() {
     GameParam* autoCollect = GetParam(T::AutoCollect, true);
     if (autoCollect->Value() > 0) return;
     autoCollect->Change(1);
+    if (auto* badges = framework::Models::Get<BadgesModel>())
+        badges->UpdateBadgeCounts(BadgeNotificationType::UpgradeBuildings);
     if (IsFirstBuilding()) AppEventsProvider::TriggerEvent(GameEvents::FirstBuyAutoCollect);
     if (_state == S::WaitingForMoneyPickup) PickupMoney(true);
     AppEventsProvider::TriggerEvent(GameEvents::BuyAutoCollect, {std::any(_id)});

@@ -4,6 +4,7 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/core/PlayerMessages.h"
+#include "game/meta/BadgesModel.h"
 
 namespace game {
 namespace {
@@ -60,6 +61,8 @@ std::string PlayerActions::BuyAutoSpawn(GameModel& game) {
     if (!game.IsEnough(T::Soft, price)) return "soft_not_enough";
     game.Spend(T::Soft, price);
     game.GetParam(T::AutoSpawn, true)->IncLevel();
+    if (auto* badges = framework::Models::Get<BadgesModel>())
+        badges->UpdateBadgeCounts(BadgeNotificationType::UpgradeBuildings);
     game.TrySpawnMarauder();
     return {};
 }

@@ -8,6 +8,10 @@
 
 namespace game {
 
+UnitModel::~UnitModel() {
+    if (_view) _view->ForgetModel();
+}
+
 framework::BaseModel* UnitModel::Init() {
     _movement = AddComponent(std::make_unique<MovementComponent>(this));
     _movement->FinishedEvent.Subscribe([this](Node*, BuildingModel* building) {
@@ -69,7 +73,13 @@ bool UnitModel::RunToBuildingId(int buildingId) {
 }
 
 bool UnitModel::RunBetweenFromNode(int from, int to, int id) {
-    return _movement && _movement->MoveFromNodeIdToBuilding(from, to, id);
+    // The target is kept as for every other run, so a save taken on the way restores a unit that still
+    // heads there.
+    const int before = _buildingId;
+    if (id > 0) _buildingId = id;
+    if (_movement && _movement->MoveFromNodeIdToBuilding(from, to, id)) return true;
+    _buildingId = before;
+    return false;
 }
 
 bool UnitModel::MoveOnStart() {

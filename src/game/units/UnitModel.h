@@ -22,6 +22,7 @@ class UnitView;
 
 class UnitModel : public framework::ModelWithView<UnitView> {
 public:
+    ~UnitModel() override;
     framework::BaseModel* Init() override;
 
     framework::FlagsContainer<UnitFlag>& Flags() { return _flags; }

@@ -27,7 +27,16 @@ UnitView::UnitView(const UnitView& other)
       _flagHandle(0) {}
 
 UnitView::~UnitView() {
-    if (_subscribed && _flagHandle) _subscribed->Flags().ChangedEvent.Unsubscribe(_flagHandle);
+    if (!_subscribed) return;
+    if (_flagHandle) _subscribed->Flags().ChangedEvent.Unsubscribe(_flagHandle);
+    if (_subscribed->View() == this) _subscribed->ForgetView();
+}
+
+void UnitView::ForgetModel() {
+    // The model is going away first (models torn down before the scene): nothing left to unsubscribe from.
+    _subscribed = nullptr;
+    _flagHandle = 0;
+    ViewWithModel::RemoveModel();
 }
 
 void UnitView::Init() { _game = framework::Models::Get<GameModel>(); }

@@ -27,6 +27,7 @@ public:
     using framework::ViewWithModel<UnitModel>::SetModel;
     framework::ViewWithModel<UnitModel>* SetModel(UnitModel* model) override;
     void RemoveModel() override;
+    void ForgetModel();
 
     void SpawnRandomBaseSkin();
     void SpawnStartedSkin();

@@ -194,6 +194,9 @@ TEST_F(UnitsGameTest, TutorialSpawnWithoutAWaitingBuildingWalksTheRoadAndWanders
     game->TutorSpawnMarauders(start, 25, 0);
     ASSERT_EQ(units->GetUnits().size(), 2u);
     EXPECT_TRUE(units->GetUnits()[1]->Flags().Has(UnitFlag::Running));
+    // It keeps its target, so a save taken on the way restores a marauder that still heads there.
+    EXPECT_EQ(units->GetUnits()[1]->BuildingId(), 1);
+    EXPECT_EQ(units->ToJson()["All"][1]["_buildingId"], 1);
     EXPECT_EQ(police->PendingMarauder(), 2);
     for (int frame = 0; frame < 60 * 60 && !units->GetUnits().empty(); ++frame) runner->RunFrames(1);
     ASSERT_TRUE(units->GetUnits().empty());
