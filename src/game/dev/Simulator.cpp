@@ -220,6 +220,9 @@ SimResult Simulator::Run() {
         return result;
     }
     PlayIntroOutcome(*game, *buildings);
+    // The store is written only when the game closes (idle): the periodic saves change nothing in the
+    // economy and would be most of the run's time.
+    GameSave::SetSaveDelay(0);
 
     SimPlayer player(_options.profile);
     const double total = _options.hours * 3600.0;
@@ -314,6 +317,7 @@ SimResult Simulator::Run() {
                 result.error = "the game has no game model or buildings after time away";
                 return result;
             }
+            GameSave::SetSaveDelay(0);
             if (runner->Loader()) result.offlineSoft += runner->Loader()->OfflineValue();
             // The wall of the time away is the player's choice, not the economy's.
             t += away;
