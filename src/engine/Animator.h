@@ -34,6 +34,8 @@ public:
     void AddState(const std::string& name, float length, const std::string& next = "");
     void AddTriggerTransition(const std::string& trigger, const std::string& toState);
     bool HasState(const std::string& name) const;
+    // The entry state's name, or empty without states.
+    std::string FirstState() const { return _states.empty() ? std::string() : _states.front().name; }
     // Jumps to a state at normalized time 0; an unknown name is logged and ignored.
     void Play(const std::string& name, float normalizedTime = 0.0f);
     const std::string& CurrentState() const { return _current; }

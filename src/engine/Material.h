@@ -112,4 +112,12 @@ private:
     std::uint64_t _serial = 0;
 };
 
+// Draws a flat picture in the scene, tinted by its colour.
+class SpriteRenderer : public Cloneable<SpriteRenderer> {
+public:
+    std::string sprite;
+    Color color{1.0f};
+    bool enabled = true;
+};
+
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Time.h"
+
 namespace engine {
 namespace {
 
@@ -55,5 +57,34 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, in
     for (const auto& root : Scene::Roots()) Walk(*root, ray, maxDistance, layerMask, best);
     return best;
 }
+
+void Rigidbody::AddForce(const glm::vec3& impulse) {
+    if (isKinematic || mass <= 0.0f) return;
+    velocity += impulse / mass;
+}
+
+void Rigidbody::AddTorque(const glm::vec3& impulse) {
+    if (isKinematic || mass <= 0.0f) return;
+    angularVelocity += impulse / mass;
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+    isKinematic = kinematic;
+    if (kinematic) {
+        velocity = glm::vec3(0.0f);
+        angularVelocity = glm::vec3(0.0f);
+    }
+}
+
+void Rigidbody::Advance(float deltaTime) {
+    if (isKinematic || deltaTime <= 0.0f) return;
+    if (useGravity) velocity.y += GRAVITY * deltaTime;
+    Transform& t = transform();
+    t.SetPosition(t.position() + velocity * deltaTime);
+    const glm::vec3 turn = glm::radians(angularVelocity * deltaTime);
+    if (glm::length(turn) > 0.0f) t.SetRotation(glm::quat(turn) * t.rotation());
+}
+
+void Rigidbody::Update() { Advance(Time::DeltaTime()); }
 
 }  // namespace engine

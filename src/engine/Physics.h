@@ -35,6 +35,32 @@ struct RaycastHit {
     GameObject* gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 };
 
+// A body the physics step moves: kinematic bodies stay where scripts put them; free ones fly with
+// their velocity under gravity and turn with their angular velocity (degrees per second about each axis).
+class Rigidbody : public Cloneable<Rigidbody, Behaviour> {
+public:
+    Rigidbody() = default;
+    Rigidbody(const Rigidbody& other) : Cloneable(other), isKinematic(other.isKinematic), useGravity(other.useGravity), mass(other.mass) {}
+
+    static constexpr float GRAVITY = -9.81f;
+
+    bool isKinematic = true;
+    bool useGravity = true;
+    float mass = 1.0f;
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};
+
+    // Impulses: ignored by a kinematic body.
+    void AddForce(const glm::vec3& impulse);
+    void AddTorque(const glm::vec3& impulse);
+    void SetKinematic(bool kinematic);
+    void Advance(float deltaTime);
+
+protected:
+    void Awake() override { ReceiveFrameCallbacks(true); }
+    void Update() override;
+};
+
 class Physics {
 public:
     static constexpr int ALL_LAYERS = -1;

@@ -10,9 +10,16 @@
 #include "game/core/GameModel.h"
 #include "game/core/MathModel.h"
 #include "game/core/PlayerMessages.h"
+#include "engine/Camera.h"
+#include "framework/ui/GameUI.h"
+#include "game/core/GameSounds.h"
+#include "game/ui/BuildingWindows.h"
+#include "game/ui/ResourceBubbles.h"
 #include "game/meta/BadgesModel.h"
 #include "game/views/BuildingAsset.h"
+#include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
+#include "game/views/GameVfx.h"
 
 namespace game {
 
@@ -181,7 +188,14 @@ void BuildingModel::OnMarauderCompleted() {
 void BuildingModel::OnCycleCompleted() {
     if (_state == S::NotBuilt) return;
     SetState(S::WaitingForMoneyPickup);
-    // The view shows the waiting income (or plays it rising when collected at once) once it has its widgets.
+    if (BuildingUI* ui = View() ? View()->UI() : nullptr) {
+        const double income = ParamValue(T::BuildingIncome);
+        // A fast auto-collected cycle would only flicker: it shows as a plain amount.
+        if (ParamValue(T::BuildingCycleDelay) >= MIN_RISING_INCOME_DELAY && AutoCollectUnlocked())
+            ui->PlayAnimMoney(income);
+        else
+            ui->ShowMoney(income);
+    }
     GetParam(T::GainedSoft, true)->SetValue(ParamValue(T::BuildingIncome));
     if (AutoCollectUnlocked()) PickupMoney(false);
     if (IsFirstBuilding()) AppEventsProvider::TriggerEvent(GameEvents::FirstBuildingMoneyPickedUp);
@@ -191,7 +205,16 @@ void BuildingModel::PickupMoney(bool /*byTap*/) {
     if (_state != S::WaitingForMoneyPickup) return;
     if (!_game) _game = framework::Models::Get<GameModel>();
     const double amount = ParamValue(T::GainedSoft);
-    // Without auto-collect a bubble flies to the counter and the pickup sound plays, once those exist.
+    if (!AutoCollectUnlocked()) {
+        if (!BuildingWindows::IsUpgradesWindowOpen() && framework::GameUI::IsInitialized)
+            if (auto* bubbles = framework::GameUI::Get<ResourceBubblesContainer>()) {
+                const BuildingUI* ui = View() ? View()->UI() : nullptr;
+                const glm::vec2 from = ui ? ui->BubblePos()
+                                          : glm::vec2(engine::Camera::ScreenWidth() * 0.5f, engine::Camera::ScreenHeight() * 0.5f);
+                bubbles->Show(BubbleTypes::Soft, amount, from);
+            }
+        if (GameSounds* sounds = GameSounds::Instance()) sounds->PlaySound(GameSoundType::Pickup);
+    }
     if (_game) _game->AddMoney(amount);
     GetParam(T::GainedSoft, true)->SetValue(0);
     _cycle->Reset();
@@ -220,6 +243,8 @@ void BuildingModel::UpgradeByAd() {
 
 void BuildingModel::OnBoostLevelCap() {
     // Starts (or stacks) the per-building boost once the boosts model exists.
+    if (BuildingAsset* asset = View() ? View()->Asset() : nullptr)
+        if (GameVfx* vfx = asset->UpgradeVfx()) vfx->Play();
 }
 
 double BuildingModel::GetNextLevelIncomeValue() {

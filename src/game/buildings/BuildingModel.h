@@ -25,6 +25,8 @@ class BuildingModel : public framework::ModelWithView<BuildingView>, public IMod
 public:
     static constexpr int BOOST_LEVEL_STEP = 25;
     static constexpr int LEVEL_BOOST_ID = 4;
+    // Shortest cycle whose auto-collected income rises as a number over the building.
+    static constexpr double MIN_RISING_INCOME_DELAY = 0.5;
 
     BuildingModel();
     ~BuildingModel() override;
@@ -67,6 +69,8 @@ public:
     double GetNextLevelIncomeValue();
     void ActivateNextDestruction();
     void SkipDestruction();
+    // Stages per unit of strength, from the bound asset.
+    void SetDestructionSettings();
     void UpdateParamsValues();
 
     GameParam* GetParam(GameParamType type, bool createIfNotExists = false) override;
@@ -99,7 +103,6 @@ public:
 
 private:
     void CreateParameters();
-    void SetDestructionSettings();
     void OnMarauderCompleted();
     void OnCycleCompleted();
     void OnBoostLevelCap();

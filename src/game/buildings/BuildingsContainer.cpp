@@ -6,6 +6,10 @@
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MainGame.h"
+#include "framework/localization/Localization.h"
+#include "game/input/GameCamera.h"
+#include "game/views/BuildingAsset.h"
+#include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
 
 namespace game {
@@ -150,13 +154,29 @@ void BuildingsContainer::SkipSteps(long long steps, float step) {
 
 void BuildingsContainer::ShowBuildingUpgrades() {
     if (_buildingsUpgraded.empty()) return;
-    // The camera visits each building and its note shows once the camera's focus callback exists;
-    // until then the notes are shown at once, in order.
-    while (!_buildingsUpgraded.empty()) {
-        _focusedBuilding = _buildingsUpgraded.front();
-        _buildingsUpgraded.erase(_buildingsUpgraded.begin());
+    _focusedBuilding = _buildingsUpgraded.front();
+    GameCamera* camera = GameCamera::Instance();
+    BuildingView* view = _focusedBuilding->View();
+    if (!camera || !view) {
+        // Nothing to move to: the note shows at once and the next building follows.
+        OnUpgradeFocused();
+        return;
     }
+    if (_focusHandle) camera->CamFocused.Unsubscribe(_focusHandle);
+    _focusHandle = camera->CamFocused.Subscribe([this] { OnUpgradeFocused(); });
+    camera->Focus(view->transform(), true, false, view->Asset() ? view->Asset()->ViewOffset() : glm::vec3(0.0f));
+}
+
+void BuildingsContainer::OnUpgradeFocused() {
+    if (GameCamera* camera = GameCamera::Instance(); camera && _focusHandle) camera->CamFocused.Unsubscribe(_focusHandle);
+    _focusHandle = 0;
+    BuildingModel* building = _focusedBuilding;
     _focusedBuilding = nullptr;
+    if (!building) return;
+    if (BuildingUI* ui = building->View() ? building->View()->UI() : nullptr)
+        ui->ShowPermanentUpgradeInfo(framework::Localization::Localized("auto_collect_activated"));
+    std::erase(_buildingsUpgraded, building);
+    ShowBuildingUpgrades();
 }
 
 engine::Json BuildingsContainer::ToJson() const {

@@ -37,6 +37,7 @@ public:
     void SkipSteps(long long steps, float step) override;
 
     void AddUpgradedBuilding(BuildingModel* building) { _buildingsUpgraded.push_back(building); }
+    const std::vector<BuildingModel*>& UpgradedBuildings() const { return _buildingsUpgraded; }
     void ShowBuildingUpgrades();
 
     // Stored form: {"All": [building, ...]} in container order.
@@ -53,8 +54,11 @@ private:
     void OnStateChanged(BuildingModel* building, BuildingState state);
     void OnBuilt(BuildingModel* building);
 
+    void OnUpgradeFocused();
+
     std::vector<BuildingModel*> _buildingsUpgraded;
     BuildingModel* _focusedBuilding = nullptr;
+    engine::EventHandle _focusHandle = 0;
 };
 
 }  // namespace game

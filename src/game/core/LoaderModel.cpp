@@ -18,6 +18,7 @@
 #include "game/numbers/PrettyPrint.h"
 #include "game/core/MainGame.h"
 #include "game/roads/CityScene.h"
+#include "game/input/GameCamera.h"
 #include "game/roads/PathFinding.h"
 #include "framework/tools/Prefabs.h"
 #include "framework/ui/GameUI.h"
@@ -166,8 +167,12 @@ void LoaderModel::LoadBalance() {
 
 void LoaderModel::LoadRoadGraph() {
     // The city scene is data here: build it, then link its roads once.
-    if (!CityScene::Load(MainGame::Root())) return;
+    CityScene* city = CityScene::Load(MainGame::Root());
+    if (!city) return;
     if (auto* pathFinding = PathFinding::Instance()) pathFinding->BuildConnections();
+    // The city says how far the camera may pan.
+    if (auto* camera = GameCamera::Instance())
+        camera->SetBounds(city->GetCameraBounds().Min, city->GetCameraBounds().Max);
 }
 
 void LoaderModel::InitPool() {

@@ -11,6 +11,9 @@
 #include "game/dev/PlayerActions.h"
 #include "game/dev/GameCommands.h"
 #include "game/dev/ScenarioRunner.h"
+#include "game/views/BuildingAsset.h"
+#include "game/views/BuildingUI.h"
+#include "game/views/BuildingView.h"
 
 namespace game {
 namespace {
@@ -202,6 +205,16 @@ void RegisterBuildingCommands() {
                 if (GameProgress* cycle = b->GetProgress(T::BuildingCycleDelay))
                     j["cycle"] = {cycle->CurrentValue(), cycle->TargetValue()};
                 j["auto_collect"] = b->AutoCollectUnlocked();
+                if (const BuildingView* view = b->View()) {
+                    if (const BuildingAsset* asset = view->Asset())
+                        j["destruction"] = {asset->CurrentDestructionLevel(), asset->MaxDestructionLevel()};
+                    if (const BuildingUI* ui = view->UI(); ui && ui->IsInitialized()) {
+                        engine::Json shown = engine::Json::array();
+                        for (const auto& w : ui->Widgets())
+                            if (w.Visible) shown.push_back(w.Name);
+                        j["widgets"] = shown;
+                    }
+                }
                 list.push_back(j);
             }
         }

@@ -6,6 +6,7 @@
 #include "game/dev/UICommands.h"
 #include "game/dev/SaveCommands.h"
 #include "game/dev/UnitsCommands.h"
+#include "game/dev/ViewsCommands.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterGameCommands() {
     RegisterUICommands();
     RegisterSaveCommands();
     RegisterUnitsCommands();
+    RegisterViewsCommands();
 }
 
 }  // namespace game

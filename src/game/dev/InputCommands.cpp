@@ -50,7 +50,27 @@ void Release(ScenarioRunner& r, int finger) {
     r.RunFrames(2);
 }
 
+// A touch and its lift at one point: the runner's tap, under either name.
+ScenarioRunner::CommandParser TapCommand(const std::string& name) {
+    return [name](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
+        std::vector<float> v;
+        if (a.size() != 2 || !Numbers(a, v)) return name + " wants X Y (screen pixels)";
+        const glm::vec2 p(v[0], v[1]);
+        cmd.run = [p](ScenarioRunner& r, std::ostream&) {
+            TapAt(r, p);
+            return std::string();
+        };
+        return {};
+    };
+}
+
 }  // namespace
+
+void TapAt(ScenarioRunner& runner, glm::vec2 screen) {
+    engine::Input::TouchDown(FINGER, screen);
+    runner.RunFrames(1);
+    Release(runner, FINGER);
+}
 
 void CreateRunnerCamera() {
     if (GameCamera::Instance()) return;
@@ -66,18 +86,8 @@ void CreateRunnerCamera() {
 }
 
 void RegisterInputCommands() {
-    ScenarioRunner::RegisterCommand("touch", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
-        std::vector<float> v;
-        if (a.size() != 2 || !Numbers(a, v)) return "touch wants X Y (screen pixels)";
-        const glm::vec2 p(v[0], v[1]);
-        cmd.run = [p](ScenarioRunner& r, std::ostream&) {
-            engine::Input::TouchDown(FINGER, p);
-            r.RunFrames(1);
-            Release(r, FINGER);
-            return std::string();
-        };
-        return {};
-    });
+    ScenarioRunner::RegisterCommand("touch", TapCommand("touch"));
+    ScenarioRunner::RegisterCommand("tap", TapCommand("tap"));
     ScenarioRunner::RegisterCommand("drag", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
         std::vector<float> v;
         int frames = 0;

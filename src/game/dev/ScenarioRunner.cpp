@@ -1,5 +1,7 @@
 #include "game/dev/ScenarioRunner.h"
 
+#include "game/ui/BuildingWindows.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -150,6 +152,7 @@ void ResetAll() {
     framework::SingletonAsset<GameBalance>::Reset();
     MathModel::Reset();
     PrettyPrint::Reset();
+    BuildingWindows::Reset();
     UnitView::Reset();
 }
 

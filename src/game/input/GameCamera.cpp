@@ -169,9 +169,14 @@ void GameCamera::FocusToMap(float zoom) {
 }
 
 void GameCamera::SetBounds(const glm::vec3& min, const glm::vec3& max) {
-    const glm::vec3 shift(_offset, 0.0f, _offset);
-    _boundsMin = min + shift;
-    _boundsMax = max + shift;
+    // A side given as 0 stays open: shifted by the offset it would become a bound the caller never set.
+    auto shifted = [this](glm::vec3 p) {
+        if (std::abs(p.x) >= NO_BOUND) p.x += _offset;
+        if (std::abs(p.z) >= NO_BOUND) p.z += _offset;
+        return p;
+    };
+    _boundsMin = shifted(min);
+    _boundsMax = shifted(max);
 }
 
 void GameCamera::Interrupt() {

@@ -5,8 +5,11 @@
 #include "engine/Time.h"
 #include "framework/model/Models.h"
 #include "framework/tools/GameLayers.h"
+#include "framework/ui/GameUI.h"
+#include "framework/ui/InteractableUIItem.h"
 #include "game/input/GameCamera.h"
 #include "game/input/SceneInteractionModel.h"
+#include "game/ui/SmallScreens.h"
 
 namespace game {
 
@@ -14,12 +17,18 @@ using engine::Input;
 
 framework::BaseModel* InputModel::Start() {
     _sceneInteraction = framework::Models::Get<SceneInteractionModel>();
+    if (framework::GameUI::IsInitialized) _tap = framework::GameUI::Get<TapUI>();
+    if (_tap) _tap->gameObject().SetActive(true);
     return BaseModel::Start();
 }
 
 bool InputModel::IgnoreDrag() const { return _sceneInteraction && _sceneInteraction->IgnoreDrag(); }
 
-bool InputModel::TouchActive() const { return Input::touchCount() > 0 || Input::GetMouseButton(0); }
+bool InputModel::TouchActive() const {
+    // A touch that pressed an interface element this frame is not the city's.
+    if (framework::InteractableUIItem::LastInteractionFrame == engine::Time::FrameCount()) return false;
+    return Input::touchCount() > 0 || Input::GetMouseButton(0);
+}
 
 glm::vec2 InputModel::ScreenPosition() {
     if (Input::touchCount() > 0) {
@@ -102,8 +111,10 @@ void InputModel::Drag() {
 
 void InputModel::Release() {
     if (_flags.Has(InputFlag::Touching) && !_flags.Has(InputFlag::Dragging) &&
-        engine::Time::Time_() - _touchStartTime <= TAP_TIME)
+        engine::Time::Time_() - _touchStartTime <= TAP_TIME) {
+        if (_tap) _tap->ShowTap(_pointer);
         TappedEvent.Raise(_pointer);
+    }
     _flags.Clear();
     _sumDragDelta = 0.0f;
 }

@@ -14,6 +14,7 @@
 namespace game {
 
 class SceneInteractionModel;
+class TapUI;
 
 enum class InputFlag { None = 0, Touching = 1, Dragging = 2, TouchFingerChanged = 4 };
 
@@ -54,6 +55,7 @@ private:
     bool IgnoreDrag() const;
 
     SceneInteractionModel* _sceneInteraction = nullptr;
+    TapUI* _tap = nullptr;
     framework::FlagsContainer<InputFlag> _flags;
     double _touchStartTime = 0.0;
     float _sumDragDelta = 0.0f;

@@ -6,11 +6,17 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/Animator.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/Resources.h"
+#include "framework/tools/GameLayers.h"
+#include "game/input/ModelSelectionCollider.h"
 #include "game/roads/PathFinding.h"
 #include "game/views/BuildingAsset.h"
+#include "game/views/BuildingParts.h"
 #include "game/views/BuildingView.h"
+#include "game/views/HelicopterView.h"
 
 namespace game {
 namespace {
@@ -516,7 +522,6 @@ void CityScene::BuildFrom(const CityData& data) {
         auto* container = assetObject->AddComponent<NodesContainer>();
         asset->SetType(b.Type);
         asset->SetViewOffset(b.Asset.ViewOffset);
-        asset->SetMaxDestructionLevel(b.Asset.DestructionStages);
         asset->SetNodesContainer(container);
         for (const auto& n : b.Asset.Nodes) makeNode(n, &assetObject->transform());
         asset->SetRoadNode(_nodes.at(b.Asset.RoadNode));
@@ -525,6 +530,9 @@ void CityScene::BuildFrom(const CityData& data) {
         asset->SetEntranceNodes(std::move(entrances));
         for (const auto& [from, to] : b.Asset.Connections) container->AddConnection(_nodes.at(from), _nodes.at(to));
         view->SetAsset(asset);
+        BuildingPartsSettings parts;
+        parts.DestructionStages = b.Asset.DestructionStages;
+        BuildingParts::Build(*view, parts);
         _buildings.push_back(view);
         byId[b.Id] = view;
     }
@@ -553,6 +561,28 @@ void CityScene::BuildFrom(const CityData& data) {
     }
 
     for (auto* view : _buildings) view->Init();
+    BuildHelicopter();
+}
+
+void CityScene::BuildHelicopter() {
+    engine::GameObject* o = engine::GameObject::Create("Helicopter", &transform());
+    auto* view = o->AddComponent<HelicopterView>();
+    view->_startPositions = _helicopterRoute.StartPositions;
+    view->_finishPositions = _helicopterRoute.FinishPositions;
+    view->_speed = _helicopterRoute.Speed;
+    auto* animator = o->AddComponent<engine::Animator>();
+    animator->AddState("Idle", 1.0f);
+    animator->AddState("Pulse", 1.0f);
+    animator->AddTriggerTransition(HelicopterView::IDLE_TRIGGER, "Idle");
+    animator->AddTriggerTransition(HelicopterView::PULSE_TRIGGER, "Pulse");
+    view->_animator = animator;
+    // Tappable around its body.
+    engine::GameObject* selection = engine::GameObject::Create("Selection", &o->transform());
+    selection->SetLayer(framework::GameLayers::MODEL_SELECTION);
+    selection->AddComponent<engine::BoxCollider>(glm::vec3(0.0f), HELICOPTER_SIZE);
+    selection->AddComponent<ModelSelectionCollider>();
+    o->SetActive(false);
+    _helicopter = view;
 }
 
 BuildingView* CityScene::GetBuilding(int id) const {
@@ -568,6 +598,7 @@ Node* CityScene::GetNode(int id) const {
 
 void CityScene::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_pathFinding);
+    map.Remap(_helicopter);
     for (auto*& b : _buildings) map.Remap(b);
     for (auto& [id, n] : _nodes) map.Remap(n);
     for (auto*& r : _roads) map.Remap(r);

@@ -19,6 +19,7 @@
 namespace game {
 
 class BuildingView;
+class HelicopterView;
 class PathFinding;
 
 // Camera-position bounds on the ground; a component of 0 means no bound on that side.
@@ -103,6 +104,8 @@ public:
     const std::vector<Road*>& Roads() const { return _roads; }
     const CameraBounds& GetCameraBounds() const { return _cameraBounds; }
     const HelicopterRoute& GetHelicopterRoute() const { return _helicopterRoute; }
+    // The helicopter on its route, hidden until its model sends it off.
+    HelicopterView* GetHelicopter() const { return _helicopter; }
 
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -110,7 +113,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The helicopter's tappable box, in world units.
+    static inline const glm::vec3 HELICOPTER_SIZE{0.8f, 0.4f, 0.8f};
+
     void BuildFrom(const CityData& data);
+    void BuildHelicopter();
 
     PathFinding* _pathFinding = nullptr;
     std::vector<BuildingView*> _buildings;
@@ -118,6 +125,7 @@ private:
     std::vector<Road*> _roads;
     CameraBounds _cameraBounds;
     HelicopterRoute _helicopterRoute;
+    HelicopterView* _helicopter = nullptr;
     static inline CityScene* _instance = nullptr;
 };
 

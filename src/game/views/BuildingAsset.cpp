@@ -4,12 +4,27 @@
 
 #include "game/roads/Node.h"
 #include "game/roads/NodesContainer.h"
+#include "game/views/Destruction.h"
+#include "game/views/GameVfx.h"
 
 namespace game {
 
 void BuildingAsset::Init() {
-    if (!_nodesContainer) _nodesContainer = gameObject().GetComponentInChildren<NodesContainer>(true);
+    // Once per launch: the city builds the views and the buildings bind them later, each calling Init;
+    // a second collection would put shown stages back to the start.
+    if (_initialized) return;
+    _initialized = true;
+    CheckAsset();
+    _destructionContainer = gameObject().GetComponentsInChildren<DestructionContainer>(false);
+    _maxDestructionLevel = static_cast<int>(_destructionContainer.size());
     _currentDestructionLevel = 0;
+    for (DestructionContainer* stage : _destructionContainer) stage->Init();
+    _destructionInc = gameObject().GetComponentsInChildren<DestructionIncremental>(true);
+    for (DestructionIncremental* inc : _destructionInc) inc->SetMaxLevel(_maxDestructionLevel);
+}
+
+void BuildingAsset::CheckAsset() {
+    if (!_nodesContainer) _nodesContainer = gameObject().GetComponentInChildren<NodesContainer>(true);
 }
 
 Node* BuildingAsset::GetNode() {
@@ -28,7 +43,21 @@ void BuildingAsset::AddAnimationNode(Node* node) {
 }
 
 void BuildingAsset::ActivateNextDestruction() {
-    if (_currentDestructionLevel < _maxDestructionLevel) ++_currentDestructionLevel;
+    if (_currentDestructionLevel >= _maxDestructionLevel) return;
+    _destructionContainer[static_cast<std::size_t>(_currentDestructionLevel)]->Activate();
+    for (DestructionIncremental* inc : _destructionInc) inc->Activate();
+    ++_currentDestructionLevel;
+}
+
+void BuildingAsset::SkipDestruction() {
+    if (_currentDestructionLevel >= _maxDestructionLevel) return;
+    _destructionContainer[static_cast<std::size_t>(_currentDestructionLevel)]->Skip();
+    ++_currentDestructionLevel;
+}
+
+void BuildingAsset::SkipAllDestruction() {
+    for (DestructionContainer* stage : _destructionContainer) stage->Skip();
+    _currentDestructionLevel = _maxDestructionLevel;
 }
 
 void BuildingAsset::RemapReferences(const engine::CloneMap& map) {
@@ -36,6 +65,9 @@ void BuildingAsset::RemapReferences(const engine::CloneMap& map) {
     for (auto*& n : _animationNodes) map.Remap(n);
     map.Remap(_roadNode);
     map.Remap(_nodesContainer);
+    map.Remap(_upgradeVfx);
+    for (auto*& c : _destructionContainer) map.Remap(c);
+    for (auto*& c : _destructionInc) map.Remap(c);
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// The building's 3D part: its road node, entrance nodes, own node network and destruction stages.
+// The building's 3D part: its road node, entrance nodes, own node network, destruction stages and upgrade effect.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -9,6 +9,9 @@
 
 namespace game {
 
+class DestructionContainer;
+class DestructionIncremental;
+class GameVfx;
 class Node;
 class NodesContainer;
 
@@ -23,10 +26,13 @@ public:
     // Kick nodes already used by a marauder of this building.
     bool HasAnimationNode(const Node* node) const;
     void AddAnimationNode(Node* node);
-    // Counts one more destruction stage shown, up to the last.
+    // The next stage animates (and the stage counters tick); past the last stage nothing happens.
     void ActivateNextDestruction();
-    void SkipDestruction() { ActivateNextDestruction(); }
-    void SkipAllDestruction() { _currentDestructionLevel = _maxDestructionLevel; }
+    // The next stage takes its final look at once; the stage counters stay as they are.
+    void SkipDestruction();
+    void SkipAllDestruction();
+    // Authoring: takes the first node network under the asset when none is set.
+    void CheckAsset();
 
     BuildingType Type() const { return _type; }
     Node* RoadNode() const { return _roadNode; }
@@ -34,6 +40,8 @@ public:
     const std::vector<Node*>& EntranceNodes() const { return _entranceNodes; }
     int MaxDestructionLevel() const { return _maxDestructionLevel; }
     int CurrentDestructionLevel() const { return _currentDestructionLevel; }
+    const std::vector<DestructionContainer*>& DestructionStages() const { return _destructionContainer; }
+    GameVfx* UpgradeVfx() const { return _upgradeVfx; }
     glm::vec3 ViewOffset() const { return {_viewOffset, 0.0f, _viewOffset}; }
 
     // Scene authoring.
@@ -42,8 +50,7 @@ public:
     void SetEntranceNodes(std::vector<Node*> nodes) { _entranceNodes = std::move(nodes); }
     void SetNodesContainer(NodesContainer* container) { _nodesContainer = container; }
     void SetViewOffset(float offset) { _viewOffset = offset; }
-    // Until the destruction effects exist, the scene file gives the number of stages.
-    void SetMaxDestructionLevel(int count) { _maxDestructionLevel = count; }
+    void SetUpgradeVfx(GameVfx* vfx) { _upgradeVfx = vfx; }
 
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -52,11 +59,15 @@ private:
     std::vector<Node*> _entranceNodes;
     Node* _roadNode = nullptr;
     float _viewOffset = -1.0f;
+    GameVfx* _upgradeVfx = nullptr;
     NodesContainer* _nodesContainer = nullptr;
+    std::vector<DestructionContainer*> _destructionContainer;
+    std::vector<DestructionIncremental*> _destructionInc;
     int _currentEntranceNode = 0;
     int _maxDestructionLevel = 0;
     int _currentDestructionLevel = 0;
     std::vector<Node*> _animationNodes;
+    bool _initialized = false;
 };
 
 }  // namespace game

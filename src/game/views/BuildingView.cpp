@@ -1,8 +1,17 @@
 #include "game/views/BuildingView.h"
 
+#include "game/input/ModelSelectionCollider.h"
 #include "game/views/BuildingAsset.h"
+#include "game/views/BuildingUI.h"
 
 namespace game {
+
+BuildingView::BuildingView(const BuildingView& other)
+    : Cloneable(other), _type(other._type), _id(other._id), _asset(other._asset), _ui(other._ui),
+      _selectionCollider(other._selectionCollider) {}
+
+// The model may already be gone when the scene is torn down: the handler checks the view's token instead.
+BuildingView::~BuildingView() = default;
 
 glm::vec3 BuildingView::PositionWithAssetOffset() const {
     const glm::vec3 p = transform().position();
@@ -12,6 +21,51 @@ glm::vec3 BuildingView::PositionWithAssetOffset() const {
 void BuildingView::Init() {
     if (_asset) _asset->Init();
     ViewWithModel::Init();
+}
+
+framework::ViewWithModel<BuildingModel>* BuildingView::SetModel(BuildingModel* model) {
+    for (ModelSelectionCollider* c : gameObject().GetComponentsInChildren<ModelSelectionCollider>(true))
+        c->SetModel(model);
+    return ViewWithModel::SetModel(model);
+}
+
+void BuildingView::StartMe() {
+    BuildingModel* model = Model();
+    if (model && _subscribed != model) {
+        Unsubscribe();
+        _subscribed = model;
+        std::weak_ptr<bool> alive = _alive;
+        _stateHandle = model->StateChangedEvent.Subscribe([this, alive](BuildingState s) {
+            if (!alive.expired()) OnStateChanged(s);
+        });
+    }
+    if (_ui && model && !_ui->IsInitialized()) _ui->Init(model);
+    ViewWithModel::StartMe();
+}
+
+void BuildingView::OnStateChanged(BuildingState /*state*/) {
+    if (_ui && Model() && !_ui->IsInitialized()) _ui->Init(Model());
+}
+
+void BuildingView::UpdateMe(float deltaTime) {
+    if (_ui) _ui->UpdateMe(deltaTime);
+}
+
+void BuildingView::Unsubscribe() {
+    if (_subscribed && _stateHandle) _subscribed->StateChangedEvent.Unsubscribe(_stateHandle);
+    _subscribed = nullptr;
+    _stateHandle = 0;
+}
+
+void BuildingView::Clear() {
+    Unsubscribe();
+    ViewWithModel::Clear();
+}
+
+void BuildingView::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(_asset);
+    map.Remap(_ui);
+    map.Remap(_selectionCollider);
 }
 
 }  // namespace game

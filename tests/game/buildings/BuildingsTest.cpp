@@ -299,6 +299,25 @@ TEST_F(BuildingsTest, DestructionFollowsTheStrengthStep) {
     EXPECT_EQ(asset->CurrentDestructionLevel(), asset->MaxDestructionLevel());
 }
 
+TEST_F(BuildingsTest, NoStrengthAndNoCycleDelayStayFinite) {
+    BuildingModel& b = B(1);
+    Give(b.ParamValue(T::BuildingPrice));
+    b.Build();
+    game::BuildingAsset* asset = b.View()->Asset();
+    b.GetParam(T::BuildingStrength)->SetValue(0);
+    b.SetDestructionSettings();
+    EXPECT_EQ(b.DestructionStep(), 0.0f) << "no stages per unit of a strength of 0";
+    for (int i = 0; i < 5; ++i) b.ActivateNextDestruction();
+    EXPECT_EQ(asset->CurrentDestructionLevel(), 0);
+
+    BuildingModel& taken = Take(2);
+    taken.GetParam(T::BuildingCycleDelay)->SetValue(0);
+    const double soft = Soft();
+    taken.CalculateOffline(3600, *game);
+    EXPECT_EQ(Soft(), soft) << "no cycles fit into a delay of 0";
+    EXPECT_EQ(taken.GetSkippedIncome(3600), 0.0);
+}
+
 TEST_F(BuildingsTest, StoredFormsRoundTrip) {
     BuildingModel& b = Take(1);
     b.Upgrade(3);

@@ -83,6 +83,32 @@ TEST_F(GameCameraTest, BoundsOfZeroLeaveTheirSideOpen) {
     EXPECT_EQ(cam->Position(), glm::vec3(105, 5, -90));
 }
 
+TEST_F(GameCameraTest, SetBoundsLeavesASideGivenAsZeroOpen) {
+    cam->SetBounds({-5, 0, 0}, {0, 0, 10});
+    EXPECT_EQ(cam->_boundsMin, glm::vec3(-3, 0, 0));
+    EXPECT_EQ(cam->_boundsMax, glm::vec3(0, 0, 12));
+    cam->Move({50, 0, -50});
+    EXPECT_EQ(cam->Position(), glm::vec3(52, 2, -48));
+}
+
+class GameCameraCityTest : public testing_support::FreshState {};
+
+TEST_F(GameCameraCityTest, TheCityFileBoundsTheLoadedCamera) {
+    testing_support::TempDir data;
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    GameCamera* cam = GameCamera::Instance();
+    ASSERT_NE(cam, nullptr);
+    // assets/city.json: min (-4.6, 0, -4.8), max (4.8, 0, 5.4), shifted by the camera's offset of 2.
+    EXPECT_NEAR(cam->_boundsMin.x, -2.6f, 1e-5f);
+    EXPECT_NEAR(cam->_boundsMin.z, -2.8f, 1e-5f);
+    EXPECT_NEAR(cam->_boundsMax.x, 6.8f, 1e-5f);
+    EXPECT_NEAR(cam->_boundsMax.z, 7.4f, 1e-5f);
+    cam->Move({-100, 0, 100});
+    EXPECT_NEAR(cam->Position().x, -2.6f, 1e-5f);
+    EXPECT_NEAR(cam->Position().z, 7.4f, 1e-5f);
+}
+
 TEST_F(GameCameraTest, AnimatedFocusBlocksDragsAndOnlyTheLastRaisesFocused) {
     cam->Focus(glm::vec3(10, 0, 0), true, false);
     EXPECT_TRUE(DragBlocked());

@@ -1,0 +1,177 @@
+#include "game/views/BuildingParts.h"
+
+#include <fmt/format.h>
+
+#include "engine/Material.h"
+#include "engine/Particles.h"
+#include "engine/Physics.h"
+#include "framework/tools/GameLayers.h"
+#include "game/input/ModelSelectionCollider.h"
+#include "game/ui/UITemplates.h"
+#include "game/views/BuildingAsset.h"
+#include "game/views/BuildingUI.h"
+#include "game/views/BuildingView.h"
+#include "game/views/Destruction.h"
+#include "game/views/GameVfx.h"
+
+namespace game {
+namespace {
+
+constexpr int DEBRIS_PIECES = 3;
+
+engine::MeshRenderer* AddBox(engine::GameObject& object, const glm::vec3& size, std::shared_ptr<engine::Material> material) {
+    object.AddComponent<engine::MeshFilter>(engine::Mesh::Box(size));
+    return object.AddComponent<engine::MeshRenderer>(std::move(material));
+}
+
+std::shared_ptr<engine::Material> FacadeMaterial() {
+    auto m = std::make_shared<engine::Material>("Facade");
+    m->SetColor(engine::Shader::PropertyToID("_Color"), engine::Color(1.0f));
+    m->SetFloat(engine::Shader::PropertyToID("_RimPower"), 2.0f);
+    m->SetFloat(engine::Shader::PropertyToID("_Rim"), 0.0f);
+    m->SetFloat(engine::Shader::PropertyToID("_Opacity"), 1.0f);
+    return m;
+}
+
+void BuildWidgets(BuildingView& view, const BuildingPartsSettings& settings) {
+    engine::GameObject* root = engine::GameObject::Create("UI", &view.transform());
+    root->transform().localPosition = {0.0f, settings.WidgetsHeight, 0.0f};
+    root->AddComponent<engine::RectTransform>();
+    auto* ui = root->AddComponent<BuildingUI>();
+
+    ui->_lockButton = uibuild::AddButton<framework::WorldSpaceButton>(*root, "Lock", {80, 80}, {0, 0}, "Lock");
+    ui->_unlockButton = uibuild::AddButton<framework::WorldSpaceButton>(*root, "Unlock", {200, 80}, {0, 0}, "Button");
+    ui->_unlockButton->_text = uibuild::AddText(ui->_unlockButton->gameObject(), "Price", "", {200, 60});
+    ui->_unlockText = uibuild::AddText(ui->_unlockButton->gameObject(), "UnlockText", "", {200, 40}, {0, 60});
+    ui->_iconUnlock = uibuild::AddImage(*uibuild::Child(ui->_unlockButton->gameObject(), "Icon", {60, 60}, {-120, 0}), "");
+
+    engine::GameObject* progress = uibuild::Child(*root, "Progress", {200, 60});
+    ui->_progressContainer = progress;
+    ui->_textProgress = uibuild::AddText(*progress, "Strength", "", {160, 60});
+    ui->_iconProgress = uibuild::AddImage(*uibuild::Child(*progress, "Icon", {60, 60}, {-110, 0}), "");
+
+    engine::GameObject* circle = uibuild::Child(*root, "Cycle", {80, 80}, {0, -70});
+    ui->_circleProgress = circle->AddComponent<engine::Slider>();
+    ui->_iconCircle = uibuild::AddImage(*uibuild::Child(*circle, "Icon", {50, 50}), "");
+
+    engine::GameObject* money = uibuild::Child(*root, "Money", {200, 60}, {0, 40});
+    ui->_moneyContainer = money;
+    ui->_money = uibuild::AddText(*money, "Amount", "", {200, 60});
+
+    ui->_pickupButton = uibuild::AddButton<framework::WorldSpaceButton>(*root, "Pickup", {220, 220}, {0, 0}, "Transparent");
+
+    engine::GameObject* texts = uibuild::Child(*root, "LevelUp", {200, 200});
+    engine::GameObject* income = uibuild::Child(*texts, "IncomeText", {200, 60}, {0, 80});
+    income->AddComponent<IncomeRisingText>()->_text = uibuild::AddText(*income, "Text", "", {200, 60});
+    engine::GameObject* note = uibuild::Child(*texts, "UpgradeText", {300, 60}, {0, 120});
+    note->AddComponent<PermanentUpgradeText>()->_text = uibuild::AddText(*note, "Text", "", {300, 60});
+
+    // The widgets float in the world: screen pointer routing must not take them for screen elements.
+    for (engine::Graphic* g : root->GetComponentsInChildren<engine::Graphic>(true)) g->raycastTarget = false;
+
+    // The pointer reaches the world buttons through these areas, as through a world-space canvas:
+    // the pickup button covers the building, the price and lock buttons float above it.
+    engine::GameObject* area = engine::GameObject::Create("PickupArea", &view.transform());
+    area->SetLayer(framework::GameLayers::BUILDING_UI);
+    area->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, settings.ColliderSize.y * 0.5f, 0.0f), settings.ColliderSize);
+    area->AddComponent<WorldButtonArea>()->Buttons = {ui->_pickupButton};
+    engine::GameObject* buttons = engine::GameObject::Create("ButtonsArea", &view.transform());
+    buttons->SetLayer(framework::GameLayers::BUILDING_UI);
+    buttons->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, settings.WidgetsHeight, 0.0f), settings.ButtonAreaSize);
+    buttons->AddComponent<WorldButtonArea>()->Buttons = {ui->_unlockButton, ui->_lockButton};
+
+    view.SetUI(ui);
+}
+
+void BuildSelection(BuildingView& view, const BuildingPartsSettings& settings) {
+    engine::GameObject* o = engine::GameObject::Create("Selection", &view.transform());
+    o->SetLayer(framework::GameLayers::MODEL_SELECTION);
+    o->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, settings.ColliderSize.y * 0.5f, 0.0f), settings.ColliderSize);
+    view.SetSelectionCollider(o->AddComponent<ModelSelectionCollider>());
+}
+
+void BuildStages(BuildingAsset& asset, const BuildingPartsSettings& settings) {
+    engine::GameObject& assetObject = asset.gameObject();
+    auto facadeMaterial = FacadeMaterial();
+    engine::GameObject* body = engine::GameObject::Create("Body", &assetObject.transform());
+    body->transform().localPosition = {0.0f, settings.ColliderSize.y * 0.5f, 0.0f};
+    engine::MeshRenderer* facade = AddBox(*body, settings.ColliderSize * 0.9f, facadeMaterial);
+
+    auto debrisMaterial = std::make_shared<engine::Material>("Debris");
+    debrisMaterial->SetFloat(engine::Shader::PropertyToID("_Opacity"), 1.0f);
+    engine::GameObject* stages = engine::GameObject::Create("Destruction", &assetObject.transform());
+    for (int k = 0; k < settings.DestructionStages; ++k) {
+        engine::GameObject* stage = engine::GameObject::Create(fmt::format("Stage {}", k), &stages->transform());
+        stage->AddComponent<DestructionContainer>();
+
+        // Windows go dark a little more with every stage.
+        engine::GameObject* windows = engine::GameObject::Create("Windows", &stage->transform());
+        auto* window = windows->AddComponent<DestructionWindow>();
+        window->_renderers = {facade};
+        const float dark = 1.0f - 0.6f * static_cast<float>(k + 1) / static_cast<float>(settings.DestructionStages);
+        window->_lightTint = {dark, dark, dark, 1.0f};
+        window->_contrast = 0.5f;
+        window->_intensity = static_cast<float>(k + 1) / static_cast<float>(settings.DestructionStages);
+        window->_duration = 0.3f;
+        window->_ease = engine::Ease::OutCubic;
+
+        // Debris flies in from in front of the building and grows into place.
+        engine::GameObject* debris = engine::GameObject::Create("Debris", &stage->transform());
+        auto* fly = debris->AddComponent<DestructionStaticObject>();
+        fly->_move = true;
+        fly->_scale = true;
+        fly->_scaleToDefault = true;
+        fly->_opacity = true;
+        fly->_duration = 0.4f;
+        fly->_delayOffsetMove = 0.1f;
+        fly->_delayOffsetScale = 0.1f;
+        fly->_delayOffsetOpacity = 0.1f;
+        fly->_operatePoint = {0.0f, 1.0f, 1.0f};
+        for (int i = 0; i < DEBRIS_PIECES; ++i) {
+            engine::GameObject* piece = engine::GameObject::Create(fmt::format("Piece {}", i), &debris->transform());
+            piece->transform().localPosition = {-0.5f + 0.5f * static_cast<float>(i), 0.1f + 0.25f * static_cast<float>(k),
+                                                settings.ColliderSize.z * 0.5f};
+            fly->_renderers.push_back(AddBox(*piece, glm::vec3(0.2f), debrisMaterial));
+        }
+
+        // A puff of smoke.
+        engine::GameObject* smoke = engine::GameObject::Create("Smoke", &stage->transform());
+        smoke->transform().localPosition = {0.0f, settings.ColliderSize.y, 0.0f};
+        auto* particles = smoke->AddComponent<engine::ParticleSystem>();
+        particles->duration = 0.5f;
+        particles->burstCount = 12;
+        particles->startLifetime = 0.8f;
+        smoke->AddComponent<DestructionVFX>()->_particles = {particles};
+    }
+
+    // The stage counter on the building's sign: one number per stage reached.
+    if (settings.DestructionStages > 0) {
+        engine::GameObject* counter = engine::GameObject::Create("Counter", &assetObject.transform());
+        auto* numbers = counter->AddComponent<DestructionStaticNumbers>();
+        for (int k = 0; k <= settings.DestructionStages; ++k)
+            numbers->_numbers.push_back(engine::GameObject::Create(fmt::format("{}", k), &counter->transform()));
+    }
+
+    // The burst when the building's boost level completes.
+    engine::GameObject* vfx = engine::GameObject::Create("UpgradeVfx", &assetObject.transform());
+    auto* burst = vfx->AddComponent<GameVfx>();
+    burst->_type = GameVfxType::BuildingUpgrade;
+    burst->_particle = vfx->AddComponent<engine::ParticleSystem>();
+    asset.SetUpgradeVfx(burst);
+}
+
+}  // namespace
+
+framework::BaseButton* WorldButtonArea::Pressable() const {
+    for (framework::BaseButton* b : Buttons)
+        if (b && b->gameObject().activeInHierarchy() && b->Interactable()) return b;
+    return nullptr;
+}
+
+void BuildingParts::Build(BuildingView& view, const BuildingPartsSettings& settings) {
+    if (BuildingAsset* asset = view.Asset()) BuildStages(*asset, settings);
+    BuildSelection(view, settings);
+    BuildWidgets(view, settings);
+}
+
+}  // namespace game

@@ -1,0 +1,257 @@
+#include "game/views/BuildingUI.h"
+
+#include "engine/Camera.h"
+#include "engine/ValueTween.h"
+#include "framework/localization/Localization.h"
+#include "framework/model/Models.h"
+#include "framework/tools/EnumTools.h"
+#include "game/buildings/BuildingModel.h"
+#include "game/core/PlayerMessages.h"
+#include "game/input/InputModel.h"
+#include "game/numbers/BigNumber.h"
+#include "game/numbers/PrettyPrint.h"
+#include "game/ui/BuildingWindows.h"
+
+namespace game {
+namespace {
+
+void SetActive(engine::GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+std::string ValueText(double value) { return BigNumber(value).ToString(); }
+
+}  // namespace
+
+// ---- RisingText
+
+void RisingText::Show(const std::string& text, const glm::vec3& defaultPosition) {
+    engine::ValueTweens::Kill(_tween);
+    transform().localPosition = defaultPosition;
+    if (_text) _text->text = text;
+    gameObject().SetActive(true);
+    engine::Transform* t = &transform();
+    engine::GameObject* o = &gameObject();
+    engine::ValueTweenSettings s;
+    s.from = defaultPosition.y;
+    s.to = defaultPosition.y + RISE;
+    s.duration = SHOW_TIME;
+    s.ease = engine::Ease::OutCubic;
+    s.onUpdate = [t](float y) { t->localPosition.y = y; };
+    s.onComplete = [o] { o->SetActive(false); };
+    _tween = engine::ValueTweens::Start(std::move(s));
+}
+
+void RisingText::RemapReferences(const engine::CloneMap& map) {
+    BaseUIBehaviour::RemapReferences(map);
+    map.Remap(_text);
+}
+
+void RisingText::OnDestroy() {
+    engine::ValueTweens::Kill(_tween);
+    BaseUIBehaviour::OnDestroy();
+}
+
+// ---- BuildingUI
+
+BuildingUI::BuildingUI(const BuildingUI& other)
+    : Cloneable(other),
+      _textProgress(other._textProgress),
+      _circleProgress(other._circleProgress),
+      _money(other._money),
+      _unlockText(other._unlockText),
+      _pickupButton(other._pickupButton),
+      _unlockButton(other._unlockButton),
+      _lockButton(other._lockButton),
+      _moneyContainer(other._moneyContainer),
+      _progressContainer(other._progressContainer),
+      _iconProgress(other._iconProgress),
+      _iconUnlock(other._iconUnlock),
+      _iconCircle(other._iconCircle) {}
+
+void BuildingUI::RemapReferences(const engine::CloneMap& map) {
+    BaseUIBehaviour::RemapReferences(map);
+    map.Remap(_textProgress);
+    map.Remap(_circleProgress);
+    map.Remap(_money);
+    map.Remap(_unlockText);
+    map.Remap(_pickupButton);
+    map.Remap(_unlockButton);
+    map.Remap(_lockButton);
+    map.Remap(_moneyContainer);
+    map.Remap(_progressContainer);
+    map.Remap(_iconProgress);
+    map.Remap(_iconUnlock);
+    map.Remap(_iconCircle);
+}
+
+void BuildingUI::OnDestroy() {
+    // The model may be gone already at teardown: the handler's token expires with this element instead.
+    _alive.reset();
+    _buildingModel = nullptr;
+    BaseUIBehaviour::OnDestroy();
+}
+
+RisingText* BuildingUI::Take(RisingText* templ, std::vector<RisingText*>& pool) {
+    for (RisingText* t : pool)
+        if (!t->gameObject().activeSelf()) return t;
+    return MakeCopy(templ, pool);
+}
+
+RisingText* BuildingUI::MakeCopy(RisingText* templ, std::vector<RisingText*>& pool) {
+    engine::Transform* parent = templ->transform().parent();
+    engine::GameObject* copy = engine::GameObject::Instantiate(templ->gameObject(), parent);
+    copy->SetActive(false);
+    auto* text = copy->GetComponent<RisingText>();
+    pool.push_back(text);
+    return text;
+}
+
+void BuildingUI::Init(BuildingModel* building) {
+    if (!building) return;
+    if (_buildingModel && _stateHandle) _buildingModel->StateChangedEvent.Unsubscribe(_stateHandle);
+    _buildingModel = building;
+    std::weak_ptr<bool> alive = _alive;
+    _stateHandle = building->StateChangedEvent.Subscribe([this, alive](BuildingState s) {
+        if (!alive.expired()) OnBuildingStateChanged(s);
+    });
+    _inputModel = framework::Models::Get<InputModel>();
+
+    if (!_incomeTemplate) {
+        _incomeTemplate = gameObject().GetComponentInChildren<IncomeRisingText>(true);
+        if (_incomeTemplate) {
+            _incomeTemplate->gameObject().SetActive(false);
+            _incomeDefaultPosition = _incomeTemplate->transform().localPosition;
+            _levelUpTransform = _incomeTemplate->transform().parent();
+            for (int i = 0; i < INCOME_TEXTS; ++i) MakeCopy(_incomeTemplate, _incomeTexts);
+        }
+    }
+    if (!_upgradeTemplate) {
+        _upgradeTemplate = gameObject().GetComponentInChildren<PermanentUpgradeText>(true);
+        if (_upgradeTemplate) {
+            _upgradeTemplate->gameObject().SetActive(false);
+            _upgradeDefaultPosition = _upgradeTemplate->transform().localPosition;
+            for (int i = 0; i < UPGRADE_TEXTS; ++i) MakeCopy(_upgradeTemplate, _upgradeTexts);
+        }
+    }
+
+    if (!building->IsHub()) {
+        const std::string sprite(framework::EnumTools::Name(building->Type()));
+        for (engine::Image* icon : {_iconProgress, _iconUnlock, _iconCircle})
+            if (icon) icon->sprite = sprite;
+        if (_unlockText) _unlockText->text = framework::Localization::Localized("unlock");
+        if (_unlockButton)
+            _unlockButton->Text("<sprite name=Soft> " +
+                                PrettyPrint::ToFormattedString(building->ParamValue(GameParamType::BuildingPrice), "0.##"));
+        UpdateProgress();
+        const double gained = building->ParamValue(GameParamType::GainedSoft);
+        if (gained > 0) ShowMoney(gained);
+    }
+
+    OnBuildingStateChanged(building->State());
+    gameObject().SetActive(true);
+    if (_pickupButton) _pickupButton->SetCallback([this] { OnPressedPickupButton(); });
+    if (_unlockButton) _unlockButton->SetCallback([this] { OnPressedUnlockButton(); });
+    if (_lockButton) _lockButton->SetCallback([this] { OnPressedLockButton(); });
+}
+
+void BuildingUI::OnBuildingStateChanged(BuildingState state) {
+    if (!_buildingModel) return;
+    using S = BuildingState;
+    const bool waiting = state == S::WaitingForMarauders;
+    SetActive(_progressContainer, waiting);
+    if (_textProgress) SetActive(&_textProgress->gameObject(), waiting);
+    if (_circleProgress)
+        SetActive(&_circleProgress->gameObject(),
+                  state == S::NewCycle || _buildingModel->State() == S::WaitingForMoneyPickup);
+    SetActive(_moneyContainer, state == S::WaitingForMoneyPickup);
+    if (_unlockButton) SetActive(&_unlockButton->gameObject(), state == S::NotBuilt);
+    if (_pickupButton) SetActive(&_pickupButton->gameObject(), _buildingModel->IsRunningCycle());
+    if (_lockButton) SetActive(&_lockButton->gameObject(), state == S::WaitingForPreviousBuilt);
+    if (state == S::NotBuilt && _unlockButton)
+        _unlockButton->Text("<sprite name=Soft> " +
+                            PrettyPrint::ToFormattedString(_buildingModel->ParamValue(GameParamType::BuildingPrice), "0.##"));
+}
+
+void BuildingUI::OnPressedPickupButton() {
+    if (!_buildingModel || !_buildingModel->IsUnlocked()) return;
+    if (!_inputModel) _inputModel = framework::Models::Get<InputModel>();
+    if (_inputModel && _inputModel->Dragging()) return;
+    if (_buildingModel->ParamValue(GameParamType::GainedSoft) > 0 && !_buildingModel->AutoCollectUnlocked())
+        _buildingModel->PickupMoney(true);
+    else
+        OpenInfoWindow();
+}
+
+void BuildingUI::OpenInfoWindow() {
+    BuildingWindows::OpenInfo(_buildingModel);
+}
+
+void BuildingUI::OnPressedUnlockButton() {
+    if (_buildingModel) _buildingModel->Build();
+}
+
+void BuildingUI::OnPressedLockButton() { PlayerMessages::Show("locked"); }
+
+bool BuildingUI::OnPressedUi() {
+    if (!_buildingModel) return false;
+    if (_buildingModel->ParamValue(GameParamType::GainedSoft) > 0 && !_buildingModel->AutoCollectUnlocked()) {
+        _buildingModel->PickupMoney(true);
+        return true;
+    }
+    return false;
+}
+
+void BuildingUI::ShowMoney(double value) {
+    if (_money) _money->text = ValueText(value);
+}
+
+void BuildingUI::PlayAnimMoney(double value) {
+    if (!_incomeTemplate) return;
+    Take(_incomeTemplate, _incomeTexts)->Show(ValueText(value), _incomeDefaultPosition);
+}
+
+void BuildingUI::ShowPermanentUpgradeInfo(const std::string& text) {
+    if (!_upgradeTemplate) return;
+    Take(_upgradeTemplate, _upgradeTexts)->Show(text, _upgradeDefaultPosition);
+}
+
+void BuildingUI::UpdateProgress() {
+    if (!_buildingModel) return;
+    if (_textProgress)
+        if (const GameProgress* strength = _buildingModel->GetProgress(GameParamType::BuildingStrength))
+            _textProgress->text = PrettyPrint::ToFormattedString(strength->CurrentValue(), "0.##") + "/" +
+                                  PrettyPrint::ToFormattedString(strength->TargetValue(), "0.##");
+    if (_circleProgress)
+        if (const GameProgress* cycle = _buildingModel->GetProgress(GameParamType::BuildingCycleDelay)) {
+            const double target = cycle->TargetValue();
+            _circleProgress->SetValue(target > 0 ? static_cast<float>(cycle->CurrentValue() / target) : 0.0f);
+        }
+}
+
+void BuildingUI::UpdateMe(float /*deltaTime*/) { UpdateProgress(); }
+
+glm::vec2 BuildingUI::BubblePos() const {
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!cam || !_money) return {engine::Camera::ScreenWidth() * 0.5f, engine::Camera::ScreenHeight() * 0.5f};
+    const glm::vec3 p = cam->WorldToScreenPoint(_money->transform().position());
+    return {p.x, p.y};
+}
+
+std::vector<BuildingUI::WidgetState> BuildingUI::Widgets() const {
+    auto button = [](const framework::BaseButton* b) { return b ? &b->gameObject() : nullptr; };
+    auto text = [](const engine::Text* t) { return t ? t->text : std::string(); };
+    std::vector<WidgetState> out;
+    out.push_back({"lock", Shown(button(_lockButton)), _lockButton ? _lockButton->Text() : std::string()});
+    out.push_back({"unlock", Shown(button(_unlockButton)), _unlockButton ? _unlockButton->Text() : std::string()});
+    out.push_back({"strength", Shown(_textProgress ? &_textProgress->gameObject() : nullptr), text(_textProgress)});
+    out.push_back({"cycle", Shown(_circleProgress ? &_circleProgress->gameObject() : nullptr),
+                   _circleProgress ? PrettyPrint::ToFormattedString(_circleProgress->value(), "0.##") : std::string()});
+    out.push_back({"money", Shown(_moneyContainer), text(_money)});
+    out.push_back({"pickup", Shown(button(_pickupButton)), std::string()});
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,121 @@
+#pragma once
+// The floating widgets over a building: lock, price button, strength counter, cycle circle, waiting income,
+// the pickup area, and the rising income and permanent-upgrade texts. Which are shown follows the state.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Event.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
+#include "framework/ui/BaseButton.h"
+#include "framework/ui/BaseUIBehaviour.h"
+#include "game/buildings/BuildingState.h"
+
+namespace game {
+
+class BuildingModel;
+class InputModel;
+
+// A text that shows, rises a little and hides again.
+class RisingText : public framework::BaseUIBehaviour {
+public:
+    static constexpr float SHOW_TIME = 1.0f;
+    static constexpr float RISE = 0.3f;
+
+    engine::Text* _text = nullptr;
+
+    void Show(const std::string& text, const glm::vec3& defaultPosition);
+    std::string Text() const { return _text ? _text->text : std::string(); }
+
+protected:
+    RisingText() = default;
+    RisingText(const RisingText&) = default;
+    void RemapReferences(const engine::CloneMap& map) override;
+    void OnDestroy() override;
+
+private:
+    engine::TweenId _tween = 0;
+};
+
+// The income of a cycle collected at once, rising over the building.
+class IncomeRisingText : public engine::Cloneable<IncomeRisingText, RisingText> {};
+// The note that a permanent upgrade (auto-collect) took effect.
+class PermanentUpgradeText : public engine::Cloneable<PermanentUpgradeText, RisingText> {};
+
+class BuildingUI : public engine::Cloneable<BuildingUI, framework::BaseUIBehaviour> {
+public:
+    static constexpr int INCOME_TEXTS = 1;
+    static constexpr int UPGRADE_TEXTS = 2;
+
+    engine::Text* _textProgress = nullptr;
+    engine::Slider* _circleProgress = nullptr;
+    engine::Text* _money = nullptr;
+    engine::Text* _unlockText = nullptr;
+    framework::BaseButton* _pickupButton = nullptr;
+    framework::BaseButton* _unlockButton = nullptr;
+    framework::BaseButton* _lockButton = nullptr;
+    engine::GameObject* _moneyContainer = nullptr;
+    engine::GameObject* _progressContainer = nullptr;
+    engine::Image* _iconProgress = nullptr;
+    engine::Image* _iconUnlock = nullptr;
+    engine::Image* _iconCircle = nullptr;
+
+    BuildingUI() = default;
+    BuildingUI(const BuildingUI& other);
+
+    void Init(BuildingModel* building);
+    void OnBuildingStateChanged(BuildingState state);
+    void OnPressedPickupButton();
+    void OnPressedUnlockButton();
+    void OnPressedLockButton();
+    bool OnPressedUi();
+    void ShowMoney(double value);
+    void PlayAnimMoney(double value);
+    void ShowPermanentUpgradeInfo(const std::string& text);
+    // The progress widgets follow the model.
+    void UpdateMe(float deltaTime) override;
+
+    framework::BaseButton* PickupButton() const { return _pickupButton; }
+    // The screen point of the money text, or the screen centre without a main camera.
+    glm::vec2 BubblePos() const;
+    bool IsInitialized() const { return _buildingModel != nullptr; }
+    BuildingModel* Model() const { return _buildingModel; }
+
+    // The widgets by name with whether each is shown, for dumps and checks.
+    struct WidgetState {
+        std::string Name;
+        bool Visible = false;
+        std::string Text;
+    };
+    std::vector<WidgetState> Widgets() const;
+    const std::vector<RisingText*>& IncomeTexts() const { return _incomeTexts; }
+    const std::vector<RisingText*>& UpgradeTexts() const { return _upgradeTexts; }
+
+protected:
+    void RemapReferences(const engine::CloneMap& map) override;
+    void OnDestroy() override;
+
+private:
+    void OpenInfoWindow();
+    void UpdateProgress();
+    // An idle copy, or a new one when all are showing.
+    static RisingText* Take(RisingText* templ, std::vector<RisingText*>& pool);
+    static RisingText* MakeCopy(RisingText* templ, std::vector<RisingText*>& pool);
+
+    BuildingModel* _buildingModel = nullptr;
+    InputModel* _inputModel = nullptr;
+    engine::EventHandle _stateHandle = 0;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    RisingText* _incomeTemplate = nullptr;
+    RisingText* _upgradeTemplate = nullptr;
+    std::vector<RisingText*> _incomeTexts;
+    std::vector<RisingText*> _upgradeTexts;
+    engine::Transform* _levelUpTransform = nullptr;
+    glm::vec3 _incomeDefaultPosition{0.0f};
+    glm::vec3 _upgradeDefaultPosition{0.0f};
+};
+
+}  // namespace game

@@ -1,0 +1,126 @@
+// The helicopter in the loaded city: its route, a flight from start to finish, hiding, and taps on it.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "framework/model/Models.h"
+#include "game/dev/InputCommands.h"
+#include "game/input/GameCamera.h"
+#include "game/input/SceneInteractionModel.h"
+#include "game/roads/CityScene.h"
+#include "game/views/HelicopterView.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using game::HelicopterView;
+
+// Stands for the helicopter's model: the view only needs something to bind.
+class StandInHelicopter : public framework::BaseModel {};
+
+class HelicopterViewTest : public testing_support::FreshState {
+protected:
+    void SetUp() override {
+        runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
+        ASSERT_TRUE(runner->RunUntilLoaded());
+        ASSERT_NE(game::CityScene::Instance(), nullptr);
+        view = game::CityScene::Instance()->GetHelicopter();
+        ASSERT_NE(view, nullptr);
+        interaction = framework::Models::Get<game::SceneInteractionModel>();
+    }
+    // Steps until the flight ends; the number of steps.
+    int FlyToTheEnd(float dt = 0.02f) {
+        int steps = 0;
+        while (view->Fly(dt) && steps < 100000) ++steps;
+        return steps;
+    }
+    static float Heading(const HelicopterView& v, const glm::vec3& to) {
+        glm::vec3 d = to - v.transform().position();
+        d.y = 0;
+        glm::vec3 f = v.transform().forward();
+        f.y = 0;
+        return glm::dot(glm::normalize(d), glm::normalize(f));
+    }
+
+    testing_support::TempDir data;
+    std::unique_ptr<game::ScenarioRunner> runner;
+    HelicopterView* view = nullptr;
+    game::SceneInteractionModel* interaction = nullptr;
+};
+
+TEST_F(HelicopterViewTest, WaitsHiddenOnTheCityRoute) {
+    EXPECT_FALSE(view->gameObject().activeSelf());
+    EXPECT_FALSE(view->IsMoving());
+    const auto& route = game::CityScene::Instance()->GetHelicopterRoute();
+    EXPECT_EQ(view->_startPositions, route.StartPositions);
+    EXPECT_EQ(view->_finishPositions, route.FinishPositions);
+    EXPECT_FLOAT_EQ(view->_speed, route.Speed);
+}
+
+TEST_F(HelicopterViewTest, FliesFromAStartToAFinishWhateverItFacedBefore) {
+    // Left facing away from every finish of the route: the old heading must not end the flight.
+    view->_startPositions = {{-7, 2.5f, -7}};
+    view->_finishPositions = {{7, 2.5f, 7}};
+    view->transform().SetLocalEulerAngles({0, 225, 0});  // forward towards -x, -z
+    view->Spawn();
+    EXPECT_TRUE(view->gameObject().activeSelf());
+    EXPECT_EQ(view->transform().position(), glm::vec3(-7, 2.5f, -7));
+    EXPECT_NEAR(Heading(*view, view->FinishPosition()), 1.0f, 1e-4f);
+    EXPECT_EQ(view->_animator->TriggerCount(HelicopterView::PULSE_TRIGGER), 1);
+    ASSERT_TRUE(view->IsMoving());
+
+    const float distance = glm::length(glm::vec3(14, 0, 14));
+    const int steps = FlyToTheEnd(0.02f);
+    EXPECT_NEAR(static_cast<float>(steps), distance / (view->_speed * 0.02f), 2.0f);
+    EXPECT_LT(glm::length(view->transform().position() - glm::vec3(7, 2.5f, 7)), view->_speed * 0.02f);
+    EXPECT_FALSE(view->IsMoving());
+
+    view->Hide();
+    EXPECT_FALSE(view->gameObject().activeSelf());
+    EXPECT_EQ(view->FinishPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(view->_animator->TriggerCount(HelicopterView::IDLE_TRIGGER), 1);
+}
+
+TEST_F(HelicopterViewTest, AFinishAtTheOriginIsStillAFlight) {
+    view->_startPositions = {{6, 0, 0}};
+    view->_finishPositions = {{0, 0, 0}};
+    view->Spawn();
+    EXPECT_EQ(view->FinishPosition(), glm::vec3(0.0f));
+    EXPECT_TRUE(view->IsMoving());
+    EXPECT_GT(FlyToTheEnd(), 100);
+    EXPECT_LT(glm::length(view->transform().position()), 0.1f);
+}
+
+TEST_F(HelicopterViewTest, WithoutARouteItNamesTheFaultAndStaysDown) {
+    view->_finishPositions.clear();
+    view->Spawn();
+    EXPECT_TRUE(log.Contains("HelicopterView has no start or finish positions", engine::LogLevel::Error));
+    EXPECT_FALSE(view->IsMoving());
+    EXPECT_FALSE(view->gameObject().activeSelf());
+    EXPECT_FALSE(view->Fly(0.02f));
+}
+
+TEST_F(HelicopterViewTest, ATapOnTheFlyingHelicopterOpensItsOfferInsteadOfASprint) {
+    StandInHelicopter model;
+    view->SetModel(&model);
+    EXPECT_EQ(interaction->Helicopter(), &model);
+    int pressed = 0;
+    interaction->HelicopterPressedEvent.Subscribe([&] { ++pressed; });
+
+    view->_startPositions = {{0.5f, 1.0f, 0.5f}};
+    view->_finishPositions = {{-3, 1.0f, -3}};
+    view->Spawn();
+    const glm::vec3 at = game::GameCamera::EngineCam()->WorldToScreenPoint(view->transform().position());
+    game::TapAt(*runner, {at.x, at.y});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(interaction->HelicopterTaps(), 1);
+    EXPECT_EQ(interaction->SpeedUpRequests(), 0);
+
+    view->Hide();
+    game::TapAt(*runner, {at.x, at.y});
+    EXPECT_EQ(pressed, 1) << "a hidden helicopter takes no taps";
+    EXPECT_EQ(interaction->SpeedUpRequests(), 1);
+}
+
+}  // namespace
