@@ -24,6 +24,8 @@ protected:
         o.hours = hours;
         o.seed = 7;
         o.reportMinutes = 1;
+        // Coarser frames than a real run: the same economy, half the time under the sanitizers.
+        o.step = 0.1;
         o.assetsDir = testing_support::AssetsDir();
         o.dataDir = data.Path();
         return o;
