@@ -13,6 +13,7 @@
 #include "game/core/GameSave.h"
 #include "game/dev/PlayerActions.h"
 #include "game/dev/ScenarioRunner.h"
+#include "game/meta/CardsModel.h"
 #include "game/units/UnitModel.h"
 #include "game/views/UnitView.h"
 #include "game/units/UnitsContainer.h"
@@ -68,9 +69,9 @@ public:
 
     // Marauders with no building to go to: they walk the streets until one calls them.
     void AddWalkers(int count) {
-        auto* game = Game();
+        auto* cards = framework::Models::Get<game::CardsModel>();
         for (int i = 0; i < count; ++i) {
-            game::UnitModel* unit = Units()->SpawnUnit(game->DrawCard());
+            game::UnitModel* unit = Units()->SpawnUnit(cards ? cards->GetCard() : nullptr);
             unit->RunBetweenBuildings(0, -1);
         }
         _runner->RunFrames(2);

@@ -27,6 +27,8 @@ public:
     // How often Play was called; views are checked against it.
     int PlayCount() const { return _playCount; }
     float Time() const { return _time; }
+    // Seconds each living particle has lived, oldest first.
+    const std::vector<float>& Ages() const { return _particles; }
 
     void Advance(float deltaTime);
 

@@ -1,11 +1,15 @@
 #include "engine/headless/HeadlessBackend.h"
 
+#include "engine/Advertising.h"
+#include "engine/Analytics.h"
+#include "engine/Payments.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneArt.h"
 #include "engine/Storage.h"
 #include "engine/Audio.h"
 #include "engine/Vibrator.h"
@@ -38,11 +42,17 @@ void ResetEngine() {
     Storage::Close();
     Audio::Reset();
     Vibrator::Reset();
+    AdvertisingService::Reset();
+    StatisticsService::Reset();
+    AttributionService::Reset();
+    AnalyticsJournal::Reset();
+    PaymentService::Reset();
     Tweens::Reset();
     Input::Reset();
     EventSystem::Reset();
     Screen::Reset();
     Text::ResetMeasurer();
+    SceneArt::Reset();
 }
 
 }  // namespace engine

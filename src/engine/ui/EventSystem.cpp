@@ -41,18 +41,21 @@ bool IsAlive(const GameObject* object) {
     return false;
 }
 
-void Collect(const GameObject& node, glm::vec2 p, std::vector<GameObject*>& hits) {
+// Screen-space hits and hits in floating world trees apart: the world ones lie below.
+void Collect(const GameObject& node, glm::vec2 p, std::vector<GameObject*>& hits, std::vector<GameObject*>& worldHits,
+             bool inWorld) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
+    if (!inWorld && node.GetComponent<WorldCanvas>()) inWorld = true;
     for (const auto& c : node.Components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled || !g->raycastTarget) continue;
         const RectTransform* rt = node.GetComponent<RectTransform>();
         if (rt && rt->ContainsScreenPoint(p) && CanvasGroup::BlocksRaycastsAt(node)) {
-            hits.push_back(const_cast<GameObject*>(&node));
+            (inWorld ? worldHits : hits).push_back(const_cast<GameObject*>(&node));
             break;
         }
     }
-    for (const auto& child : node.Children()) Collect(*child, p, hits);
+    for (const auto& child : node.Children()) Collect(*child, p, hits, worldHits, inWorld);
 }
 
 template <class H>
@@ -91,9 +94,11 @@ std::vector<GameObject*> Chain(GameObject* from) {
 }  // namespace
 
 std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 screen) {
-    std::vector<GameObject*> hits;
-    for (const auto& r : Scene::Roots()) Collect(*r, screen, hits);
+    std::vector<GameObject*> hits, worldHits;
+    for (const auto& r : Scene::Roots()) Collect(*r, screen, hits, worldHits, false);
     std::reverse(hits.begin(), hits.end());
+    std::reverse(worldHits.begin(), worldHits.end());
+    hits.insert(hits.end(), worldHits.begin(), worldHits.end());
     return hits;
 }
 

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/Camera.h"
+
 namespace engine {
 
 RectTransform* RectTransform::ParentRect() const {
@@ -11,6 +13,8 @@ RectTransform* RectTransform::ParentRect() const {
 
 Rect RectTransform::ParentLocalRect() const {
     if (const RectTransform* parent = ParentRect()) return parent->rect();
+    // A floating tree has a point, not the screen, to anchor to.
+    if (gameObject().GetComponent<WorldCanvas>()) return Rect{};
     return Rect{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
@@ -53,9 +57,30 @@ glm::vec2 RectTransform::PivotInParent() const {
     return anchorRef + anchoredPosition;
 }
 
+const WorldCanvas* RectTransform::Canvas() const {
+    const RectTransform* top = this;
+    while (const RectTransform* parent = top->ParentRect()) top = parent;
+    return top->gameObject().GetComponent<WorldCanvas>();
+}
+
+std::optional<glm::vec2> WorldCanvas::ScreenAnchor() const {
+    const Camera* camera = Camera::Main();
+    if (!camera) return std::nullopt;
+    return glm::vec2(camera->WorldToScreenPoint(transform().position()));
+}
+
 glm::mat4 RectTransform::LocalToScreenMatrix() const {
     const RectTransform* parent = ParentRect();
     glm::mat4 m = parent ? parent->LocalToScreenMatrix() : glm::mat4(1.0f);
+    if (!parent) {
+        if (const auto* canvas = gameObject().GetComponent<WorldCanvas>()) {
+            const auto anchor = canvas->ScreenAnchor();
+            // Without a camera the tree is nowhere: scaled to nothing, it shows and hits nothing.
+            if (!anchor) return glm::mat4(0.0f);
+            m = glm::translate(m, glm::vec3(*anchor + anchoredPosition, 0.0f));
+            return glm::scale(m, transform().localScale);
+        }
+    }
     m = glm::translate(m, glm::vec3(PivotInParent(), 0.0f));
     m *= glm::mat4_cast(transform().localRotation);
     return glm::scale(m, transform().localScale);

@@ -1,12 +1,16 @@
 #pragma once
 // A UI rectangle: anchors within the parent rectangle (or the screen), pivot, size and position.
 // Screen coordinates have their origin at the bottom left, y up, in pixels.
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/Scene.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
+
+class WorldCanvas;
 
 class RectTransform : public Cloneable<RectTransform> {
 public:
@@ -44,8 +48,20 @@ public:
     glm::vec2 ScreenCenter() const { return LocalToScreen(rect().center()); }
     bool ContainsScreenPoint(glm::vec2 screen) const { return rect().Contains(ScreenToLocal(screen)); }
 
+    // The world canvas this rectangle floats with, if any.
+    const WorldCanvas* Canvas() const;
+
 private:
     glm::vec2 PivotInParent() const;
+};
+
+// The top of an interface tree that floats over the scene: its rectangle's pivot sits where the main
+// camera sees the object, sized in screen pixels times the object's scale. It is drawn and hit below
+// every screen-space element, so windows and the HUD always cover the city's widgets.
+class WorldCanvas : public Cloneable<WorldCanvas> {
+public:
+    // The screen point of the object's world position; none without a main camera.
+    std::optional<glm::vec2> ScreenAnchor() const;
 };
 
 }  // namespace engine

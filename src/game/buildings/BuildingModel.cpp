@@ -17,6 +17,7 @@
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/ResourceBubbles.h"
 #include "game/meta/BadgesModel.h"
+#include "game/meta/BoostsModel.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
@@ -82,6 +83,9 @@ framework::BaseModel* BuildingModel::Start() {
     if (_type == BuildingType::None || !View()) return this;
     _game = framework::Models::Get<GameModel>();
     _buildings = framework::Models::Get<BuildingsContainer>();
+    _boosts = framework::Models::Get<BoostsModel>();
+    if (_boosts && !_boostsHandle)
+        _boostsHandle = _boosts->BoostStateChangedEvent.Subscribe([this](Boost* b) { OnBoostStateChanged(b); });
     if (!IsHub()) {
         UpdateParamsValues();
         SkipDestruction();
@@ -114,7 +118,21 @@ bool BuildingModel::AutoCollectUnlocked() const { return ParamValue(T::AutoColle
 void BuildingModel::SetState(BuildingState state) {
     if (state == _state) return;
     _state = state;
+    // Boosts announced while this building ignored them reach it now.
+    if (_boosts && AppliesBoosts()) _boosts->UpdateAllBoostedParams(this);
     StateChangedEvent.Raise(state);
+}
+
+bool BuildingModel::AppliesBoosts() const {
+    // NotBuilt too: the building-price discount is for the building on offer.
+    return _state == S::NotBuilt || IsRunningCycle();
+}
+
+void BuildingModel::OnBoostStateChanged(Boost* boost) {
+    if (!boost || !_boosts || !AppliesBoosts()) return;
+    const framework::BaseModel* target = boost->TargetModel();
+    if (target != this && target != _buildings) return;
+    _boosts->UpdateBoostedParam(this, *boost);
 }
 
 void BuildingModel::UpdateParamsValues() {
@@ -246,7 +264,8 @@ void BuildingModel::UpgradeByAd() {
 }
 
 void BuildingModel::OnBoostLevelCap() {
-    // Starts (or stacks) the per-building boost once the boosts model exists.
+    if (!_boosts) _boosts = framework::Models::Get<BoostsModel>();
+    if (_boosts) _boosts->RunBoost(LEVEL_BOOST_ID, this);
     if (BuildingAsset* asset = View() ? View()->Asset() : nullptr)
         if (GameVfx* vfx = asset->UpgradeVfx()) vfx->Play();
 }
@@ -256,9 +275,21 @@ double BuildingModel::GetNextLevelIncomeValue() {
     const double r = _requiredBoostLevel
                          ? _requiredBoostLevel->TargetValue() - (_requiredBoostLevel->CurrentValue() + 1)
                          : 1.0;
-    // Boosts on this building's income multiply here once the boosts model exists.
-    const bool levelBoostMet = false;
-    return (!levelBoostMet && r == 0) ? value * 2 : value;
+    double result = value;
+    bool levelBoostMet = false;
+    if (!_boosts) _boosts = framework::Models::Get<BoostsModel>();
+    if (_boosts) {
+        for (const Boost* boost : _boosts->GetBoostsAffectingOn(T::BuildingIncome, this)) {
+            const double k = boost->Config() ? boost->Config()->K : 1.0;
+            if (boost->Id() != LEVEL_BOOST_ID) {
+                result *= k;
+            } else {
+                levelBoostMet = true;
+                result *= r != 0 ? k * boost->Count() : k + 2.0 * boost->Count();
+            }
+        }
+    }
+    return (!levelBoostMet && r == 0) ? result * 2 : result;
 }
 
 bool BuildingModel::CouldBuyAutoCollect() {

@@ -16,6 +16,8 @@
 
 namespace game {
 
+class Boost;
+class BoostsModel;
 class BuildingView;
 class BuildingsContainer;
 class GameModel;
@@ -106,6 +108,9 @@ private:
     void OnMarauderCompleted();
     void OnCycleCompleted();
     void OnBoostLevelCap();
+    void OnBoostStateChanged(Boost* boost);
+    // The states in which boosts reach this building's parameters.
+    bool AppliesBoosts() const;
 
     BuildingType _type = BuildingType::None;
     BuildingState _state = BuildingState::None;
@@ -122,6 +127,8 @@ private:
     float _destructionCount = 0.0f;
     GameModel* _game = nullptr;
     BuildingsContainer* _buildings = nullptr;
+    BoostsModel* _boosts = nullptr;
+    engine::EventHandle _boostsHandle = 0;
     bool _started = false;
 };
 

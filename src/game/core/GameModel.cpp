@@ -13,6 +13,9 @@
 #include "game/core/LoaderModel.h"
 #include "game/core/MainGame.h"
 #include "game/meta/BadgesModel.h"
+#include "game/meta/BoostsModel.h"
+#include "game/meta/BoxesModel.h"
+#include "game/meta/CardsModel.h"
 #include "game/meta/OrdersModel.h"
 #include "game/units/UnitModel.h"
 #include "game/units/UnitsContainer.h"
@@ -130,6 +133,10 @@ framework::BaseModel* GameModel::Start() {
     _units = Models::Get<UnitsContainer>();
     _orders = Models::Get<OrdersModel>();
     _badges = Models::Get<BadgesModel>();
+    _boosts = Models::Get<BoostsModel>();
+    _cards = Models::Get<CardsModel>();
+    _boxes = Models::Get<BoxesModel>();
+    if (_boosts) _boosts->BoostStateChangedEvent.Subscribe([this](Boost* b) { OnBoostStateChanged(b); });
     CheckSession();
     return this;
 }
@@ -213,14 +220,20 @@ void GameModel::ClaimReward(RewardType type, double amount) {
     case RewardType::Hard: GetParam(T::Hard, true)->Change(amount); break;
     case RewardType::Tokens: AddTokens(amount); break;
     case RewardType::Box:
-        // The boxes model opens box (int)amount with force once it exists.
+        if (!_boxes) _boxes = Models::Get<BoxesModel>();
+        if (_boxes) _boxes->Open(static_cast<int>(amount), true);
         break;
     default: break;
     }
 }
 
-void GameModel::ClaimCard(int /*id*/, int /*count*/) {
-    // The cards model adds the copies once it exists.
+void GameModel::ClaimCard(int id, int count) {
+    if (!_cards) _cards = Models::Get<CardsModel>();
+    if (_cards) _cards->AddCard(id, count);
+}
+
+void GameModel::OnBoostStateChanged(Boost* boost) {
+    if (boost && _boosts && boost->TargetModel() == this) _boosts->UpdateBoostedParam(this, *boost);
 }
 
 double GameModel::SkipTime(double time) {
@@ -243,20 +256,11 @@ void GameModel::ProductionProgressOnCompleted() {
     if (_marauderCapacity->CurrentValue() < _marauderCapacity->TargetValue() && AutoSpawnEnabled()) TrySpawnMarauder();
 }
 
-UnitCard* GameModel::DrawCard() {
-    // The balance's default card stands in for the cards model's weighted draw of an owned card.
-    FindCard(0);
-    for (auto& card : _cards)
-        if (card->Config()->DefaultCard) return card.get();
-    return nullptr;
-}
-
-UnitCard* GameModel::FindCard(int id) {
-    if (_cards.empty() && Balance)
-        for (const MarauderCardConfig& config : Balance->Cards) _cards.push_back(std::make_unique<UnitCard>(config));
-    for (auto& card : _cards)
-        if (card->Id() == id) return card.get();
-    return nullptr;
+CardData* GameModel::DrawCard() {
+    if (!_cards) _cards = Models::Get<CardsModel>();
+    CardData* card = _cards ? _cards->GetCard() : nullptr;
+    if (!card) engine::Log::Warning("There is no card to make a marauder from");
+    return card;
 }
 
 void GameModel::TrySpawnMarauder() {
@@ -264,12 +268,9 @@ void GameModel::TrySpawnMarauder() {
     if (_marauderProductionProgress->CurrentValue() < _marauderProductionProgress->TargetValue()) return;
     if (!_units) return;
     BuildingModel* target = _orders ? _orders->GetNextBuildingInQueue() : nullptr;
-    UnitCard* card = DrawCard();
-    if (!card) {
-        engine::Log::Warning("There is no card to make a marauder from");
-        return;
-    }
-    const double value = card->Value(T::MarauderValue);
+    CardData* card = DrawCard();
+    if (!card) return;
+    const double value = card->ParamValue(T::MarauderValue);
     UnitModel* unit = _units->SpawnUnit(card);
     unit->RunBetweenBuildings(0, target ? target->Id() : -1);
     _marauderCapacity->Play();
@@ -342,8 +343,9 @@ void GameModel::MoveUnitsToBuilding(BuildingModel* building) {
         // A unit that no road takes there keeps walking and is not counted.
         if (!unit->RunToBuildingId(building->Id())) continue;
         ListenToUnit(unit, true);
-        UnitCard* card = FindCard(unit->Id());
-        const double value = card ? card->Value(T::MarauderValue) : unit->MarauderValue();
+        if (!_cards) _cards = Models::Get<CardsModel>();
+        const CardData* card = _cards ? _cards->GetCard(unit->Id()) : nullptr;
+        const double value = card ? card->ParamValue(T::MarauderValue) : unit->MarauderValue();
         building->WaitForMarauders(value);
         UnitLinks& links = _unitLinks[unit];
         links.building = building;
@@ -355,12 +357,9 @@ void GameModel::MoveUnitsToBuilding(BuildingModel* building) {
 void GameModel::TutorSpawnMarauders(const glm::vec3& pos, int from, int to) {
     if (!_units) return;
     BuildingModel* target = _orders ? _orders->GetNextBuildingInQueue() : nullptr;
-    UnitCard* card = DrawCard();
-    if (!card) {
-        engine::Log::Warning("There is no card to make a marauder from");
-        return;
-    }
-    const double value = card->Value(T::MarauderValue);
+    CardData* card = DrawCard();
+    if (!card) return;
+    const double value = card->ParamValue(T::MarauderValue);
     UnitModel* unit = _units->SpawnUnit(card);
     unit->SetPosition(pos);
     // With no building waiting the marauder walks the road from one node to the other and wanders on.

@@ -15,13 +15,17 @@
 #include "game/core/Reward.h"
 #include "game/meta/BadgeNotificationType.h"
 #include "game/meta/TaskStatus.h"
-#include "game/units/UnitCard.h"
 
 namespace game {
 
 class BadgesModel;
+class Boost;
+class BoostsModel;
+class BoxesModel;
 class BuildingModel;
 class BuildingsContainer;
+class CardData;
+class CardsModel;
 class OrdersModel;
 class UnitModel;
 class UnitsContainer;
@@ -54,10 +58,6 @@ public:
     // A stored unit after loading: its view, its position, its movement and its building's wait.
     void SpawnUnit(UnitModel* unit);
     bool AutoSpawnEnabled() const;
-    // The card a new marauder is made from.
-    UnitCard* DrawCard();
-    // The card with that id, owned or not, or none.
-    UnitCard* FindCard(int id);
     int GetBadgeCount(BadgeNotificationType type) const;
 
     void OnLoaded();
@@ -117,6 +117,9 @@ private:
     void ForgetUnit(UnitModel* unit);
     // A unit that cannot move gives back its capacity slot and its building's pending value, and goes.
     void ReleaseUnit(UnitModel* unit);
+    void OnBoostStateChanged(Boost* boost);
+    // The cards model's weighted draw of an owned card; a warning when there is none.
+    CardData* DrawCard();
 
     GameProgress* _marauderCapacity = nullptr;
     GameProgress* _marauderProductionProgress = nullptr;
@@ -134,6 +137,9 @@ private:
     UnitsContainer* _units = nullptr;
     OrdersModel* _orders = nullptr;
     BadgesModel* _badges = nullptr;
+    BoostsModel* _boosts = nullptr;
+    CardsModel* _cards = nullptr;
+    BoxesModel* _boxes = nullptr;
 
     // What the game model holds for each marauder it sent out.
     struct UnitLinks {
@@ -144,7 +150,6 @@ private:
         bool countsCapacity = false;
     };
     std::map<UnitModel*, UnitLinks> _unitLinks;
-    std::vector<std::unique_ptr<UnitCard>> _cards;
 
     bool _paused = false;
     bool _runningInBackground = false;

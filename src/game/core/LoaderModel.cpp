@@ -15,6 +15,14 @@
 #include "game/core/MathModel.h"
 #include "game/core/GameModel.h"
 #include "game/buildings/BuildingsContainer.h"
+#include "game/meta/AdModel.h"
+#include "game/meta/AnalyticsModel.h"
+#include "game/meta/BoostsModel.h"
+#include "game/meta/BoxesModel.h"
+#include "game/meta/CardsModel.h"
+#include "game/meta/HelicopterModel.h"
+#include "game/meta/OfferModel.h"
+#include "game/meta/TaskModel.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/core/MainGame.h"
 #include "game/roads/CityScene.h"
@@ -149,11 +157,19 @@ void LoaderModel::CreateModels() {
     Models::Add<MathModel>(false, true);
     Models::Add<GameModel>(false, true);
     Models::Add<BuildingsContainer>(false, true);
+    Models::Add<BoostsModel>(false, true);
+    Models::Add<CardsModel>(false, true);
     Models::Add<UnitsContainer>(false, true);
     Models::Add<OrdersModel>(false, true);
     Models::Add<InputModel>(false, true);
     Models::Add<SceneInteractionModel>(false, true);
+    Models::Add<TaskModel>(false, true);
+    Models::Add<AdModel>(false, true);
+    Models::Add<OfferModel>(false, true);
+    Models::Add<AnalyticsModel>(false, true);
+    Models::Add<BoxesModel>(false, true);
     Models::Add<BadgesModel>(false, true);
+    Models::Add<HelicopterModel>(false, true);
 }
 
 void LoaderModel::LoadBalance() {
@@ -220,8 +236,9 @@ void LoaderModel::CalculateOffline(double allTime, double offlineTime) {
     // The last second is covered by the fast-forward.
     if (auto* buildings = Models::Get<BuildingsContainer>())
         for (BuildingModel* b : buildings->All) b->CalculateOffline(offlineTime - 1.0, *game);
-    // The boosts and offers models advance by allTime here as they join the game:
-    // BoostsModel::CalculateOffline(allTime), then OfferModel::CalculateOffline(allTime).
+    // Boosts and offers see the whole time away, not only the paid part.
+    if (auto* boosts = Models::Get<BoostsModel>()) boosts->CalculateOffline(allTime);
+    if (auto* offers = Models::Get<OfferModel>()) offers->CalculateOffline(allTime);
     _offlineValue = game->Soft() - before;
 }
 
@@ -259,7 +276,9 @@ std::vector<framework::BaseModel*> LoaderModel::SimulatedSet() {
     add(Models::Get<GameModel>());
     add(Models::Get<BuildingsContainer>());
     add(Models::Get<UnitsContainer>());
-    // The boosts, boxes and offers models join here, in this order, as they join the game.
+    add(Models::Get<BoostsModel>());
+    add(Models::Get<BoxesModel>());
+    add(Models::Get<OfferModel>());
     return set;
 }
 

@@ -8,6 +8,10 @@
 
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
+#include "game/meta/BoostsModel.h"
+#include "game/meta/BoxesModel.h"
+#include "game/meta/CardsModel.h"
+#include "game/meta/OfferModel.h"
 
 namespace game {
 namespace {
@@ -22,8 +26,7 @@ Registry& Reg() {
     return r;
 }
 
-// Every stored model, one line each. The boosts ("_boostsStr"), cards ("_cardsStr"), boxes ("_boxesStr") and
-// offers ("_offersStr") models add theirs here as they join the game; until then their member texts stay empty.
+// Every stored model, one line each.
 void RegisterAll() {
     SnapshotParts::Add<GameModel>("_gameStr");
     SnapshotParts::Add<BuildingsContainer>("_buildingsStr", [](const std::vector<std::unique_ptr<BuildingModel>>& all) {
@@ -36,6 +39,10 @@ void RegisterAll() {
         for (const auto& u : all) list.push_back(u->ToJson());
         return engine::Json{{"All", list}};
     });
+    SnapshotParts::Add<BoostsModel>("_boostsStr");
+    SnapshotParts::Add<CardsModel>("_cardsStr");
+    SnapshotParts::Add<BoxesModel>("_boxesStr");
+    SnapshotParts::Add<OfferModel>("_offersStr");
     // A first-session stamp that does not parse is a broken save, not a fresh start date.
     SnapshotParts::SetCheck("_gameStr", [](const engine::Json& j) -> std::string {
         auto it = j.find("_firstSessionStartStr");

@@ -205,6 +205,8 @@ void RegisterBuildingCommands() {
                 if (GameProgress* cycle = b->GetProgress(T::BuildingCycleDelay))
                     j["cycle"] = {cycle->CurrentValue(), cycle->TargetValue()};
                 j["auto_collect"] = b->AutoCollectUnlocked();
+                // Boosts included.
+                j["income"] = b->ParamValue(T::BuildingIncome);
                 if (const BuildingView* view = b->View()) {
                     if (const BuildingAsset* asset = view->Asset())
                         j["destruction"] = {asset->CurrentDestructionLevel(), asset->MaxDestructionLevel()};

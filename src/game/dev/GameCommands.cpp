@@ -2,10 +2,12 @@
 
 #include "game/dev/StoreCommands.h"
 #include "game/dev/InputCommands.h"
+#include "game/dev/MetaCommands.h"
 #include "game/dev/RoadsCommands.h"
 #include "game/dev/UICommands.h"
 #include "game/dev/SaveCommands.h"
 #include "game/dev/UnitsCommands.h"
+#include "game/dev/ViewCommands.h"
 #include "game/dev/ViewsCommands.h"
 
 namespace game {
@@ -23,6 +25,8 @@ void RegisterGameCommands() {
     RegisterUICommands();
     RegisterSaveCommands();
     RegisterUnitsCommands();
+    RegisterMetaCommands();
+    RegisterViewCommands();
     RegisterViewsCommands();
 }
 

@@ -28,6 +28,9 @@
 #include "game/core/GameBalance.h"
 #include "game/core/MathModel.h"
 #include "game/numbers/PrettyPrint.h"
+#include "game/meta/AnalyticsModel.h"
+#include "game/meta/BoxesModel.h"
+#include "game/core/PlayerMessages.h"
 #include "game/views/UnitView.h"
 
 namespace game {
@@ -154,6 +157,9 @@ void ResetAll() {
     PrettyPrint::Reset();
     BuildingWindows::Reset();
     UnitView::Reset();
+    BoxesModel::Reset();
+    PlayerMessages::Reset();
+    AnalyticsModel::Reset();
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(options)) {

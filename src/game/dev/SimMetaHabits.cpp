@@ -10,6 +10,11 @@
 #include "game/meta/TaskModel.h"
 #define MARAUDERS_SIM_TASKS 1
 #endif
+#if __has_include("game/meta/CardsModel.h")
+#include "game/meta/CardData.h"
+#include "game/meta/CardsModel.h"
+#define MARAUDERS_SIM_CARDS 1
+#endif
 #if __has_include("game/meta/BoxesModel.h")
 #include "game/meta/BoxesModel.h"
 #define MARAUDERS_SIM_BOXES 1
@@ -21,13 +26,10 @@ int SimMetaHabits::ClaimTasks() {
 #ifdef MARAUDERS_SIM_TASKS
     auto* tasks = framework::Models::Get<TaskModel>();
     if (!tasks) return 0;
-    std::vector<int> completed;
+    // One claim a call: a claim can hand out a new task that is already complete.
     for (BaseTaskHandler* task : tasks->CurrentTasks())
-        if (task && task->IsCompleted()) completed.push_back(task->ID());
-    int claimed = 0;
-    for (int id : completed)
-        if (tasks->Claim(id)) ++claimed;
-    return claimed;
+        if (task && task->IsCompleted()) return tasks->Claim(task->ID()) ? 1 : 0;
+    return 0;
 #else
     return 0;
 #endif
@@ -45,6 +47,20 @@ bool SimMetaHabits::OpenFreeBox([[maybe_unused]] GameModel& game) {
     return true;
 #else
     return false;
+#endif
+}
+
+int SimMetaHabits::UpgradeCards() {
+#ifdef MARAUDERS_SIM_CARDS
+    auto* cards = framework::Models::Get<CardsModel>();
+    if (!cards) return 0;
+    int levels = 0;
+    for (CardData* card : cards->Cards())
+        for (int guard = 0; card && guard < 100 && card->CouldBeUpgraded() && cards->UpgradeCard(card->Id()); ++guard)
+            ++levels;
+    return levels;
+#else
+    return 0;
 #endif
 }
 

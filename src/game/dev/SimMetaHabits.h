@@ -5,10 +5,13 @@ namespace game {
 class GameModel;
 
 struct SimMetaHabits {
-    // Claims every completed task, as the task cards' claim buttons do; returns how many.
+    // Claims the first completed task, as its card's claim button does; returns 1 when one was claimed.
     static int ClaimTasks();
     // Takes the store's free box when its cooldown allows (the advertisement counts as watched).
     static bool OpenFreeBox(GameModel& game);
+    // Levels up every card that has the copies and the tokens for it, as the card window's button does;
+    // returns how many levels.
+    static int UpgradeCards();
 };
 
 }  // namespace game

@@ -95,14 +95,21 @@ public:
         int spawned = 0;
         int tasks = 0;
         int boxes = 0;
+        int cardLevels = 0;
     };
 
-    Look Act(GameModel& game, BuildingsContainer& buildings) {
+    // t: game seconds since the start.
+    Look Act(GameModel& game, BuildingsContainer& buildings, double t) {
         Look look;
         for (BuildingModel* b : buildings.All)
             if (b->State() == BuildingState::WaitingForMoneyPickup) b->PickupMoney(true);
-        look.tasks = SimMetaHabits::ClaimTasks();
+        // A claim goes through the card's button and the reward window: a few seconds each, not every frame.
+        if (t >= _nextClaim) {
+            look.tasks = SimMetaHabits::ClaimTasks();
+            if (look.tasks > 0) _nextClaim = t + CLAIM_SECONDS;
+        }
         if (SimMetaHabits::OpenFreeBox(game)) ++look.boxes;
+        look.cardLevels = SimMetaHabits::UpgradeCards();
         for (int guard = 0; guard < 500 && BuyOne(game, buildings); ++guard) ++look.purchases;
         // Marauders for a bought building, by hand while production is not automatic.
         if (!game.AutoSpawnEnabled() && !buildings.GetBuildingsWaitingMarauders().empty() &&
@@ -157,7 +164,9 @@ private:
         return PlayerActions::Upgrade(*best, game).empty();
     }
 
+    static constexpr double CLAIM_SECONDS = 5.0;
     SimProfile _profile;
+    double _nextClaim = 0;
 };
 
 // What the intro leaves behind while the sim skips it: building 1 bought and three marauders on their way,
@@ -279,13 +288,14 @@ SimResult Simulator::Run() {
         }
         const bool looking = _options.profile != SimProfile::Casual || t < lookEnd;
         if (looking) {
-            const SimPlayer::Look look = player.Act(*game, *buildings);
+            const SimPlayer::Look look = player.Act(*game, *buildings, t);
             table.purchases += look.purchases;
             chart.purchases += look.purchases;
             result.purchases += look.purchases;
             result.spawnedByHand += look.spawned;
             result.tasksClaimed += look.tasks;
             result.boxesOpened += look.boxes;
+            result.cardLevels += look.cardLevels;
             if (look.purchases > 0) {
                 result.longestGapMinutes = std::max(result.longestGapMinutes, (t - lastPurchase) / 60.0);
                 lastPurchase = t;
@@ -379,8 +389,9 @@ void Simulator::WriteSummary(const SimResult& r, const SimOptions& o, std::ostre
     out << fmt::format("soft earned {}, soft {}, hard {}, tokens {}\n", PrettyPrint::ToFormattedString(r.totalSoft, "0.##"),
                        PrettyPrint::ToFormattedString(r.soft, "0.##"), PrettyPrint::ToFormattedString(r.hard, "0.##"),
                        PrettyPrint::ToFormattedString(r.tokens, "0.##"));
-    out << fmt::format("purchases {}, marauders spawned by hand {}, tasks claimed {}, free boxes opened {}",
-                       r.purchases, r.spawnedByHand, r.tasksClaimed, r.boxesOpened);
+    out << fmt::format("purchases {}, marauders spawned by hand {}, tasks claimed {}, free boxes opened {}, "
+                       "card levels {}",
+                       r.purchases, r.spawnedByHand, r.tasksClaimed, r.boxesOpened, r.cardLevels);
     if (o.profile == SimProfile::Idle)
         out << fmt::format(", soft paid on return {}", PrettyPrint::ToFormattedString(r.offlineSoft, "0.##"));
     out << '\n';

@@ -63,6 +63,7 @@ struct SimResult {
     int spawnedByHand = 0;
     int tasksClaimed = 0;
     int boxesOpened = 0;
+    int cardLevels = 0;
     int visits = 0;
     double minutes = 0;
     std::string error;

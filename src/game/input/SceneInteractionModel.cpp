@@ -12,6 +12,7 @@
 #include "game/input/GameCamera.h"
 #include "game/input/InputModel.h"
 #include "game/input/ModelSelectionCollider.h"
+#include "game/meta/BoostsModel.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/views/BuildingParts.h"
 
@@ -130,7 +131,7 @@ void SceneInteractionModel::OnSceneTap() {
 
 void SceneInteractionModel::RunSpeedUpBoost() {
     ++_speedUpRequests;
-    // The boosts model runs (or stacks) the global sprint boost here once it exists; until then the request is raised.
+    if (auto* boosts = framework::Models::Get<BoostsModel>()) boosts->RunBoost(SPEEDUP_BOOST);
     BoostRequestedEvent.Raise(SPEEDUP_BOOST);
 }
 

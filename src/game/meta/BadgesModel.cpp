@@ -3,6 +3,7 @@
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
+#include "game/meta/CardsModel.h"
 
 namespace game {
 
@@ -13,7 +14,8 @@ BadgesModel::BadgesModel() : _allTypes(framework::EnumTools::GetValues<BadgeNoti
 framework::BaseModel* BadgesModel::Start() {
     _game = framework::Models::Get<GameModel>();
     _buildings = framework::Models::Get<BuildingsContainer>();
-    // The cards model and the HUD are linked here once they exist.
+    _cards = framework::Models::Get<CardsModel>();
+    // The HUD is linked here once it exists.
     return framework::BaseModel::Start();
 }
 
@@ -38,9 +40,14 @@ int BadgesModel::Count(BadgeNotificationType type) const {
         if (!_game) return 0;
         return (_game->FreeStoreBoxTimer().CurrentValue() == 0 ? 1 : 0) +
                (_game->FreeStoreHardTimer().CurrentValue() == 0 ? 1 : 0);
-    case B::Cards:
-        // 1 when any card has the copies its next level needs (tokens aside), once the cards model exists.
+    case B::Cards: {
+        // Tokens aside: enough copies alone shows the badge.
+        auto* cards = _cards ? _cards : framework::Models::Get<CardsModel>();
+        if (!cards) return 0;
+        for (const CardData* c : cards->Cards())
+            if (c->Config() && c->CouldBeUpgraded()) return 1;
         return 0;
+    }
     case B::UpgradeBuildings: {
         if (!_game) return 0;
         int n = 0;

@@ -9,6 +9,7 @@
 namespace game {
 
 class BuildingsContainer;
+class CardsModel;
 class GameModel;
 
 class BadgesModel : public framework::BaseModel {
@@ -29,6 +30,7 @@ private:
     std::map<BadgeNotificationType, int> _counts;
     GameModel* _game = nullptr;
     BuildingsContainer* _buildings = nullptr;
+    CardsModel* _cards = nullptr;
 };
 
 }  // namespace game

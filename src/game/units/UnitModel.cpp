@@ -23,11 +23,11 @@ framework::BaseModel* UnitModel::Init() {
 
 bool UnitModel::IsStopped() const { return _movement && _movement->IsStopped(); }
 
-double UnitModel::MarauderValue() const { return Data ? Data->Value(GameParamType::MarauderValue) : 0.0; }
+double UnitModel::MarauderValue() const { return Data ? Data->ParamValue(GameParamType::MarauderValue) : 0.0; }
 
-double UnitModel::MarauderSpeed() const { return Data ? Data->Value(GameParamType::MarauderSpeed) : 0.0; }
+double UnitModel::MarauderSpeed() const { return Data ? Data->ParamValue(GameParamType::MarauderSpeed) : 0.0; }
 
-UnitModel* UnitModel::SetData(UnitCard* card) {
+UnitModel* UnitModel::SetData(CardData* card) {
     Data = card;
     Config = card ? card->Config() : nullptr;
     _id = card ? card->Id() : 0;
@@ -88,7 +88,7 @@ bool UnitModel::MoveOnStart() {
     return _movement->MoveFromNodeIdToBuilding(_nodeFrom, _nodeTo, _buildingId);
 }
 
-void UnitModel::CopyFrom(const UnitModel& source, UnitCard* card) {
+void UnitModel::CopyFrom(const UnitModel& source, CardData* card) {
     _id = source._id;
     _nodeFrom = source._nodeFrom;
     _nodeTo = source._nodeTo;

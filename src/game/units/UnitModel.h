@@ -10,7 +10,7 @@
 #include "framework/tools/FlagsContainer.h"
 #include "framework/view/ModelWithView.h"
 #include "game/core/GameBalance.h"
-#include "game/units/UnitCard.h"
+#include "game/meta/CardData.h"
 #include "game/units/UnitFlag.h"
 
 namespace game {
@@ -40,9 +40,9 @@ public:
     double MarauderSpeed() const;
 
     const MarauderCardConfig* Config = nullptr;
-    UnitCard* Data = nullptr;
+    CardData* Data = nullptr;
 
-    UnitModel* SetData(UnitCard* card);
+    UnitModel* SetData(CardData* card);
     // A pooled view under root, bound, showing a random base skin.
     framework::ModelWithView<UnitView>* SpawnView(engine::Transform* root) override;
     void PlaceAtNode(Node* node);
@@ -63,7 +63,7 @@ public:
     bool MoveOnStart();
 
     // Loading: the stored fields without the flags, and the card.
-    void CopyFrom(const UnitModel& source, UnitCard* card);
+    void CopyFrom(const UnitModel& source, CardData* card);
 
     // Stored form: _flags {_flagsValue}, _id, _nodeFrom, _nodeTo, _buildingId, _position {x, y, z}.
     engine::Json ToJson() const;

@@ -7,6 +7,8 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/core/MainGame.h"
+#include "game/meta/BoostsModel.h"
+#include "game/meta/CardsModel.h"
 #include "game/units/MovementComponent.h"
 #include "game/views/UnitView.h"
 
@@ -15,7 +17,9 @@ namespace game {
 framework::BaseModel* UnitsContainer::Start() {
     _buildings = framework::Models::Get<BuildingsContainer>();
     FindSpawnNode();
-    // The boosts model's state changes reach OnBoostStateChanged here once it exists.
+    if (auto* boosts = framework::Models::Get<BoostsModel>(); boosts && !_boostsHandle)
+        _boostsHandle = boosts->BoostStateChangedEvent.Subscribe(
+            [this](Boost* b) { if (b) OnBoostStateChanged(b->Id(), !b->IsActive()); });
     return ModelsContainer::Start();
 }
 
@@ -48,7 +52,7 @@ void UnitsContainer::FreeRemoved() {
     _removed.clear();
 }
 
-UnitModel* UnitsContainer::SpawnUnit(UnitCard* card) {
+UnitModel* UnitsContainer::SpawnUnit(CardData* card) {
     UnitModel* unit = Create(true);
     unit->SetData(card);
     unit->SpawnView(MainGame::RootUnit());
@@ -112,9 +116,9 @@ std::vector<std::unique_ptr<UnitModel>> UnitsContainer::FromJson(const engine::J
 }
 
 void UnitsContainer::CopyFrom(const std::vector<std::unique_ptr<UnitModel>>& source) {
-    GameModel* game = framework::Models::Get<GameModel>();
+    CardsModel* cards = framework::Models::Get<CardsModel>();
     for (const auto& stored : source) {
-        UnitCard* card = game ? game->FindCard(stored->Id()) : nullptr;
+        CardData* card = cards ? cards->FindCard(stored->Id()) : nullptr;
         // A unit whose card no longer exists is dropped.
         if (!card) continue;
         Create(true)->CopyFrom(*stored, card);

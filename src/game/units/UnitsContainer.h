@@ -27,7 +27,7 @@ public:
     long long QuietSteps(float step, long long limit) const override;
     void SkipSteps(long long steps, float step) override;
 
-    UnitModel* SpawnUnit(UnitCard* card);
+    UnitModel* SpawnUnit(CardData* card);
     // Back to the pool and out of the list; none when the unit is not in it. Freed at the next update.
     UnitModel* RemoveUnit(UnitModel* unit);
     const std::vector<UnitModel*>& GetUnits() const { return All; }
@@ -54,6 +54,7 @@ private:
 
     BuildingsContainer* _buildings = nullptr;
     Node* _spawnNode = nullptr;
+    engine::EventHandle _boostsHandle = 0;
     std::vector<UnitModel*> _removed;
     std::vector<UnitModel*> _updating;
 };

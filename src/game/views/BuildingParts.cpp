@@ -37,6 +37,8 @@ void BuildWidgets(BuildingView& view, const BuildingPartsSettings& settings) {
     engine::GameObject* root = engine::GameObject::Create("UI", &view.transform());
     root->transform().localPosition = {0.0f, settings.WidgetsHeight, 0.0f};
     root->AddComponent<engine::RectTransform>();
+    // Drawn over the building wherever the camera shows it.
+    root->AddComponent<engine::WorldCanvas>();
     auto* ui = root->AddComponent<BuildingUI>();
 
     ui->_lockButton = uibuild::AddButton<framework::WorldSpaceButton>(*root, "Lock", {80, 80}, {0, 0}, "Lock");

@@ -11,6 +11,7 @@
 #include "game/core/GameModel.h"
 #include "game/core/MathModel.h"
 #include "game/core/PlayerMessages.h"
+#include "game/meta/BoostsModel.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingView.h"
 #include "support/TestSupport.h"
@@ -222,7 +223,12 @@ TEST_F(BuildingsTest, TheNextLevelPreviewDoublesWhenItCompletesABoostLevel) {
     const double formula = game::MathModel::GetValue(b.Config(), 24, T::BuildingIncome, true);
     EXPECT_DOUBLE_EQ(b.GetNextLevelIncomeValue(), 2 * formula);
     b.Upgrade(1);
-    EXPECT_DOUBLE_EQ(b.GetNextLevelIncomeValue(), game::MathModel::GetValue(b.Config(), 25, T::BuildingIncome, true));
+    // Level 25 started the building's own boost (K 2, one stack): the preview carries it.
+    auto* boosts = framework::Models::Get<game::BoostsModel>();
+    ASSERT_NE(boosts, nullptr);
+    ASSERT_EQ(boosts->GetBoostCount(game::BuildingModel::LEVEL_BOOST_ID, &b), 1);
+    EXPECT_DOUBLE_EQ(b.GetNextLevelIncomeValue(),
+                     2 * game::MathModel::GetValue(b.Config(), 25, T::BuildingIncome, true));
 }
 
 TEST_F(BuildingsTest, OfflineAndSkippedIncome) {

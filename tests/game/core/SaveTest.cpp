@@ -299,7 +299,8 @@ TEST_F(SaveTest, DumpSectionIsTheSnapshotASaveWouldWrite) {
     EXPECT_EQ(dump["snapshot"], saved->ToReadableJson());
     EXPECT_TRUE(dump["snapshot"]["_gameStr"].is_object());
     EXPECT_EQ(dump["snapshot"]["_unitsStr"], Json::parse(R"({"All":[]})"));
-    EXPECT_EQ(dump["snapshot"]["_cardsStr"], "");  // not in the game yet
+    ASSERT_TRUE(dump["snapshot"]["_cardsStr"].is_object());
+    EXPECT_EQ(dump["snapshot"]["_cardsStr"]["_cards"].size(), Game().Balance->Cards.size());
     EXPECT_EQ(dump["exists"], true);
 }
 

@@ -20,7 +20,7 @@ protected:
         production.Change(production.TargetValue());
         game->TrySpawnMarauder();
     }
-    double Value() const { return Card()->Value(GameParamType::MarauderValue); }
+    double Value() const { return Card()->ParamValue(GameParamType::MarauderValue); }
 };
 
 TEST_F(SendAndRestoreTest, ABoughtBuildingTakesFreeMaraudersUntilItNeedsNoMore) {

@@ -17,6 +17,7 @@
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
+#include "game/meta/CardsModel.h"
 #include "game/roads/CityScene.h"
 #include "game/roads/Node.h"
 #include "game/units/MovementComponent.h"
@@ -103,7 +104,7 @@ protected:
     game::Node* N(int id) const { return game::CityScene::Instance()->GetNode(id); }
     game::BuildingModel* B(int id) const { return buildings->GetBuilding(id); }
     game::BuildingAsset* Asset(int id) const { return B(id)->View()->Asset(); }
-    game::UnitCard* Card() const { return game->FindCard(2); }
+    game::CardData* Card() const { return framework::Models::Get<game::CardsModel>()->FindCard(2); }
 
     // A marauder at the base sent to building to (or into the streets for -1), running at speed.
     game::UnitModel* Send(int to, float speed = 1.0f) {

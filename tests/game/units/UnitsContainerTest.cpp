@@ -19,7 +19,7 @@ constexpr float DRAW = 0.0101f;
 
 class UnitsContainerTest : public units_test::SmallCityTest {
 protected:
-    float BaseSpeed() const { return static_cast<float>(Card()->Value(GameParamType::MarauderSpeed)); }
+    float BaseSpeed() const { return static_cast<float>(Card()->ParamValue(GameParamType::MarauderSpeed)); }
     // A marauder at the base sent as the game sends it, its speed left to its view.
     UnitModel* Spawn(int to) {
         UnitModel* unit = units->SpawnUnit(Card());

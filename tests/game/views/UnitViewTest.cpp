@@ -8,6 +8,7 @@
 
 #include "engine/Animator.h"
 #include "framework/model/Models.h"
+#include "game/meta/CardsModel.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/units/MovementComponent.h"
@@ -28,7 +29,7 @@ protected:
         game = Models::Get<game::GameModel>();
         units = Models::Get<game::UnitsContainer>();
         ASSERT_TRUE(game && units);
-        card = game->FindCard(1);
+        card = framework::Models::Get<game::CardsModel>()->FindCard(1);
         ASSERT_NE(card, nullptr);
         Models::Get<game::BuildingsContainer>()->GetBuilding(1)->Build();  // the first building is free
     }
@@ -39,13 +40,13 @@ protected:
     }
     static float Speed(const game::UnitModel* u) { return u->Movement()->Speed(); }
     static engine::Animator& Animator(const game::UnitModel* u) { return *u->View()->GetAnimator(); }
-    float Base() const { return static_cast<float>(card->Value(game::GameParamType::MarauderSpeed)); }
+    float Base() const { return static_cast<float>(card->ParamValue(game::GameParamType::MarauderSpeed)); }
 
     testing_support::TempDir data;
     std::unique_ptr<game::ScenarioRunner> runner;
     game::GameModel* game = nullptr;
     game::UnitsContainer* units = nullptr;
-    game::UnitCard* card = nullptr;
+    game::CardData* card = nullptr;
 };
 
 TEST_F(UnitViewTest, RunningToABuildingAndWanderingGoAtTheCardSpeed) {

@@ -1,0 +1,52 @@
+#pragma once
+// An adapter to one analytics service. A report's parameters are (key, value) pairs in order.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Json.h"
+#include "framework/tools/AppEventsProvider.h"
+
+namespace game {
+
+using AnalyticsParameters = std::vector<std::pair<std::string, engine::Json>>;
+
+class AnalyticsWrapper {
+public:
+    virtual ~AnalyticsWrapper() = default;
+    virtual void SendEvent(const std::string& eventName, const AnalyticsParameters& parameters) = 0;
+    virtual void Init() = 0;
+    virtual void ForceSend() {}
+    virtual void TutorialStart() {}
+    virtual void TutorialComplete() {}
+    virtual void TutorialStep(const std::string& /*step*/) {}
+    virtual void CustomEventProcess(int /*event*/, const framework::EventArgs& /*arguments*/) {}
+
+    static engine::Json ToDictionary(const AnalyticsParameters& parameters);
+    // Text forms of the values, for services that take text maps.
+    static std::map<std::string, std::string> ToTextDictionary(const AnalyticsParameters& parameters);
+};
+
+// The general usage-statistics service.
+class StatisticsWrapper : public AnalyticsWrapper {
+public:
+    void Init() override;
+    void SendEvent(const std::string& eventName, const AnalyticsParameters& parameters) override;
+};
+
+// The install-attribution service: reports of its own, chosen from the app events.
+class AttributionWrapper : public AnalyticsWrapper {
+public:
+    AttributionWrapper();
+    explicit AttributionWrapper(std::string devKey) : _devKey(std::move(devKey)) {}
+    void Init() override;
+    void SendEvent(const std::string&, const AnalyticsParameters&) override {}
+    void CustomEventProcess(int event, const framework::EventArgs& arguments) override;
+
+private:
+    void Send(const std::string& eventName, const AnalyticsParameters& parameters);
+    std::string _devKey;
+};
+
+}  // namespace game

@@ -1,0 +1,281 @@
+#include "game/meta/TaskModel.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "framework/model/Models.h"
+#include "framework/tools/SingletonAsset.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameModel.h"
+#include "game/core/MathModel.h"
+#include "game/meta/OfferModel.h"
+
+namespace game {
+
+using framework::AppEventsProvider;
+using framework::Models;
+using T = GameParamType;
+
+namespace {
+// The task kind an app event counts for, or None.
+TaskType MappedType(int event) {
+    switch (static_cast<GameEvents>(event)) {
+    case GameEvents::TakeBuilding: return TaskType::TakeBuilding;
+    case GameEvents::UpgradeBuilding: return TaskType::UpgradeBuilding;
+    case GameEvents::BuyAutoCollect: return TaskType::BuyAutoCollect;
+    case GameEvents::UpgradeCard: return TaskType::UpgradeCard;
+    case GameEvents::SpawnMarauders: return TaskType::SpawnMarauders;
+    case GameEvents::CollectSoft: return TaskType::CollectSoft;
+    case GameEvents::CollectTokens: return TaskType::CollectTokens;
+    case GameEvents::BuildingLevels: return TaskType::BuildingLevels;
+    default: return TaskType::None;
+    }
+}
+
+struct RandomParams {
+    T target;
+    T reward;
+};
+
+bool RandomParamsOf(TaskType type, RandomParams& out) {
+    switch (type) {
+    case TaskType::TakeBuilding: out = {T::TaskTakeBuildingProgression, T::TaskTakeBuildingRewardProgression}; return true;
+    case TaskType::UpgradeBuilding:
+        out = {T::TaskUpgradeBuildingProgression, T::TaskUpgradeBuildingRewardProgression};
+        return true;
+    case TaskType::SpawnMarauders:
+        out = {T::TaskSpawnMaraudersProgression, T::TaskSpawnMaraudersRewardProgression};
+        return true;
+    case TaskType::CollectSoft: out = {T::TaskCollectSoftProgression, T::TaskCollectSoftRewardProgression}; return true;
+    case TaskType::BuildingLevels:
+        out = {T::TaskBuildingLevelsProgression, T::TaskBuildingLevelsRewardProgression};
+        return true;
+    default: return false;
+    }
+}
+}  // namespace
+
+framework::BaseModel* TaskModel::Start() {
+    if (_started) return this;
+    _started = true;
+    _game = Models::Get<GameModel>();
+    _buildings = Models::Get<BuildingsContainer>();
+    _balance = framework::SingletonAsset<GameBalance>::Instance();
+    if (_balance) _tasks = _balance->Tasks;
+    RebuildSavedTasks();
+    AppEventsProvider::Action().Subscribe([this](int type, const framework::EventArgs& args) { OnAction(type, args); });
+    // Whoever unlocks the task cards (the intro, a developer switch), the first tasks are handed out then.
+    if (_game)
+        _game->Flags.ChangedEvent.Subscribe([this](GameFlag flag, bool on) {
+            if (flag == GameFlag::TaskCards && on) RunTasks();
+        });
+    RunTasks();
+    return framework::BaseModel::Start();
+}
+
+void TaskModel::RebuildSavedTasks() {
+    if (!_game) return;
+    // By index: the list is not changed here, but handlers look statuses up by id.
+    for (std::size_t i = 0; i < _game->TaskStatuses.size(); ++i) {
+        const int id = _game->TaskStatuses[i].ID;
+        auto entry = std::find_if(_tasks.begin(), _tasks.end(), [id](const Tasks& t) { return t.ID == id; });
+        if (entry == _tasks.end()) {
+            // Random tasks are not rebuilt: their free slots get new random tasks.
+            if (!IsRandomTaskId(id)) engine::Log::Error("Quest data: {}, don't found!", id);
+            continue;
+        }
+        if (GetTask(id)) continue;
+        auto handler = BaseTaskHandler::Create(*entry, this, _game, _buildings);
+        handler->SetStatus(_game->TaskStatuses[i]);
+        _activeTasks.push_back(std::move(handler));
+    }
+}
+
+std::vector<BaseTaskHandler*> TaskModel::CurrentTasks() const {
+    std::vector<BaseTaskHandler*> out;
+    for (const auto& h : _activeTasks)
+        if (!h->IsFinished()) out.push_back(h.get());
+    return out;
+}
+
+BaseTaskHandler* TaskModel::GetTask(int id) const {
+    for (const auto& h : _activeTasks)
+        if (h->ID() == id) return h.get();
+    return nullptr;
+}
+
+void TaskModel::RunTasks() {
+    if (!_game || !_game->Flags.Has(GameFlag::TaskCards)) return;
+    if (_game->Flags.Has(GameFlag::RandomTasks)) {
+        CreateTasks();
+        return;
+    }
+    std::vector<int> finished;
+    for (const auto& s : _game->TaskStatuses)
+        if (s.State == TaskState::Finished) finished.push_back(s.ID);
+    const int slots = _game->GetParam(T::MaxTaskCards, true)->Level();
+    int run = 0;
+    for (const auto& entry : _tasks) {
+        if (run >= slots) break;
+        if (std::find(finished.begin(), finished.end(), entry.ID) != finished.end()) continue;
+        RunTask(entry, true);
+        ++run;
+    }
+}
+
+BaseTaskHandler* TaskModel::RunTask(int id, bool activate) {
+    auto entry = std::find_if(_tasks.begin(), _tasks.end(), [id](const Tasks& t) { return t.ID == id; });
+    if (entry == _tasks.end()) {
+        engine::Log::Error("Quest data: {}, don't found!", id);
+        return nullptr;
+    }
+    return RunTask(*entry, activate);
+}
+
+BaseTaskHandler* TaskModel::RunTask(const Tasks& entry, bool activate) {
+    if (BaseTaskHandler* existing = GetTask(entry.ID)) {
+        engine::Log::Warning("Quest {} already exists", existing->ToString());
+        return existing;
+    }
+    if (!_game) return nullptr;
+    auto status = std::find_if(_game->TaskStatuses.begin(), _game->TaskStatuses.end(),
+                               [&](const TaskStatus& s) { return s.ID == entry.ID; });
+    if (status == _game->TaskStatuses.end() && activate)
+        _game->TaskStatuses.emplace_back(entry.ID, TaskState::InProgress);
+    auto handler = BaseTaskHandler::Create(entry, this, _game, _buildings);
+    if (TaskStatus* s = handler->Status()) handler->SetStatus(*s);
+    return Append(std::move(handler), true);
+}
+
+BaseTaskHandler* TaskModel::Append(std::unique_ptr<BaseTaskHandler> handler, bool announce) {
+    BaseTaskHandler* raw = handler.get();
+    _activeTasks.push_back(std::move(handler));
+    if (!announce || raw->IsCompleted()) return raw;
+    TasksChanged.Raise();
+    AppEventsProvider::TriggerEvent(GameEvents::TaskReceived, {std::any(raw->ID())});
+    return raw;
+}
+
+int TaskModel::NextRandomTaskId() {
+    GameParam* last = _game->GetParam(T::RandomTaskLastId, true);
+    int id = std::max(last->IntValue(), RANDOM_TASK_ID_BASE);
+    for (const auto& t : _tasks) id = std::max(id, t.ID);
+    auto taken = [this](int candidate) {
+        return std::any_of(_game->TaskStatuses.begin(), _game->TaskStatuses.end(),
+                           [candidate](const TaskStatus& s) { return s.ID == candidate; });
+    };
+    do ++id;
+    while (taken(id));
+    last->SetValue(id);
+    return id;
+}
+
+const RandomTask* TaskModel::DrawRandomTask() {
+    for (; _randomTaskCounter < 5; ++_randomTaskCounter) {
+        if (_randomTasks.empty() && _balance)
+            for (const auto& r : _balance->RandomTasks) _randomTasks.push_back(&r);
+        if (_randomTasks.empty()) return nullptr;
+        const int index = framework::Random::GetRandomItemIndex(_randomTasks);
+        if (index < 0) return nullptr;
+        const RandomTask* drawn = _randomTasks[static_cast<std::size_t>(index)];
+        // Only running tasks block a kind: finished ones would make random tasks dry up.
+        const bool running = std::any_of(_activeTasks.begin(), _activeTasks.end(), [drawn](const auto& h) {
+            return h->GetTaskType() == drawn->Type && !h->IsFinished();
+        });
+        if (!running && drawn->Weight > 0) return drawn;
+        _randomTasks.erase(_randomTasks.begin() + index);
+    }
+    return nullptr;
+}
+
+void TaskModel::CreateTasks() {
+    const int slots = _game->GetParam(T::MaxTaskCards, true)->Level();
+    while (static_cast<int>(CurrentTasks().size()) < slots) {
+        _randomTasks.clear();
+        _randomTaskCounter = 0;
+        const RandomTask* drawn = DrawRandomTask();
+        if (!drawn) return;
+        RandomParams params{};
+        if (!RandomParamsOf(drawn->Type, params)) return;
+        const double target = MathModel::GetValue(*_game->GetParam(params.target, true), false);
+        if (!(target > 0)) return;
+        const int id = NextRandomTaskId();
+        Tasks record;
+        record.ID = id;
+        record.TaskType = drawn->Type;
+        record.Name = drawn->Name;
+        record.ActionCount = target;
+        Reward reward(RewardType::Hard, id, 5);
+        if (_balance && !_balance->RandomTasksRewards.empty()) {
+            std::vector<const RandomTaskReward*> rewards;
+            for (const auto& r : _balance->RandomTasksRewards) rewards.push_back(&r);
+            if (const RandomTaskReward* r = framework::Random::GetRandomItem(rewards))
+                reward = Reward(r->Type, id, MathModel::GetValue(*_game->GetParam(params.reward, true), false));
+        }
+        record.Rewards.push_back(reward);
+        _game->TaskStatuses.emplace_back(id, TaskState::InProgress);
+        auto handler = BaseTaskHandler::Create(record, this, _game, _buildings);
+        if (TaskStatus* s = handler->Status()) handler->SetStatus(*s);
+        Append(std::move(handler), true);
+    }
+}
+
+void TaskModel::OnTaskCompleted(BaseTaskHandler* handler) {
+    TasksChanged.Raise();
+    if (handler && handler->ID() == 1) TutorialRequestedEvent.Raise("ClaimReward");
+}
+
+bool TaskModel::Claim(int id) {
+    BaseTaskHandler* h = GetTask(id);
+    if (!h || !h->IsCompleted()) return false;
+    h->Finish();
+    return true;
+}
+
+void TaskModel::OnTaskFinished(BaseTaskHandler* handler) {
+    if (!handler || !_game) return;
+    const int id = handler->ID();
+    // Every reward of the task is granted, not just the first.
+    for (const Reward& reward : handler->Rewards()) _game->ClaimReward(reward);
+    RunFinishAction(*handler);
+    RunTasks();
+    TasksChanged.Raise();
+    AppEventsProvider::TriggerEvent(GameEvents::TaskFinished, {std::any(id)});
+    engine::Log::Info("task_finished: {}", id);
+}
+
+void TaskModel::RunFinishAction(const BaseTaskHandler& handler) {
+    switch (handler.ActionFinish()) {
+    case TaskAction::IncreaseMaxTaskCards: _game->GetParam(T::MaxTaskCards, true)->IncLevel(); break;
+    case TaskAction::RunTutorialBuyUpgradeBuildings: {
+        // The tutorial teaches buying auto-collect for the first building, so that building decides.
+        BuildingModel* first = _buildings ? _buildings->GetBuilding(1) : nullptr;
+        if (!first || !first->AutoCollectUnlocked()) TutorialRequestedEvent.Raise("BuildingUpgrades");
+        break;
+    }
+    case TaskAction::RunTutorialUpgradeCharacter: TutorialRequestedEvent.Raise("UpgradeCharacter"); break;
+    case TaskAction::SetFlagRandomTasks: _game->Flags.Set(GameFlag::RandomTasks); break;
+    case TaskAction::RunOffer:
+        if (auto* offers = Models::Get<OfferModel>()) {
+            if (const OfferConfig* c = _balance ? _balance->GetOfferConfig(OFFER_TASK_ID) : nullptr) {
+                offers->StartOffer(*c);
+                offers->OpenOffer(OFFER_TASK_ID);
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+void TaskModel::OnAction(int type, const framework::EventArgs& parameters) {
+    const TaskType mapped = MappedType(type);
+    if (mapped == TaskType::None) return;
+    std::vector<BaseTaskHandler*> targets;
+    for (const auto& h : _activeTasks)
+        if (h->GetTaskType() == mapped && !h->IsCompleted() && !h->IsFinished()) targets.push_back(h.get());
+    for (BaseTaskHandler* h : targets) h->Process(parameters);
+    if (!targets.empty()) TasksChanged.Raise();
+}
+
+}  // namespace game
