@@ -14,6 +14,7 @@
 #include "engine/desktop/MixerAudioPlayer.h"
 #include "engine/desktop/PngFile.h"
 #include "engine/desktop/SynthClips.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
