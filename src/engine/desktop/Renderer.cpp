@@ -429,6 +429,7 @@ void Renderer::DrawScene(glm::vec2 screen) {
     std::vector<SceneItem> items, clear;
     for (const auto& root : Scene::Roots()) CollectScene(*root, false, items, clear);
     _stats.sceneItems = static_cast<int>(items.size() + clear.size());
+    _stats.sceneOutOfView = _stats.sceneVertices = 0;
     if (items.empty() && clear.empty()) return;
 
     const Transform& t = camera->transform();
@@ -493,6 +494,7 @@ void Renderer::DrawScene(glm::vec2 screen) {
         _gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ArtVertex, color)));
         _gl.DrawArrays(GL_TRIANGLES, first, count);
         ++_drawCalls;
+        _stats.sceneVertices += count;
     };
     // Small meshes join one buffer in world space: their ground parts first, then their solids.
     std::vector<SceneItem> own;

@@ -32,6 +32,8 @@ public:
         int sceneItems = 0;
         // Of those, left out as the view does not reach them or their shadow.
         int sceneOutOfView = 0;
+        // Vertices handed to the scene's draws, shadows included.
+        int sceneVertices = 0;
         int uiQuads = 0;
         int texts = 0;
     };
