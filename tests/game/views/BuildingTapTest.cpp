@@ -27,7 +27,7 @@ bool FirstButton(const std::string& out, float& x, float& y) {
 TEST_F(BuildingTapTest, ATapWhereLocateShowsThePriceButtonBuysTheBuildingAndATapBesideItDoesNot) {
     game::ScenarioRunner runner(testing_support::TestOptions(data));
     std::ostringstream out;
-    ASSERT_EQ(runner.RunScript("until-loaded\ngive soft 1000000\nlook 1\nframes 30\nlocate building 1\n", out), "")
+    ASSERT_EQ(runner.RunScript("frames 5\nflag TutorialFinished on\nuntil-loaded\ngive soft 1000000\nlook 1\nframes 30\nlocate building 1\n", out), "")
         << out.str();
     float x = 0, y = 0;
     ASSERT_TRUE(FirstButton(out.str(), x, y)) << "building 1 shows no button: " << out.str();
