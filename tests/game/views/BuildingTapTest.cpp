@@ -27,8 +27,10 @@ bool FirstButton(const std::string& out, float& x, float& y) {
 TEST_F(BuildingTapTest, ATapWhereLocateShowsThePriceButtonBuysTheBuildingAndATapBesideItDoesNot) {
     game::ScenarioRunner runner(testing_support::TestOptions(data));
     std::ostringstream out;
-    ASSERT_EQ(runner.RunScript("frames 5\nflag TutorialFinished on\nuntil-loaded\ngive soft 1000000\nlook 1\nframes 30\nlocate building 1\n", out), "")
-        << out.str();
+    // Past the intro, which a new game starts with.
+    const std::string script =
+        "frames 5\nflag TutorialFinished on\nuntil-loaded\ngive soft 1000000\nlook 1\nframes 30\nlocate building 1\n";
+    ASSERT_EQ(runner.RunScript(script, out), "") << out.str();
     float x = 0, y = 0;
     ASSERT_TRUE(FirstButton(out.str(), x, y)) << "building 1 shows no button: " << out.str();
     const auto state = [&runner] { return runner.Dump()["buildings"][1]["state"].get<std::string>(); };
