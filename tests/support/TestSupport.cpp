@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "engine/Resources.h"
+#include "framework/model/Models.h"
+#include "game/core/GameModel.h"
 
 namespace testing_support {
 
@@ -29,6 +31,15 @@ TempDir::~TempDir() {
 }
 
 std::filesystem::path AssetsDir() { return MARAUDERS_TEST_ASSETS; }
+
+bool LoadWithoutIntro(game::ScenarioRunner& runner) {
+    for (int i = 0; i < game::ScenarioRunner::UNTIL_LOADED_LIMIT && !framework::Models::Get<game::GameModel>(); ++i)
+        runner.RunFrames(1);
+    auto* game = framework::Models::Get<game::GameModel>();
+    if (!game) return false;
+    game->Flags.Set(game::GameFlag::TutorialFinished);
+    return runner.RunUntilLoaded();
+}
 
 game::RunnerOptions TestOptions(const TempDir& dataDir) {
     game::RunnerOptions o;

@@ -31,6 +31,12 @@ private:
 
 std::filesystem::path AssetsDir();
 
+// Loads a new game whose intro counts as done (TutorialFinished set as soon as the game model exists), for
+// tests of the game after its intro. False when loading does not finish.
+bool LoadWithoutIntro(game::ScenarioRunner& runner);
+// The script lines that do the same before an until-loaded line.
+inline constexpr const char* SKIP_INTRO = "frames 5\nflag TutorialFinished on\n";
+
 // Runner options for tests: the repository's assets, a temp data folder, a fixed seed and start time.
 game::RunnerOptions TestOptions(const TempDir& dataDir);
 

@@ -17,6 +17,7 @@
 #include "game/meta/BoxesModel.h"
 #include "game/meta/CardsModel.h"
 #include "game/meta/OrdersModel.h"
+#include "game/tutorial/TutorialModel.h"
 #include "game/units/UnitModel.h"
 #include "game/units/UnitsContainer.h"
 #include "game/views/UnitView.h"
@@ -400,6 +401,9 @@ int GameModel::GetBadgeCount(BadgeNotificationType type) const { return _badges 
 void GameModel::OnLoaded() {
     ProductionProgressOnCompleted();
     RecountBadge(Badge::None);
+    // A new game, or one whose intro was broken off, starts with the intro; its end sets TutorialFinished.
+    if (Flags.Has(GameFlag::TutorialFinished)) return;
+    if (auto* tutorial = Models::Get<TutorialModel>()) tutorial->StartTutorial(TutorialType::Intro, 0);
 }
 
 void GameModel::SetPaused(bool paused) {

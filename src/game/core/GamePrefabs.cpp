@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "framework/tools/Prefabs.h"
+#include "game/tutorial/TutorialTemplates.h"
 #include "game/ui/UITemplates.h"
 #include "game/views/UnitView.h"
 
@@ -38,6 +39,7 @@ std::vector<std::unique_ptr<engine::GameObject>> BuildGamePrefabs() {
     std::vector<std::unique_ptr<engine::GameObject>> out;
     out.push_back(UnitViewTemplate());
     AddUITemplates(out);
+    AddTutorialTemplates(out);
     return out;
 }
 

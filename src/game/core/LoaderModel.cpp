@@ -9,6 +9,7 @@
 #include "game/core/GameSounds.h"
 #include "game/input/InputModel.h"
 #include "game/input/SceneInteractionModel.h"
+#include "game/tutorial/TutorialModel.h"
 #include "engine/Resources.h"
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameBalance.h"
@@ -163,6 +164,7 @@ void LoaderModel::CreateModels() {
     Models::Add<OrdersModel>(false, true);
     Models::Add<InputModel>(false, true);
     Models::Add<SceneInteractionModel>(false, true);
+    Models::Add<TutorialModel>(false, true);
     Models::Add<TaskModel>(false, true);
     Models::Add<AdModel>(false, true);
     Models::Add<OfferModel>(false, true);

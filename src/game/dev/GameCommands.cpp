@@ -7,6 +7,7 @@
 #include "game/dev/UICommands.h"
 #include "game/dev/SaveCommands.h"
 #include "game/dev/UnitsCommands.h"
+#include "game/dev/TutorialCommands.h"
 #include "game/dev/ViewCommands.h"
 #include "game/dev/ViewsCommands.h"
 
@@ -28,6 +29,7 @@ void RegisterGameCommands() {
     RegisterMetaCommands();
     RegisterViewCommands();
     RegisterViewsCommands();
+    RegisterTutorialCommands();
 }
 
 }  // namespace game

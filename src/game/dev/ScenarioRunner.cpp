@@ -31,6 +31,7 @@
 #include "game/meta/AnalyticsModel.h"
 #include "game/meta/BoxesModel.h"
 #include "game/core/PlayerMessages.h"
+#include "game/tutorial/TutorialFinger.h"
 #include "game/views/UnitView.h"
 
 namespace game {
@@ -160,6 +161,7 @@ void ResetAll() {
     BoxesModel::Reset();
     PlayerMessages::Reset();
     AnalyticsModel::Reset();
+    TutorialFinger::ResetStatics();
 }
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(options)) {

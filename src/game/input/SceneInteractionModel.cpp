@@ -13,6 +13,7 @@
 #include "game/input/InputModel.h"
 #include "game/input/ModelSelectionCollider.h"
 #include "game/meta/BoostsModel.h"
+#include "game/tutorial/TutorialWindow.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/views/BuildingParts.h"
 
@@ -66,6 +67,8 @@ void SceneInteractionModel::OnStackChanged(framework::BaseUI* closing) {
 bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
     const engine::Camera* cam = GameCamera::EngineCam();
     if (!cam || Flags.Has(InteractionFlags::WindowOpened)) return false;
+    // The tutorial's touch blocker lies over the city's floating buttons as over the rest of the interface.
+    if (TutorialWindow::BlocksTouches()) return false;
     auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI));
     if (!hit) return false;
     auto* area = hit->gameObject()->GetComponent<WorldButtonArea>();

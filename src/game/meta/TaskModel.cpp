@@ -10,6 +10,7 @@
 #include "game/core/GameModel.h"
 #include "game/core/MathModel.h"
 #include "game/meta/OfferModel.h"
+#include "game/tutorial/TutorialModel.h"
 
 namespace game {
 
@@ -223,7 +224,7 @@ void TaskModel::CreateTasks() {
 
 void TaskModel::OnTaskCompleted(BaseTaskHandler* handler) {
     TasksChanged.Raise();
-    if (handler && handler->ID() == 1) TutorialRequestedEvent.Raise("ClaimReward");
+    if (handler && handler->ID() == 1) StartTutorial(TutorialType::ClaimReward);
 }
 
 bool TaskModel::Claim(int id) {
@@ -245,16 +246,21 @@ void TaskModel::OnTaskFinished(BaseTaskHandler* handler) {
     engine::Log::Info("task_finished: {}", id);
 }
 
+void TaskModel::StartTutorial(TutorialType type) {
+    TutorialRequestedEvent.Raise(framework::EnumTools::Name(type));
+    if (auto* tutorial = Models::Get<TutorialModel>()) tutorial->StartTutorial(type, 0);
+}
+
 void TaskModel::RunFinishAction(const BaseTaskHandler& handler) {
     switch (handler.ActionFinish()) {
     case TaskAction::IncreaseMaxTaskCards: _game->GetParam(T::MaxTaskCards, true)->IncLevel(); break;
     case TaskAction::RunTutorialBuyUpgradeBuildings: {
         // The tutorial teaches buying auto-collect for the first building, so that building decides.
         BuildingModel* first = _buildings ? _buildings->GetBuilding(1) : nullptr;
-        if (!first || !first->AutoCollectUnlocked()) TutorialRequestedEvent.Raise("BuildingUpgrades");
+        if (!first || !first->AutoCollectUnlocked()) StartTutorial(TutorialType::BuildingUpgrades);
         break;
     }
-    case TaskAction::RunTutorialUpgradeCharacter: TutorialRequestedEvent.Raise("UpgradeCharacter"); break;
+    case TaskAction::RunTutorialUpgradeCharacter: StartTutorial(TutorialType::UpgradeCharacter); break;
     case TaskAction::SetFlagRandomTasks: _game->Flags.Set(GameFlag::RandomTasks); break;
     case TaskAction::RunOffer:
         if (auto* offers = Models::Get<OfferModel>()) {

@@ -9,6 +9,7 @@
 #include "framework/tools/AppEventsProvider.h"
 #include "game/core/GameBalance.h"
 #include "game/meta/BaseTaskHandler.h"
+#include "game/tutorial/TutorialType.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ public:
     static bool IsRandomTaskId(int id) { return id > RANDOM_TASK_ID_BASE; }
 
     engine::Event<> TasksChanged;
-    // A follow-up asks for a tutorial by name ("ClaimReward", "BuildingUpgrades", "UpgradeCharacter").
+    // A follow-up starts a tutorial; raised with its name ("ClaimReward", "BuildingUpgrades", "UpgradeCharacter").
     engine::Event<const std::string&> TutorialRequestedEvent;
 
 private:
@@ -49,6 +50,7 @@ private:
     int NextRandomTaskId();
     void RebuildSavedTasks();
     void RunFinishAction(const BaseTaskHandler& handler);
+    void StartTutorial(TutorialType type);
     BaseTaskHandler* Append(std::unique_ptr<BaseTaskHandler> handler, bool announce);
 
     std::vector<Tasks> _tasks;

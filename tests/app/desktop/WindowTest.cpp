@@ -287,7 +287,9 @@ TEST_F(WindowTest, OffscreenTheHudIsDrawnOverTheCity) {
 TEST_F(WindowTest, OffscreenABuildingsPriceButtonIsDrawn) {
     Picture ui, city;
     bool ok = false;
-    const std::string out = Shots(offscreen, "until-loaded\nlook 1\nframes 30\nlocate building 1\n", ui, city, ok);
+    // A city past its intro, where building 1 is on sale.
+    const std::string out = Shots(
+        offscreen, "frames 5\nflag TutorialFinished on\nuntil-loaded\nlook 1\nframes 30\nlocate building 1\n", ui, city, ok);
     ASSERT_TRUE(ok) << out;
     const auto buttons = ParseLocated(out, "button");
     if (buttons.empty()) GTEST_SKIP() << "building 1 shows no button yet: " << out;
@@ -388,10 +390,8 @@ TEST_F(XvfbWindowTest, TheCityIsDrawnInARealWindow) {
 }
 
 TEST_F(XvfbWindowTest, ARealClickOnThePriceButtonBuysTheBuilding) {
-    // The building's widgets float over it now and a runner tap at the located point buys it; the real
-    // click still misses: open until found.
-    GTEST_SKIP() << "a real click on a building's price button does not reach it yet";
-    const auto s = Script("until-loaded\ngive soft 1000000\nlook 1\nframes 30\nlocate building 1\n");
+    const auto s = Script(
+        "frames 5\nflag TutorialFinished on\nuntil-loaded\ngive soft 1000000\nlook 1\nframes 30\nlocate building 1\n");
     Child game(Game({"--script", s.string(), "--dump"}), x11, dir.Path());
     const auto line = game.WaitForLine({"button ", "locate: nothing visible"}, 60s);
     ASSERT_TRUE(line) << game.Out() << game.Err();

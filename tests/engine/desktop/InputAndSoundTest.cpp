@@ -14,6 +14,7 @@
 #include "engine/desktop/MixerAudioPlayer.h"
 #include "engine/desktop/PngFile.h"
 #include "engine/desktop/SynthClips.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -56,6 +57,8 @@ protected:
         e.button.y = y;
         e.button.which = which;
         backend.HandleEvent(e);
+        // The interface takes the pointer within a frame.
+        backend.RunFrame(engine::HeadlessBackend::FIXED_STEP);
     }
     void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
@@ -65,6 +68,7 @@ protected:
         e.tfinger.y = y;
         backend.HandleEvent(e);
     }
+    void Frame() { backend.RunFrame(engine::HeadlessBackend::FIXED_STEP); }
 
     engine::desktop::DesktopBackend backend;
     int clicks = 0;
@@ -80,6 +84,7 @@ TEST_F(WindowInputTest, AMouseClickOverAButtonClicksItOnceAndTouchCopiesAreIgnor
     EXPECT_EQ(clicks, 1);
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
     Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    Frame();
     EXPECT_EQ(clicks, 2);
     // Released away from the button: no click.
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);

@@ -46,7 +46,7 @@ TEST_F(BuildingCommandsTest, BuyingTheFirstBuildingUnlocksItsSuccessors) {
 }
 
 TEST_F(BuildingCommandsTest, RefusalsPrintTheGameMessageAndChangeNothing) {
-    const auto d = Run(
+    const auto d = Run(std::string(testing_support::SKIP_INTRO) +
         "until-loaded\n"
         "buy 2\n"          // locked: nothing to say
         "give soft -20\n"  // no money at all
@@ -64,7 +64,7 @@ TEST_F(BuildingCommandsTest, RefusalsPrintTheGameMessageAndChangeNothing) {
 }
 
 TEST_F(BuildingCommandsTest, UpgradesPayPerLevelUntilTheMoneyRunsOut) {
-    Run("until-loaded\nbuy 1\nframes 1\n");
+    Run(std::string(testing_support::SKIP_INTRO) + "until-loaded\nbuy 1\nframes 1\n");
     auto* buildings = framework::Models::Get<game::BuildingsContainer>();
     auto* b = buildings->GetBuilding(1);
     b->AddMarauder(b->ParamValue(game::GameParamType::BuildingStrength));

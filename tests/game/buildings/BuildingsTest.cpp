@@ -23,12 +23,12 @@ using game::BuildingModel;
 using game::BuildingState;
 using T = game::GameParamType;
 
-// A loaded new game on the shipped balance and city.
+// A loaded new game past its intro, on the shipped balance and city.
 class BuildingsTest : public testing_support::FreshState {
 protected:
     void SetUp() override {
         runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
-        ASSERT_TRUE(runner->RunUntilLoaded());
+        ASSERT_TRUE(testing_support::LoadWithoutIntro(*runner));
         game = Models::Get<game::GameModel>();
         buildings = Models::Get<game::BuildingsContainer>();
         ASSERT_NE(game, nullptr);

@@ -165,7 +165,7 @@ TEST_F(ShippedBalanceTest, LoadsCleanlyWithWhatTheGameReliesOn) {
                   b->GetBuildingConfig(id - 1)->GetParam(T::BuildingStrength)) << id;
     }
 
-    // The intro's three tutorial marauders take building 1.
+    // The intro's three street marauders leave building 1 one short: the player's first marauder takes it.
     const auto* defaultCard = [&]() -> const game::MarauderCardConfig* {
         for (const auto& c : b->Cards)
             if (c.DefaultCard) return &c;
@@ -174,9 +174,8 @@ TEST_F(ShippedBalanceTest, LoadsCleanlyWithWhatTheGameReliesOn) {
     ASSERT_NE(defaultCard, nullptr);
     const double marauder = b->GetProgression(T::MarauderValue)->GetValue(1);
     const double strength = game::MathModel::GetValue(b->GetBuildingConfig(1), 1, T::BuildingStrength, false);
-    EXPECT_GE(strength, 2 * marauder);
+    EXPECT_GT(strength, 3 * marauder);
     EXPECT_LE(strength, 4 * marauder);
-    EXPECT_LE(strength, 3 * marauder);
 
     // The first purchase after the intro comes within seconds of building 1's income.
     const auto* first = b->GetBuildingConfig(1);

@@ -16,11 +16,11 @@ namespace {
 using engine::Input;
 using game::GameCamera;
 
-// The runner's scene: a slanted camera over a ground plane, the input models registered by the loader.
+// The runner's scene past the intro: a slanted camera over a ground plane, the input models registered by the loader.
 class InputModelTest : public testing_support::FreshState {
 protected:
     InputModelTest() : runner(testing_support::TestOptions(data)) {
-        EXPECT_TRUE(runner.RunUntilLoaded());
+        EXPECT_TRUE(testing_support::LoadWithoutIntro(runner));
         input = framework::Models::Get<game::InputModel>();
         interaction = framework::Models::Get<game::SceneInteractionModel>();
         input->TappedEvent.Subscribe([this](glm::vec2) { ++taps; });

@@ -20,7 +20,7 @@ class OrdersBadgesTest : public testing_support::FreshState {
 protected:
     void SetUp() override {
         runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
-        ASSERT_TRUE(runner->RunUntilLoaded());
+        ASSERT_TRUE(testing_support::LoadWithoutIntro(*runner));
         game = Models::Get<game::GameModel>();
         buildings = Models::Get<game::BuildingsContainer>();
         orders = Models::Get<game::OrdersModel>();

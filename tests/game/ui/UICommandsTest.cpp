@@ -42,7 +42,7 @@ TEST_F(UICommandsTest, TheLoaderShowsProgressAndClosesTheLoadingWindowWhenLoaded
     ASSERT_EQ(dump["windows"].size(), 1u);
     EXPECT_EQ(dump["windows"][0]["type"], "LoadingWindow");
     EXPECT_EQ(dump["windows"][0]["state"], "Opened");
-    ASSERT_TRUE(runner.RunUntilLoaded());
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
     EXPECT_TRUE(loading->IsClosed());
     EXPECT_TRUE(GameUI::IsInitialized);
     EXPECT_TRUE(runner.Dump()["windows"].empty());
@@ -50,7 +50,7 @@ TEST_F(UICommandsTest, TheLoaderShowsProgressAndClosesTheLoadingWindowWhenLoaded
 
 TEST_F(UICommandsTest, PressGoesThroughThePointerRouteAndRefusesWhenCovered) {
     game::ScenarioRunner runner(testing_support::TestOptions(data));
-    ASSERT_TRUE(runner.RunUntilLoaded());
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
     game::SettingsWindow::BindSettings(&settings);
     GameUI::Get<game::SettingsWindow>()->Open();
     std::ostringstream out;

@@ -158,9 +158,9 @@ TEST_F(UnitsGameTest, CapacityLimitsSpawnsAndAnArrivalRestartsProduction) {
     game->GetParam(GameParamType::AutoSpawn)->SetLevel(2);
     game::BuildingModel* police = buildings->GetBuilding(1);
     police->Build();
-    // Strength 3 at value 1: all three are sent, none left free.
+    // Value 1 against strength 4: all three are sent, none left free, one more is still wanted.
     EXPECT_TRUE(units->GetFreeUnits().empty());
-    EXPECT_EQ(police->GetLeftMarauders(), 0);
+    EXPECT_EQ(police->GetLeftMarauders(), police->ParamValue(GameParamType::BuildingStrength) - 3);
     for (int frame = 0; frame < 60 * 60 && capacity.CurrentValue() == 3; ++frame) runner->RunFrames(1);
     ASSERT_EQ(capacity.CurrentValue(), 2);
     // The timer was complete, capacity is free again and production is automatic: it starts over.

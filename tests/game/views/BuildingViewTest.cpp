@@ -59,7 +59,7 @@ protected:
         auto device = std::make_unique<FakeVibrator>();
         vibrator = device.get();
         engine::Vibrator::SetDevice(std::move(device));
-        ASSERT_TRUE(runner->RunUntilLoaded());
+        ASSERT_TRUE(testing_support::LoadWithoutIntro(*runner));
         game = Models::Get<game::GameModel>();
         buildings = Models::Get<game::BuildingsContainer>();
         input = Models::Get<game::InputModel>();
@@ -204,7 +204,8 @@ TEST_F(BuildingViewTest, WidgetsFollowTheStateTable) {
     EXPECT_EQ(ui._iconCircle->sprite, "Police");
     Take(1);
     runner->RunFrames(1);
-    EXPECT_EQ(ui._textProgress->text, "3/3");
+    const std::string strength = game::PrettyPrint::ToFormattedString(B(1).ParamValue(T::BuildingStrength), "0.##");
+    EXPECT_EQ(ui._textProgress->text, strength + "/" + strength);
     runner->RunSeconds(1);
     EXPECT_NEAR(ui._circleProgress->value(), 1.0 / B(1).ParamValue(T::BuildingCycleDelay), 0.05);
 }

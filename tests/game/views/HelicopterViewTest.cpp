@@ -23,7 +23,7 @@ class HelicopterViewTest : public testing_support::FreshState {
 protected:
     void SetUp() override {
         runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
-        ASSERT_TRUE(runner->RunUntilLoaded());
+        ASSERT_TRUE(testing_support::LoadWithoutIntro(*runner));
         ASSERT_NE(game::CityScene::Instance(), nullptr);
         view = game::CityScene::Instance()->GetHelicopter();
         ASSERT_NE(view, nullptr);

@@ -1,0 +1,24 @@
+#pragma once
+// The card upgrade: after the first card is picked up, the cards button, a card's tile and its upgrade button.
+#include "game/tutorial/TutorialStepsBase.h"
+
+namespace game {
+
+class UpgradeCharacterTutorialStep : public TutorialStepsBase {
+public:
+    // The card whose tile the finger points at.
+    static constexpr int CARD_ID = 3;
+
+    UpgradeCharacterTutorialStep();
+    std::string TokenPrefix() const override { return "upgrade_character"; }
+    void FinishTutorial() override;
+
+private:
+    TutorialStepResult WaitForCard();
+    TutorialStepResult Announce();
+    TutorialStepResult OpenCards();
+    TutorialStepResult OpenCard();
+    TutorialStepResult UpgradeCard();
+};
+
+}  // namespace game
