@@ -168,15 +168,15 @@ TEST(SynthClipsTest, TheMusicLoopsWithoutAClickAndEveryGameSoundHasItsRecipe) {
 TEST(SynthClipsTest, TheWavFormReadsBackAsMonoSixteenBit) {
     const auto pcm = SynthClips::Make(SynthClip::Pickup);
     const auto wav = SynthClips::Wav(pcm);
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &data, &length),
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &format, &data, &length),
               nullptr)
         << SDL_GetError();
-    EXPECT_EQ(spec.freq, SynthClips::RATE);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(format.freq, SynthClips::RATE);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_EQ(format.format, AUDIO_S16LSB);
     ASSERT_EQ(length, pcm.size() * 2);
     EXPECT_EQ(std::memcmp(data, pcm.data(), length), 0);
     SDL_FreeWAV(data);
