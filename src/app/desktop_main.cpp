@@ -221,7 +221,10 @@ int main(int argc, char** argv) {
             if (showFps && fps.Add(engine::HeadlessBackend::FIXED_STEP, ms.back()))
                 backend.GetRenderer().SetOverlay(fps.Line());
         }
-        std::cout << "bench-frames: " << Percentiles(ms) << "  (" << backend.ContextInfo() << ")\n";
+        const auto& drawn = backend.GetRenderer().LastFrame();
+        std::cout << "bench-frames: " << Percentiles(ms) << "  draws " << backend.GetRenderer().DrawCalls()
+                  << ", scene items " << drawn.sceneItems << " (" << drawn.sceneOutOfView << " out of view), " << drawn.sceneVertices << " vertices  ("
+                  << backend.ContextInfo() << ")\n";
     }
 
     if (!screenshot.empty()) {

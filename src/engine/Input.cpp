@@ -62,7 +62,18 @@ void Input::BeginFrame() {
 
     auto pending = std::move(_pending);
     _pending.clear();
-    for (const auto& p : pending) {
+    // A click whose press and release arrive between two frames holds the button for this frame, so code
+    // polling it sees the press; the release and all that came after it wait for the next frame.
+    bool pressed[BUTTONS] = {false, false, false};
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const Pending& p = pending[i];
+        if (p.kind == Pending::Kind::MouseButton && p.id >= 0 && p.id < BUTTONS) {
+            if (!p.down && pressed[p.id]) {
+                _pending.assign(pending.begin() + static_cast<std::ptrdiff_t>(i), pending.end());
+                break;
+            }
+            if (p.down && !_buttons[p.id]) pressed[p.id] = true;
+        }
         switch (p.kind) {
         case Pending::Kind::Down:
             if (Touch* t = FindTouch(_touches, p.id)) {

@@ -172,6 +172,45 @@ TEST_F(InputTest, MouseEdgesAndWheelLastOneFrame) {
     EXPECT_EQ(Input::touchCount(), 0) << "the mouse is not a touch";
 }
 
+TEST_F(InputTest, AClickWithinOneFrameHoldsTheButtonForThatFrame) {
+    using engine::Input;
+    // Press and release between two frames, as a fast click arrives from the device.
+    Input::MouseMove({40, 50});
+    Input::MouseButton(0, true);
+    Input::MouseButton(0, false);
+    Input::MouseMove({60, 70});
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButton(0)) << "polling code sees the press";
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(40, 50)) << "the press happened where it was made";
+    Frame();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(60, 70)) << "what came after the release follows it";
+    Frame();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    // Two quick clicks in one gap are two presses over the next frames, in order.
+    Input::MouseButton(0, true);
+    Input::MouseButton(0, false);
+    Input::MouseButton(0, true);
+    Input::MouseButton(0, false);
+    int presses = 0;
+    for (int i = 0; i < 6; ++i) {
+        Frame();
+        if (Input::GetMouseButtonDown(0)) ++presses;
+    }
+    EXPECT_EQ(presses, 2);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    // A release of a button held since an earlier frame is not delayed.
+    Input::MouseButton(0, true);
+    Frame();
+    Input::MouseButton(0, false);
+    Frame();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
 TEST_F(InputTest, TagsAreFoundOnActiveObjectsInSceneOrder) {
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b", &a->transform());

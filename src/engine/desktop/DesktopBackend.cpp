@@ -139,7 +139,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         const glm::vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         Input::MouseMove(p);
-        EventSystem::PointerMove(p);
+        _pointerEvents.push_back([p] { EventSystem::PointerMove(p); });
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -150,19 +150,16 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         const glm::vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         Input::MouseMove(p);
-        // The left button is the pointer: set at once, as the runner's taps do, and not queued twice.
-        if (button != 0) {
-            Input::MouseButton(button, down);
-            break;
-        }
-        EventSystem::PointerMove(p);
-        if (down) {
-            Input::ReportPointerDown(p);
-            EventSystem::PointerDown(p);
-        } else {
-            Input::ReportPointerUp(p);
-            EventSystem::PointerUp(p);
-        }
+        // Queued, so a click that comes and goes between two frames still holds the button for one.
+        Input::MouseButton(button, down);
+        if (button != 0) break;
+        _pointerEvents.push_back([p, down] {
+            EventSystem::PointerMove(p);
+            if (down)
+                EventSystem::PointerDown(p);
+            else
+                EventSystem::PointerUp(p);
+        });
         break;
     }
     case SDL_MOUSEWHEEL:
@@ -189,9 +186,11 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
             // The first finger down also points for the interface; pinches move the camera only.
             if (_pointerFinger < 0) {
                 _pointerFinger = id;
-                Input::ReportPointerDown(p);
-                EventSystem::PointerMove(p);
-                EventSystem::PointerDown(p);
+                _pointerEvents.push_back([p] {
+                    Input::ReportPointerDown(p);
+                    EventSystem::PointerMove(p);
+                    EventSystem::PointerDown(p);
+                });
             }
             break;
         }
@@ -200,15 +199,17 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
         const int id = it->second;
         if (e.type == SDL_FINGERMOTION) {
             Input::TouchMove(id, p);
-            if (id == _pointerFinger) EventSystem::PointerMove(p);
+            if (id == _pointerFinger) _pointerEvents.push_back([p] { EventSystem::PointerMove(p); });
         } else {
             Input::TouchUp(id);
             _fingers.erase(it);
             if (id == _pointerFinger) {
                 _pointerFinger = -1;
-                EventSystem::PointerMove(p);
-                Input::ReportPointerUp(p);
-                EventSystem::PointerUp(p);
+                _pointerEvents.push_back([p] {
+                    EventSystem::PointerMove(p);
+                    Input::ReportPointerUp(p);
+                    EventSystem::PointerUp(p);
+                });
             }
         }
         break;
@@ -231,7 +232,15 @@ bool DesktopBackend::PollEvents() {
     return running;
 }
 
-void DesktopBackend::RunFrame(float unscaledDelta) { HeadlessBackend::RunFrame(unscaledDelta); }
+void DesktopBackend::RunFrame(float unscaledDelta) {
+    // Presses reach the interface within the frame whose number they mark, the frame the city's input
+    // polls the same press in; between frames they would carry the number of the frame before.
+    HeadlessBackend::RunFrame(unscaledDelta, [this] {
+        auto events = std::move(_pointerEvents);
+        _pointerEvents.clear();
+        for (const auto& deliver : events) deliver();
+    });
+}
 
 void DesktopBackend::Render() {
     if (!_window) return;

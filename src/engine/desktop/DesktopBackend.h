@@ -2,9 +2,11 @@
 // The drawing backend: an SDL2 window with a GL ES 2 context. Device events become engine input
 // and focus, a frame is the headless frame followed by drawing, and frames keep the target rate.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -70,6 +72,8 @@ private:
     glm::ivec2 _windowSize{1, 1};
     glm::vec2 _screen{1.0f, 1.0f};
     std::map<std::int64_t, int> _fingers;
+    // The interface's pointer events since the last frame, handed over inside the next one.
+    std::vector<std::function<void()>> _pointerEvents;
     int _pointerFinger = -1;
     std::uint64_t _lastCounter = 0;
     std::uint64_t _frameStart = 0;

@@ -268,6 +268,15 @@ Renderer::MeshBuffer* Renderer::Buffer(const ArtMeshPtr& mesh) {
         b.mesh = mesh;
         std::vector<ArtVertex> flat, solid;
         const auto& v = mesh->vertices;
+        if (!v.empty()) {
+            glm::vec3 lo = v.front().position, hi = lo;
+            for (const auto& p : v) {
+                lo = glm::min(lo, p.position);
+                hi = glm::max(hi, p.position);
+            }
+            b.center = (lo + hi) * 0.5f;
+            b.radius = glm::length(hi - lo) * 0.5f;
+        }
         for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
             const bool low = v[i].position.y <= 0.05f && v[i + 1].position.y <= 0.05f && v[i + 2].position.y <= 0.05f;
             auto& into = low ? flat : solid;
@@ -420,6 +429,7 @@ void Renderer::DrawScene(glm::vec2 screen) {
     std::vector<SceneItem> items, clear;
     for (const auto& root : Scene::Roots()) CollectScene(*root, false, items, clear);
     _stats.sceneItems = static_cast<int>(items.size() + clear.size());
+    _stats.sceneOutOfView = _stats.sceneVertices = 0;
     if (items.empty() && clear.empty()) return;
 
     const Transform& t = camera->transform();
@@ -436,6 +446,24 @@ void Renderer::DrawScene(glm::vec2 screen) {
     rows[2] = glm::vec4(fwd / DEPTH, -glm::dot(fwd, pos) / DEPTH);
     rows[3] = glm::vec4(0, 0, 0, 1);
     const glm::mat4 viewProjection = glm::transpose(rows);
+
+    // What lies outside the view, its shadow too, costs a software rasteriser its vertices for nothing.
+    const glm::vec2 half(size * aspect, size);
+    const float shadowReach = 1.0f + std::sqrt(LIGHT.x * LIGHT.x + LIGHT.z * LIGHT.z) / std::max(std::abs(LIGHT.y), 1e-3f);
+    auto inView = [&](const glm::vec3& c, float r) {
+        const glm::vec3 d = c - pos;
+        return std::abs(glm::dot(d, right)) <= half.x + r && std::abs(glm::dot(d, up)) <= half.y + r;
+    };
+    auto missed = [&](const SceneItem& item) {
+        const MeshBuffer& b = *item.buffer;
+        const glm::mat3 m(item.model);
+        const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+        const glm::vec3 c = glm::vec3(item.model * glm::vec4(b.center, 1.0f));
+        const float r = b.radius * scale;
+        const glm::vec3 shadow(c.x - c.y * LIGHT.x / LIGHT.y, 0.0f, c.z - c.y * LIGHT.z / LIGHT.y);
+        return !inView(c, r) && !inView(shadow, r * shadowReach);
+    };
+    _stats.sceneOutOfView = static_cast<int>(std::erase_if(items, missed) + std::erase_if(clear, missed));
 
     _gl.Enable(GL_DEPTH_TEST);
     _gl.DepthFunc(GL_LESS);
@@ -466,6 +494,7 @@ void Renderer::DrawScene(glm::vec2 screen) {
         _gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ArtVertex, color)));
         _gl.DrawArrays(GL_TRIANGLES, first, count);
         ++_drawCalls;
+        _stats.sceneVertices += count;
     };
     // Small meshes join one buffer in world space: their ground parts first, then their solids.
     std::vector<SceneItem> own;

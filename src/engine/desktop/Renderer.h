@@ -30,6 +30,10 @@ public:
     // What the last frame drew.
     struct Stats {
         int sceneItems = 0;
+        // Of those, left out as the view does not reach them or their shadow.
+        int sceneOutOfView = 0;
+        // Vertices handed to the scene's draws, shadows included.
+        int sceneVertices = 0;
         int uiQuads = 0;
         int texts = 0;
     };
@@ -72,6 +76,9 @@ private:
         // that are drawn together.
         std::vector<ArtVertex> cpu;
         std::vector<ArtVertex> hull;
+        // A sphere around every vertex, in the mesh's own space, for leaving out what the view misses.
+        glm::vec3 center{0.0f};
+        float radius = 0.0f;
     };
     struct SceneItem {
         MeshBuffer* buffer;

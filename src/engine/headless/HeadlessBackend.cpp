@@ -22,10 +22,13 @@
 
 namespace engine {
 
-void HeadlessBackend::RunFrame(float unscaledDelta) {
+void HeadlessBackend::RunFrame(float unscaledDelta) { RunFrame(unscaledDelta, {}); }
+
+void HeadlessBackend::RunFrame(float unscaledDelta, const std::function<void()>& deliverPointer) {
     Time::BeginFrame(unscaledDelta);
     Clock::Advance(unscaledDelta);
     Input::BeginFrame();
+    if (deliverPointer) deliverPointer();
     EventSystem::Update(unscaledDelta);
     Scene::Update();
     Scene::LateUpdate();

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <queue>
-#include <unordered_map>
+#include <functional>
 
 namespace framework {
 namespace {
@@ -19,54 +18,58 @@ namespace {
 class PickQueue {
 public:
     void Push(GraphNode* node) {
-        auto& s = _state[node];
-        s.inQueue = true;
-        s.ordinal = _nextOrdinal++;
-        _heap.push(Item{*node->MinCostToStart, s.ordinal, node});
+        node->InQueue = true;
+        node->QueueOrdinal = _nextOrdinal++ & 0xffffffffu;
+        PushItem(Item::Make(*node->MinCostToStart, node->QueueOrdinal, node));
+    }
+
+    // Empty again, keeping the storage for the next search.
+    void Clear() {
+        _heap.clear();
+        _lowered.clear();
+        _appended.clear();
+        _nextOrdinal = 0;
+        _queued = 0;
     }
 
     bool Empty() const { return _count() == 0; }
 
     GraphNode* Pop() {
         while (!_heap.empty()) {
-            Item top = _heap.top();
-            _heap.pop();
-            auto& s = _state[top.node];
-            if (!s.inQueue || s.ordinal != top.ordinal) continue;  // superseded
-            s.inQueue = false;
+            std::pop_heap(_heap.begin(), _heap.end(), std::greater<Item>());
+            const Item top = _heap.back();
+            _heap.pop_back();
+            if (!top.node->InQueue || top.node->QueueOrdinal != top.Ordinal()) continue;  // superseded
+            top.node->InQueue = false;
             --_queued;
             return top.node;
         }
         return nullptr;
     }
 
-    bool Contains(GraphNode* node) const {
-        auto it = _state.find(node);
-        return it != _state.end() && it->second.inQueue;
-    }
+    bool Contains(const GraphNode* node) const { return node->InQueue; }
 
     // A queued node is about to get a lower cost: remember where it stood.
     void NoteLowering(GraphNode* node) {
-        auto& s = _state[node];
-        if (s.touched) return;
-        s.touched = true;
-        _lowered.push_back(Old{*node->MinCostToStart, s.ordinal, node});
+        if (node->QueueTouched) return;
+        node->QueueTouched = true;
+        _lowered.push_back(Old{*node->MinCostToStart, node->QueueOrdinal, node});
     }
 
     // A node joins the end of the list.
     void Append(GraphNode* node) {
-        auto& s = _state[node];
-        s.inQueue = true;
-        s.touched = true;
+        node->InQueue = true;
+        node->QueueTouched = true;
         ++_queued;
         _appended.push_back(node);
     }
 
     // Ends a round of changes: fresh ordinals in list order for every touched node.
     void CommitRound() {
-        std::sort(_lowered.begin(), _lowered.end(), [](const Old& a, const Old& b) {
-            return a.cost != b.cost ? a.cost < b.cost : a.ordinal < b.ordinal;
-        });
+        if (_lowered.size() > 1)
+            std::sort(_lowered.begin(), _lowered.end(), [](const Old& a, const Old& b) {
+                return a.cost != b.cost ? a.cost < b.cost : a.ordinal < b.ordinal;
+            });
         for (const auto& o : _lowered) Reorder(o.node);
         for (auto* n : _appended) Reorder(n);
         _lowered.clear();
@@ -79,34 +82,36 @@ public:
     }
 
 private:
+    // (cost, ordinal) packed into one key: the cost, shifted to unsigned, above the ordinal's low 32 bits.
+    // A search hands out far fewer than 2^32 ordinals, so the order is that of the pair.
     struct Item {
-        int cost;
-        std::uint64_t ordinal;
+        std::uint64_t key;
         GraphNode* node;
-        bool operator>(const Item& o) const { return cost != o.cost ? cost > o.cost : ordinal > o.ordinal; }
+        static Item Make(int cost, std::uint64_t ordinal, GraphNode* node) {
+            const auto high = static_cast<std::uint64_t>(static_cast<std::uint32_t>(cost) ^ 0x80000000u);
+            return Item{(high << 32) | (ordinal & 0xffffffffu), node};
+        }
+        std::uint64_t Ordinal() const { return key & 0xffffffffu; }
+        bool operator>(const Item& o) const { return key > o.key; }
     };
     struct Old {
         int cost;
         std::uint64_t ordinal;
         GraphNode* node;
     };
-    struct State {
-        std::uint64_t ordinal = 0;
-        bool inQueue = false;
-        bool touched = false;
-    };
-
     void Reorder(GraphNode* node) {
-        auto& s = _state[node];
-        s.touched = false;
-        if (!s.inQueue) return;
-        s.ordinal = _nextOrdinal++;
-        _heap.push(Item{*node->MinCostToStart, s.ordinal, node});
+        node->QueueTouched = false;
+        if (!node->InQueue) return;
+        node->QueueOrdinal = _nextOrdinal++ & 0xffffffffu;
+        PushItem(Item::Make(*node->MinCostToStart, node->QueueOrdinal, node));
+    }
+    void PushItem(const Item& item) {
+        _heap.push_back(item);
+        std::push_heap(_heap.begin(), _heap.end(), std::greater<Item>());
     }
     std::size_t _count() const { return _queued; }
 
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> _heap;
-    std::unordered_map<GraphNode*, State> _state;
+    std::vector<Item> _heap;
     std::vector<Old> _lowered;
     std::vector<GraphNode*> _appended;
     std::uint64_t _nextOrdinal = 0;
@@ -152,16 +157,15 @@ std::vector<GraphNode*> DijkstraSearch::GetPath(GraphNode* start, GraphNode* end
 
 bool DijkstraSearch::Search() {
     _start->MinCostToStart = 0;
-    PickQueue queue;
+    // One queue for every search (searches never nest), so a search allocates nothing once it has grown.
+    static PickQueue queue;
+    queue.Clear();
     queue.Start(_start);
-    std::vector<const Edge*> edges;
     while (!queue.Empty()) {
         ++_nodeVisits;
         GraphNode* node = queue.Pop();
-        edges.clear();
-        for (const auto& e : node->Connections) edges.push_back(&e);
-        std::stable_sort(edges.begin(), edges.end(), [](const Edge* a, const Edge* b) { return a->Cost < b->Cost; });
-        for (const Edge* e : edges) {
+        for (std::uint32_t index : node->EdgesByCost()) {
+            const Edge* e = &node->Connections[index];
             GraphNode* next = e->ConnectedNode;
             if (e->Skip || !next || next->Visited) continue;
             const int newCost = *node->MinCostToStart + e->Cost;

@@ -33,16 +33,31 @@ void GraphNode::UpdateAllConnectionsState(bool skip) {
     }
 }
 
+const std::vector<std::uint32_t>& GraphNode::EdgesByCost() {
+    if (_edgesByCost.size() != Connections.size()) {
+        _edgesByCost.resize(Connections.size());
+        for (std::uint32_t i = 0; i < _edgesByCost.size(); ++i) _edgesByCost[i] = i;
+        std::stable_sort(_edgesByCost.begin(), _edgesByCost.end(),
+                         [this](std::uint32_t a, std::uint32_t b) { return Connections[a].Cost < Connections[b].Cost; });
+    }
+    return _edgesByCost;
+}
+
 void GraphNode::ClearPrevSearchFlags() {
     // Breadth first with ClearingNow as the seen mark, so every reachable node is reset once
     // and cycles cost nothing; the marks are lifted at the end.
-    std::vector<GraphNode*> seen{this};
+    // Kept between calls: the search clears before every run and should not allocate for it.
+    static std::vector<GraphNode*> seen;
+    seen.assign(1, this);
     ClearingNow = true;
     for (std::size_t i = 0; i < seen.size(); ++i) {
         GraphNode* n = seen[i];
         n->MinCostToStart.reset();
         n->NearestToStart = nullptr;
         n->Visited = false;
+        n->QueueOrdinal = 0;
+        n->InQueue = false;
+        n->QueueTouched = false;
         for (const auto& e : n->Connections) {
             GraphNode* m = e.ConnectedNode;
             if (!m || m->ClearingNow) continue;

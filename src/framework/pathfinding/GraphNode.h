@@ -1,5 +1,6 @@
 #pragma once
 // A weighted graph for shortest paths: nodes with outgoing edges and the search state they carry.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ public:
 
     const std::string& ToString() const { return Name; }
 
+    // Indices into Connections in ascending cost, equal costs in the order added. Made again whenever edges
+    // were added since (an edge's cost never changes once it is there).
+    const std::vector<std::uint32_t>& EdgesByCost();
+
     // The object the node stands for.
     const void* Target = nullptr;
     std::string Name;
@@ -60,6 +65,13 @@ public:
     GraphNode* NearestToStart = nullptr;
     bool Visited = false;
     bool ClearingNow = false;
+    // The search queue's marks, kept on the node so a search looks nothing up.
+    std::uint64_t QueueOrdinal = 0;
+    bool InQueue = false;
+    bool QueueTouched = false;
+
+private:
+    std::vector<std::uint32_t> _edgesByCost;
 };
 
 }  // namespace framework

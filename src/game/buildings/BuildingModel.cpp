@@ -8,6 +8,7 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameModel.h"
+#include "game/core/LoaderModel.h"
 #include "game/core/MathModel.h"
 #include "game/core/PlayerMessages.h"
 #include "engine/Camera.h"
@@ -206,7 +207,10 @@ void BuildingModel::OnMarauderCompleted() {
 void BuildingModel::OnCycleCompleted() {
     if (_state == S::NotBuilt) return;
     SetState(S::WaitingForMoneyPickup);
-    if (BuildingUI* ui = View() ? View()->UI() : nullptr) {
+    // In a catch-up nothing animates, and auto-collected money leaves at once: a day away would otherwise pile
+    // up a rising text (and format an amount) for every cycle.
+    BuildingUI* ui = View() && !(LoaderModel::Simulating() && AutoCollectUnlocked()) ? View()->UI() : nullptr;
+    if (ui) {
         const double income = ParamValue(T::BuildingIncome);
         // A fast auto-collected cycle would only flicker: it shows as a plain amount.
         if (ParamValue(T::BuildingCycleDelay) >= MIN_RISING_INCOME_DELAY && AutoCollectUnlocked())

@@ -9,18 +9,56 @@
 namespace game {
 namespace {
 
-// The path of the first number in j that is not finite, or none.
-std::optional<std::string> FindNonFinite(const engine::Json& j, const std::string& path) {
+bool HasNonFinite(const engine::Json& j) {
+    if (j.is_number_float()) return !std::isfinite(j.get<double>());
+    if (j.is_object() || j.is_array())
+        for (const auto& item : j)
+            if (HasNonFinite(item)) return true;
+    return false;
+}
+
+// The path of the first number in j that is not finite, or none. Paths are only built once one is known
+// to exist: the check runs on every save.
+std::optional<std::string> FindNonFinitePath(const engine::Json& j, const std::string& path) {
     if (j.is_number_float()) {
         if (!std::isfinite(j.get<double>())) return path.empty() ? "/" : path;
     } else if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (auto p = FindNonFinite(it.value(), path + "/" + it.key())) return p;
+            if (auto p = FindNonFinitePath(it.value(), path + "/" + it.key())) return p;
     } else if (j.is_array()) {
         for (std::size_t i = 0; i < j.size(); ++i)
-            if (auto p = FindNonFinite(j[i], path + "/" + std::to_string(i))) return p;
+            if (auto p = FindNonFinitePath(j[i], path + "/" + std::to_string(i))) return p;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> FindNonFinite(const engine::Json& j) {
+    return HasNonFinite(j) ? FindNonFinitePath(j, "") : std::nullopt;
+}
+
+// A JSON string literal as nlohmann's dump writes one for valid UTF-8: quote, backslash and control
+// characters escaped, everything else as it is.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t plain = 0;  // start of the run of characters copied as they are
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += fmt::format("\\u{:04x}", c);
+        }
+    }
+    out.append(text.data() + plain, text.size() - plain);
+    out += '"';
 }
 
 // Compares a stored form with what its reader understood of it: every member the reader knows must hold
@@ -79,7 +117,7 @@ bool CitySnapshot::OnBeforeSerialize(std::string& error) {
         if (!part) continue;
         std::optional<engine::Json> j = part->write();
         if (!j) continue;
-        if (auto bad = FindNonFinite(*j, "")) {
+        if (auto bad = FindNonFinite(*j)) {
             error = fmt::format("{}{}: a number that is not finite", MODEL_MEMBERS[i], *bad);
             return false;
         }
@@ -94,6 +132,25 @@ engine::Json CitySnapshot::ToJson() const {
     for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) j[std::string(MODEL_MEMBERS[i])] = _texts[i];
     j[std::string(TIME_MEMBER)] = _timeStr;
     return j;
+}
+
+std::string CitySnapshot::ToText() const {
+    std::size_t size = _timeStr.size() + 64;
+    for (const auto& text : _texts) size += text.size() + text.size() / 4 + 32;
+    std::string out;
+    out.reserve(size);
+    out += '{';
+    for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) {
+        AppendJsonString(out, MODEL_MEMBERS[i]);
+        out += ':';
+        AppendJsonString(out, _texts[i]);
+        out += ',';
+    }
+    AppendJsonString(out, TIME_MEMBER);
+    out += ':';
+    AppendJsonString(out, _timeStr);
+    out += '}';
+    return out;
 }
 
 std::optional<CitySnapshot> CitySnapshot::Read(std::string_view text, std::string& error) {
@@ -146,7 +203,7 @@ bool CitySnapshot::OnAfterDeserialize(std::string& error) {
         }
         const SnapshotPart* part = SnapshotParts::Find(member);
         if (!part) continue;  // kept as text: this build has no model for it
-        if (auto bad = FindNonFinite(*j, "")) {
+        if (auto bad = FindNonFinite(*j)) {
             error = fmt::format("{}{}: a number that is not finite", member, *bad);
             return false;
         }

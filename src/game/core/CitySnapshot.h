@@ -34,6 +34,8 @@ public:
     bool OnBeforeSerialize(std::string& error);
     // The stored record: exactly the eight strings, in order.
     engine::Json ToJson() const;
+    // The same document as ToJson().dump(), written straight from the texts without a tree.
+    std::string ToText() const;
 
     // Reads a stored text: the record, then every embedded text into a fresh unregistered model, then the
     // time. None, with the member, JSON path and reason in error, when anything cannot be read: a text that

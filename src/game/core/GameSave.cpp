@@ -21,7 +21,7 @@ bool GameSave::Save(CitySnapshot& snapshot) {
         engine::Log::Error("The city is not saved, the last save is kept: {}", error);
         return false;
     }
-    const bool written = Storage::SetString(KEY, snapshot.ToJson().dump());
+    const bool written = Storage::SetString(KEY, snapshot.ToText());
     Storage::Flush();
     return written;
 }

@@ -285,6 +285,10 @@ std::vector<framework::BaseModel*> LoaderModel::SimulatedSet() {
 }
 
 void LoaderModel::Simulate(long long passes, bool skipQuietRuns) {
+    struct Flag {
+        Flag() { _simulating = true; }
+        ~Flag() { _simulating = false; }
+    } simulating;
     const std::vector<framework::BaseModel*> set = SimulatedSet();
     std::vector<IStepSkipping*> skipping;
     for (auto* m : set) skipping.push_back(dynamic_cast<IStepSkipping*>(m));

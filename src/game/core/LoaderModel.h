@@ -66,6 +66,8 @@ public:
     static std::vector<framework::BaseModel*> SimulatedSet();
     // passes updates of the simulated set with FAST_FORWARD_STEP each.
     static void Simulate(long long passes, bool skipQuietRuns);
+    // True while Simulate runs: views stand still then, so the models skip their animations.
+    static bool Simulating() { return _simulating; }
 
     // The loader's own actions.
     void LoadSave();
@@ -80,6 +82,7 @@ public:
     static void LoadRoadGraph();
 
 private:
+    static inline bool _simulating = false;
     void StartLoading();
     void OpenLoading();
     void OnLoadingStateCompleted();

@@ -8,13 +8,12 @@
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
-#include "game/core/PlayerMessages.h"
+#include "game/dev/PlayerActions.h"
 #include "game/dev/GameCommands.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
-#include "game/meta/BadgesModel.h"
 
 namespace game {
 namespace {
@@ -63,11 +62,8 @@ BuildingModel* RequireBuilding(ScenarioRunner& r, int id, std::string& error) {
     return b;
 }
 
-// Runs an action and prints every refusal message it shows.
-void WithMessages(std::ostream& out, const std::function<void()>& action) {
-    auto handle = PlayerMessages::ShownEvent().Subscribe([&out](const std::string& token) { out << token << '\n'; });
-    action();
-    PlayerMessages::ShownEvent().Unsubscribe(handle);
+void Print(std::ostream& out, const std::string& refusal) {
+    if (!refusal.empty()) out << refusal << '\n';
 }
 
 using BuildingAction = std::function<std::string(ScenarioRunner&, BuildingModel&, GameModel&, std::ostream&)>;
@@ -112,22 +108,6 @@ ScenarioRunner::CommandParser GameCommand(const std::string& name, GameAction ac
     };
 }
 
-// The HUD's two upgrade buttons: capped, affordable, then the level of the value and of the upgrade counter.
-void UpgradeHud(GameModel& game, std::ostream& out, T value, T counter) {
-    GameParam* upgrade = game.GetParam(counter, true);
-    if (!game.Balance || game.Balance->IsLevelCap(counter, upgrade->Level())) {
-        out << "max\n";
-        return;
-    }
-    if (!game.IsEnough(T::Soft, *upgrade)) {
-        out << "soft_not_enough\n";
-        return;
-    }
-    game.Spend(T::Soft, *upgrade);
-    game.GetParam(value, true)->IncLevel();
-    upgrade->IncLevel();
-}
-
 }  // namespace
 
 void RegisterBuildingCommands() {
@@ -148,7 +128,7 @@ void RegisterBuildingCommands() {
 
     ScenarioRunner::RegisterCommand(
         "buy", BuildingCommand("buy", false, [](ScenarioRunner&, BuildingModel& b, GameModel&, std::ostream& out) {
-            WithMessages(out, [&b] { b.Build(); });
+            if (b.State() == BuildingState::NotBuilt) Print(out, PlayerActions::Buy(b));
             return std::string();
         }));
 
@@ -162,85 +142,36 @@ void RegisterBuildingCommands() {
     ScenarioRunner::RegisterCommand(
         "upgrade",
         BuildingCommand("upgrade", true, [](ScenarioRunner&, BuildingModel& b, GameModel& game, std::ostream& out) {
-            if (!b.IsUnlocked()) {
-                out << "upgrade: building " << b.Id() << " is not taken\n";
-                return std::string("stop");
-            }
-            const BigNumber price = *b.GetParam(T::BuildingUpgradePrice, true);
-            if (!game.IsEnough(T::Soft, price)) {
-                out << "soft_not_enough\n";
-                return std::string("stop");
-            }
-            b.Upgrade(1);
-            game.Spend(T::Soft, price);
-            return std::string();
+            const std::string refusal = PlayerActions::Upgrade(b, game);
+            Print(out, refusal);
+            return std::string(refusal.empty() ? "" : "stop");
         }));
 
     // The improvements window's row: only for a taken building that may get auto-collect and has not.
     ScenarioRunner::RegisterCommand(
         "autocollect",
         BuildingCommand("autocollect", false, [](ScenarioRunner&, BuildingModel& b, GameModel& game, std::ostream& out) {
-            if (b.IsHub() || !b.IsUnlocked() || !b.AutoCollectCouldBeUnlocked() || b.AutoCollectUnlocked()) {
-                out << "autocollect: building " << b.Id() << " has no auto-collect to buy now\n";
-                return std::string();
-            }
-            const BigNumber price = *b.GetParam(T::AutoCollectCost, true);
-            if (!game.IsEnough(T::Soft, price)) {
-                out << "soft_not_enough\n";
-                return std::string();
-            }
-            game.Spend(T::Soft, price);
-            b.BuyAutoCollect();
-            if (auto* buildings = Models::Get<BuildingsContainer>()) buildings->AddUpgradedBuilding(&b);
+            Print(out, PlayerActions::BuyAutoCollect(b, game));
             return std::string();
         }));
 
     ScenarioRunner::RegisterCommand("autospawn", GameCommand("autospawn", [](GameModel& game, std::ostream& out) {
-        if (game.AutoSpawnEnabled()) {
-            out << "autospawn: already bought\n";
-            return;
-        }
-        const BigNumber price = game.Balance ? game.Balance->AutoSpawnPrice : 0.0;
-        if (!game.IsEnough(T::Soft, price)) {
-            out << "soft_not_enough\n";
-            return;
-        }
-        game.Spend(T::Soft, price);
-        game.GetParam(T::AutoSpawn, true)->IncLevel();
-        if (auto* badges = framework::Models::Get<BadgesModel>())
-            badges->UpdateBadgeCounts(BadgeNotificationType::UpgradeBuildings);
-        game.TrySpawnMarauder();
+        Print(out, PlayerActions::BuyAutoSpawn(game));
     }));
 
     ScenarioRunner::RegisterCommand("upgrade-production",
                                     GameCommand("upgrade-production", [](GameModel& game, std::ostream& out) {
-                                        UpgradeHud(game, out, T::MarauderProduction, T::UpgradeMarauderProduction);
+                                        Print(out, PlayerActions::UpgradeProduction(game));
                                     }));
 
     ScenarioRunner::RegisterCommand("upgrade-capacity",
                                     GameCommand("upgrade-capacity", [](GameModel& game, std::ostream& out) {
-                                        const int before = game.GetParam(T::UpgradeMarauderMax, true)->Level();
-                                        UpgradeHud(game, out, T::MarauderMax, T::UpgradeMarauderMax);
-                                        const bool raised = game.GetParam(T::UpgradeMarauderMax, true)->Level() > before;
-                                        if (raised && game.AutoSpawnEnabled()) game.TrySpawnMarauder();
+                                        Print(out, PlayerActions::UpgradeCapacity(game));
                                     }));
 
     // The HUD's spawn button, usable only while production is manual, a marauder is ready and capacity is free.
     ScenarioRunner::RegisterCommand("spawn", GameCommand("spawn", [](GameModel& game, std::ostream& out) {
-        const GameProgress& production = game.MarauderProductionProgress();
-        const GameProgress& capacity = game.MarauderCapacity();
-        const GameParam& price = *game.GetParam(T::MarauderPrice, true);
-        if (game.AutoSpawnEnabled() || production.CurrentValue() < production.TargetValue() ||
-            capacity.CurrentValue() >= capacity.TargetValue()) {
-            out << "spawn: the button is not usable now\n";
-            return;
-        }
-        if (!game.IsEnough(T::Soft, price)) {
-            out << "soft_not_enough\n";
-            return;
-        }
-        game.Spend(T::Soft, price);
-        game.TrySpawnMarauder();
+        Print(out, PlayerActions::Spawn(game));
     }));
 
     ScenarioRunner::RegisterCommand("flag", [](const Args& a, ScriptCommand& cmd) -> std::string {

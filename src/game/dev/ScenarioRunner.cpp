@@ -187,6 +187,8 @@ void ScenarioRunner::RunFrames(long long count) {
     for (long long i = 0; i < count; ++i) engine::HeadlessBackend::RunFrame();
 }
 
+void ScenarioRunner::RunFrame(float unscaledDelta) { engine::HeadlessBackend::RunFrame(unscaledDelta); }
+
 void ScenarioRunner::RunSeconds(double seconds) {
     RunFrames(std::llround(seconds / static_cast<double>(engine::HeadlessBackend::FIXED_STEP)));
 }

@@ -46,6 +46,8 @@ public:
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     void RunFrames(long long count);
+    // One frame of a chosen length (the simulator steps faster than the fixed 1/60 s).
+    void RunFrame(float unscaledDelta);
     void RunSeconds(double seconds);
     // Frames until the loader is Finished; false when it is not after UNTIL_LOADED_LIMIT frames.
     bool RunUntilLoaded();

@@ -34,9 +34,11 @@ void UnitsContainer::Update(float deltaTime) {
     FreeRemoved();
     if (Paused) return;
     // A walk over a copy: units spawned meanwhile start next frame, units removed meanwhile are skipped.
-    const std::vector<UnitModel*> units = All;
-    for (UnitModel* unit : units)
-        if (std::find(_removed.begin(), _removed.end(), unit) == _removed.end()) unit->Update(deltaTime);
+    // The copy's storage is kept: the catch-up runs this hundreds of thousands of times.
+    _updating.assign(All.begin(), All.end());
+    for (UnitModel* unit : _updating)
+        if (_removed.empty() || std::find(_removed.begin(), _removed.end(), unit) == _removed.end())
+            unit->Update(deltaTime);
 }
 
 long long UnitsContainer::QuietSteps(float /*step*/, long long limit) const {

@@ -56,6 +56,7 @@ private:
     Node* _spawnNode = nullptr;
     engine::EventHandle _boostsHandle = 0;
     std::vector<UnitModel*> _removed;
+    std::vector<UnitModel*> _updating;
 };
 
 }  // namespace game

@@ -113,6 +113,7 @@ void BuildingUI::Init(BuildingModel* building) {
     if (!building) return;
     if (_buildingModel && _stateHandle) _buildingModel->StateChangedEvent.Unsubscribe(_stateHandle);
     _buildingModel = building;
+    _progressShown = false;
     std::weak_ptr<bool> alive = _alive;
     _stateHandle = building->StateChangedEvent.Subscribe([this, alive](BuildingState s) {
         if (!alive.expired()) OnBuildingStateChanged(s);
@@ -220,10 +221,18 @@ void BuildingUI::ShowPermanentUpgradeInfo(const std::string& text) {
 
 void BuildingUI::UpdateProgress() {
     if (!_buildingModel) return;
+    // Runs every frame and every catch-up step: the text is formatted again only when its numbers change.
     if (_textProgress)
-        if (const GameProgress* strength = _buildingModel->GetProgress(GameParamType::BuildingStrength))
-            _textProgress->text = PrettyPrint::ToFormattedString(strength->CurrentValue(), "0.##") + "/" +
-                                  PrettyPrint::ToFormattedString(strength->TargetValue(), "0.##");
+        if (const GameProgress* strength = _buildingModel->GetProgress(GameParamType::BuildingStrength)) {
+            const double current = strength->CurrentValue(), target = strength->TargetValue();
+            if (!_progressShown || current != _shownStrength || target != _shownStrengthTarget) {
+                _textProgress->text = PrettyPrint::ToFormattedString(current, "0.##") + "/" +
+                                      PrettyPrint::ToFormattedString(target, "0.##");
+                _progressShown = true;
+                _shownStrength = current;
+                _shownStrengthTarget = target;
+            }
+        }
     if (_circleProgress)
         if (const GameProgress* cycle = _buildingModel->GetProgress(GameParamType::BuildingCycleDelay)) {
             const double target = cycle->TargetValue();

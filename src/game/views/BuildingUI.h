@@ -52,6 +52,9 @@ public:
 
     engine::Text* _textProgress = nullptr;
     engine::Slider* _circleProgress = nullptr;
+    // The numbers the strength text shows now.
+    bool _progressShown = false;
+    double _shownStrength = 0, _shownStrengthTarget = 0;
     engine::Text* _money = nullptr;
     engine::Text* _unlockText = nullptr;
     framework::BaseButton* _pickupButton = nullptr;

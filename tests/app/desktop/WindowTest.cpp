@@ -392,9 +392,6 @@ TEST_F(XvfbWindowTest, TheCityIsDrawnInARealWindow) {
 }
 
 TEST_F(XvfbWindowTest, ARealClickOnThePriceButtonBuysTheBuilding) {
-    // The building's widgets float over it now and a runner tap at the located point buys it; the real
-    // click still misses: open until found.
-    GTEST_SKIP() << "a real click on a building's price button does not reach it yet";
     const auto s = Script(
         "frames 5\nflag TutorialFinished on\nuntil-loaded\ngive soft 1000000\nlook 1\nframes 30\nlocate building 1\n");
     Child game(Game({"--script", s.string(), "--dump"}), x11, dir.Path());

@@ -14,6 +14,7 @@
 #include "engine/desktop/MixerAudioPlayer.h"
 #include "engine/desktop/PngFile.h"
 #include "engine/desktop/SynthClips.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -56,6 +57,8 @@ protected:
         e.button.y = y;
         e.button.which = which;
         backend.HandleEvent(e);
+        // The interface takes the pointer within a frame.
+        backend.RunFrame(engine::HeadlessBackend::FIXED_STEP);
     }
     void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
@@ -65,6 +68,7 @@ protected:
         e.tfinger.y = y;
         backend.HandleEvent(e);
     }
+    void Frame() { backend.RunFrame(engine::HeadlessBackend::FIXED_STEP); }
 
     engine::desktop::DesktopBackend backend;
     int clicks = 0;
@@ -80,6 +84,7 @@ TEST_F(WindowInputTest, AMouseClickOverAButtonClicksItOnceAndTouchCopiesAreIgnor
     EXPECT_EQ(clicks, 1);
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
     Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    Frame();
     EXPECT_EQ(clicks, 2);
     // Released away from the button: no click.
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
@@ -163,15 +168,15 @@ TEST(SynthClipsTest, TheMusicLoopsWithoutAClickAndEveryGameSoundHasItsRecipe) {
 TEST(SynthClipsTest, TheWavFormReadsBackAsMonoSixteenBit) {
     const auto pcm = SynthClips::Make(SynthClip::Pickup);
     const auto wav = SynthClips::Wav(pcm);
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &data, &length),
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &format, &data, &length),
               nullptr)
         << SDL_GetError();
-    EXPECT_EQ(spec.freq, SynthClips::RATE);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(format.freq, SynthClips::RATE);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_EQ(format.format, AUDIO_S16LSB);
     ASSERT_EQ(length, pcm.size() * 2);
     EXPECT_EQ(std::memcmp(data, pcm.data(), length), 0);
     SDL_FreeWAV(data);

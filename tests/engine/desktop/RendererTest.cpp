@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/LocalAdvertisingService.h"
 #include "engine/Material.h"
+#include "engine/Physics.h"
 #include "engine/SceneArt.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/ui/Graphic.h"
@@ -157,6 +158,35 @@ TEST_F(DesktopTest, SceneArtIsLitDrawnWhereTheCameraSeesItAndCastsAShadow) {
     EXPECT_GT(ground.g, 150);
     EXPECT_LT(shade.g, ground.g - 20) << "no shadow next to the crate";
     EXPECT_GT(shade.g, 40) << "a shadow darkens, it does not blacken";
+}
+
+TEST_F(DesktopTest, ArtOutsideTheViewIsLeftOutButArtReachingIntoItIsDrawn) {
+    const glm::vec2 screen = backend.ScreenSize();
+    engine::Camera* cam = SlantCamera();
+    auto crate = std::make_shared<engine::ArtMesh>();
+    crate->AddBox({0, 0, 0}, {1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 0.1f, 1.0f});
+    engine::SceneArt::Register<Crate>([crate](const Crate&) -> engine::ArtMeshPtr { return crate; });
+    // Along the screen's width from the middle: one far off, one whose middle is just past the edge.
+    auto ground = [cam](glm::vec2 at) {
+        const engine::Ray ray = cam->ScreenPointToRay(at);
+        return ray.GetPoint(-ray.origin.y / ray.direction.y);
+    };
+    const glm::vec3 edge = ground({screen.x, screen.y * 0.5f});
+    const glm::vec3 across = glm::normalize(edge - ground({0.0f, screen.y * 0.5f}));
+    GameObject* far = GameObject::Create("Far");
+    far->AddComponent<Crate>();
+    far->transform().SetPosition(edge + across * 30.0f);
+    GameObject* near = GameObject::Create("Near");
+    near->AddComponent<Crate>();
+    near->transform().SetPosition(edge + across * 0.3f);
+    const auto p = Frame();
+    EXPECT_EQ(backend.GetRenderer().LastFrame().sceneItems, 2);
+    EXPECT_EQ(backend.GetRenderer().LastFrame().sceneOutOfView, 1);
+    // The near crate's inner side shows at the right edge.
+    const glm::vec2 inner(cam->WorldToScreenPoint(edge + across * (0.3f - 0.45f) + glm::vec3(0.0f, 0.5f, 0.0f)));
+    ASSERT_LT(inner.x, screen.x);
+    const Rgb seen = At(p, inner, screen);
+    EXPECT_GT(seen.r, 120) << "the crate reaching into the view is not drawn";
 }
 
 TEST_F(DesktopTest, PlainMeshRenderersShowTheirColourUnlessCoveredByTheirOwnersArt) {

@@ -9,6 +9,8 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
+#include "game/views/BuildingUI.h"
+#include "game/views/BuildingView.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -193,6 +195,31 @@ TEST_F(OfflineTest, LongPeriodsEndInTheStateOfTheStepSimulation) {
     EXPECT_EQ(skipped, stepped);
     // A period whose single-precision sum stops growing still ends.
     EXPECT_GT(LoaderModel::StepPasses(3.0e6f), 100'000'000);
+}
+
+}  // namespace
+
+namespace {
+
+// Every cycle of an hour away completes behind the loading window: nothing of it may stay on the screen.
+TEST_F(OfflineTest, AnHourInTheBackgroundLeavesNoRisingTextPerCycle) {
+    MakeCity();
+    game::ScenarioRunner runner(At(0));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    BuildingModel* auto1 = Models::Get<game::BuildingsContainer>()->GetBuilding(1);
+    ASSERT_TRUE(auto1->View() && auto1->View()->UI());
+    runner.RunSeconds(5);
+    const std::size_t texts = auto1->View()->UI()->IncomeTexts().size();
+    const double soft = Game().Soft();
+    engine::Application::SetFocus(false);
+    engine::Clock::Advance(3600);
+    engine::Application::SetFocus(true);
+    for (int frames = 0; runner.Loader()->State() != LoaderState::Finished && frames < 100; ++frames)
+        runner.RunFrames(1);
+    ASSERT_EQ(runner.Loader()->State(), LoaderState::Finished);
+    // About 3600 / delay cycles were paid, and no text was made for them.
+    EXPECT_GT(Game().Soft() - soft, income * (3600 / delay) * 0.9);
+    EXPECT_EQ(auto1->View()->UI()->IncomeTexts().size(), texts);
 }
 
 }  // namespace

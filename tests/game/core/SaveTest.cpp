@@ -359,3 +359,26 @@ TEST_F(SaveTest, KilledGameAlwaysRestartsFromItsLastFinishedSave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveTest, StoredTextIsExactlyTheRecordsJsonForm) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    Game().Flags.Set(GameFlag::TutorialFinished);
+    game::BuildingModel* first = Models::Get<game::BuildingsContainer>()->GetBuilding(1);
+    ASSERT_NE(first, nullptr);
+    first->Build();
+    Game().GetParam(T::Soft)->SetValue(1e300 / 7);
+    runner.RunSeconds(2);  // a marauder on the road, timers running
+    CitySnapshot snapshot;
+    snapshot.Time = engine::Clock::Now();
+    std::string error;
+    ASSERT_TRUE(snapshot.OnBeforeSerialize(error)) << error;
+    const std::string text = snapshot.ToText();
+    EXPECT_EQ(text, snapshot.ToJson().dump());
+    EXPECT_EQ(text, Json::parse(text).dump());
+    EXPECT_NE(text.find("\\\""), std::string::npos);  // the embedded texts' quotes are escaped
+}
+
+}  // namespace
