@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "engine/Audio.h"
+#include "app/AppPaths.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/desktop/DesktopBackend.h"
@@ -31,18 +32,8 @@ constexpr const char* NAME = "marauders";
 // No window can be opened: there is no display, or no GL.
 constexpr int EXIT_NO_WINDOW = 3;
 
-std::filesystem::path ProgramDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "marauders";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "marauders";
-    return std::filesystem::current_path() / "marauders-data";
-}
+using app::DefaultDataDir;
+using app::ProgramDir;
 
 // Frame times in milliseconds: the median and the tail.
 std::string Percentiles(std::vector<double> ms) {

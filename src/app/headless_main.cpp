@@ -9,24 +9,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/AppPaths.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/dev/ScenarioRunner.h"
 
 namespace {
 
-std::filesystem::path ProgramDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "marauders";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "marauders";
-    return std::filesystem::current_path() / "marauders-data";
-}
+using app::DefaultDataDir;
+using app::ProgramDir;
 
 }  // namespace
 
