@@ -42,7 +42,7 @@ void ArtMesh::AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c
     AddTriangle(a, c, d, color);
 }
 
-void ArtMesh::AddBox(const glm::vec3& p, const glm::vec3& s, const glm::vec4& color) {
+void ArtMesh::AddBox(const glm::vec3& p, const glm::vec3& s, const glm::vec4& color, bool closed) {
     const float x0 = p.x - s.x * 0.5f, x1 = p.x + s.x * 0.5f;
     const float z0 = p.z - s.z * 0.5f, z1 = p.z + s.z * 0.5f;
     const float y0 = p.y, y1 = p.y + s.y;
@@ -51,6 +51,7 @@ void ArtMesh::AddBox(const glm::vec3& p, const glm::vec3& s, const glm::vec4& co
     AddQuad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, color);
     AddQuad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, color);
     AddQuad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, color);
+    if (closed) AddQuad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, color);
 }
 
 void ArtMesh::AddPrism(const glm::vec3& p, float radius, float height, int sides, const glm::vec4& color,
@@ -58,30 +59,46 @@ void ArtMesh::AddPrism(const glm::vec3& p, float radius, float height, int sides
     if (sides < 3) sides = 3;
     if (topRadius < 0.0f) topRadius = radius;
     const glm::vec3 top = p + glm::vec3(0, height, 0);
+    // Faces wind outwards, so back faces can be culled; a prism hanging down (negative height) turns them.
+    const bool down = height < 0.0f;
     for (int i = 0; i < sides; ++i) {
         const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
         const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(sides);
         const glm::vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
-        AddQuad(p + d0 * radius, p + d1 * radius, top + d1 * topRadius, top + d0 * topRadius, color);
-        if (topRadius > 0.0f) AddTriangle(top, top + d1 * topRadius, top + d0 * topRadius, color);
+        // A cone's sides meet in its tip: one triangle each.
+        if (topRadius <= 0.0f && down)
+            AddTriangle(p + d0 * radius, p + d1 * radius, top, color);
+        else if (topRadius <= 0.0f)
+            AddTriangle(p + d0 * radius, top, p + d1 * radius, color);
+        else if (down)
+            AddQuad(p + d0 * radius, p + d1 * radius, top + d1 * topRadius, top + d0 * topRadius, color);
+        else
+            AddQuad(p + d0 * radius, top + d0 * topRadius, top + d1 * topRadius, p + d1 * radius, color);
+        if (topRadius > 0.0f) {
+            if (down)
+                AddTriangle(top, top + d0 * topRadius, top + d1 * topRadius, color);
+            else
+                AddTriangle(top, top + d1 * topRadius, top + d0 * topRadius, color);
+        }
     }
 }
 
 void ArtMesh::AddGableRoof(const glm::vec3& p, const glm::vec3& s, const glm::vec4& color, bool alongZ) {
+    // Slopes and gable ends wind outwards like every other face.
     const float hx = s.x * 0.5f, hz = s.z * 0.5f, y0 = p.y, y1 = p.y + s.y;
     if (!alongZ) {
         const glm::vec3 a{p.x - hx, y0, p.z - hz}, b{p.x + hx, y0, p.z - hz}, c{p.x + hx, y0, p.z + hz},
             d{p.x - hx, y0, p.z + hz}, r0{p.x - hx, y1, p.z}, r1{p.x + hx, y1, p.z};
-        AddQuad(a, b, r1, r0, color);
+        AddQuad(a, r0, r1, b, color);
         AddQuad(d, c, r1, r0, color);
         AddTriangle(a, d, r0, color);
-        AddTriangle(b, c, r1, color);
+        AddTriangle(b, r1, c, color);
     } else {
         const glm::vec3 a{p.x - hx, y0, p.z - hz}, b{p.x - hx, y0, p.z + hz}, c{p.x + hx, y0, p.z + hz},
             d{p.x + hx, y0, p.z - hz}, r0{p.x, y1, p.z - hz}, r1{p.x, y1, p.z + hz};
         AddQuad(a, b, r1, r0, color);
-        AddQuad(d, c, r1, r0, color);
-        AddTriangle(a, d, r0, color);
+        AddQuad(d, r0, r1, c, color);
+        AddTriangle(a, r0, d, color);
         AddTriangle(b, c, r1, color);
     }
 }

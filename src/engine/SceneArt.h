@@ -23,16 +23,19 @@ struct ArtVertex {
     glm::vec4 color{1.0f};
 };
 
-// A triangle list with flat normals, in the object's local space.
+// A triangle list with flat normals, in the object's local space. A face's front is the side its normal
+// (b - a) x (c - a) points to; the backend culls back faces, so every shape here winds its faces outwards,
+// and a one-sided face must wind towards where it is seen from.
 class ArtMesh {
 public:
     std::vector<ArtVertex> vertices;
 
     void AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color);
-    // Corners in order around the quad.
+    // Corners in order around the quad, wound as a triangle's.
     void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& color);
-    // An axis-aligned box standing on bottomCenter.
-    void AddBox(const glm::vec3& bottomCenter, const glm::vec3& size, const glm::vec4& color);
+    // An axis-aligned box standing on bottomCenter; it has no bottom face unless closed (a box that tilts
+    // or hangs shows its underside).
+    void AddBox(const glm::vec3& bottomCenter, const glm::vec3& size, const glm::vec4& color, bool closed = false);
     // An upright prism (a cylinder of few sides) standing on bottomCenter.
     void AddPrism(const glm::vec3& bottomCenter, float radius, float height, int sides, const glm::vec4& color,
                   float topRadius = -1.0f);

@@ -58,7 +58,9 @@ namespace engine::desktop {
     X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                                                \
     X(PFNGLSTENCILFUNCPROC, StencilFunc, glStencilFunc)                                                \
     X(PFNGLSTENCILOPPROC, StencilOp, glStencilOp)                                                      \
-    X(PFNGLCLEARSTENCILPROC, ClearStencil, glClearStencil)
+    X(PFNGLCLEARSTENCILPROC, ClearStencil, glClearStencil)                                             \
+    X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                                         \
+    X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)
 
 struct Gl {
 #define MARAUDERS_GL_MEMBER(type, name, symbol) type name = nullptr;

@@ -469,6 +469,13 @@ void Renderer::DrawScene(glm::vec2 screen) {
     _gl.DepthFunc(GL_LESS);
     _gl.DepthMask(GL_TRUE);
     _gl.Disable(GL_BLEND);
+    // Faces turned away are never filled: the art winds every face outwards. Right, up and forward of the
+    // camera make a left-handed frame on the screen, so a face turned to it runs clockwise there; a
+    // mirrored object turns that round.
+    _gl.Enable(GL_CULL_FACE);
+    _gl.CullFace(GL_BACK);
+    bool mirrored = false;
+    _gl.FrontFace(GL_CW);
     _gl.UseProgram(_scene.id);
     _gl.UniformMatrix4fv(_scene.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     _gl.Uniform3fv(_scene.light, 1, &LIGHT[0]);
@@ -482,6 +489,10 @@ void Renderer::DrawScene(glm::vec2 screen) {
         const GLsizei count = shadow ? b.shadowCount : flat ? b.flatCount : b.solidCount;
         const GLint first = shadow ? b.shadowFirst : flat ? 0 : b.flatCount;
         if (count == 0) return;
+        if (const bool m = glm::determinant(glm::mat3(item.model)) < 0.0f; m != mirrored) {
+            mirrored = m;
+            _gl.FrontFace(m ? GL_CCW : GL_CW);
+        }
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
         _gl.UniformMatrix4fv(_scene.model, 1, GL_FALSE, &model[0][0]);
         _gl.UniformMatrix3fv(_scene.normalMatrix, 1, GL_FALSE, &normal[0][0]);
@@ -515,8 +526,14 @@ void Renderer::DrawScene(glm::vec2 screen) {
             const bool hull = part == 2 && !b.hull.empty();
             auto from = part == 0 ? b.cpu.begin() : hull ? b.hull.begin() : flatEnd;
             auto to = part == 0 ? flatEnd : hull ? b.hull.end() : b.cpu.end();
-            for (auto v = from; v != to; ++v)
-                batch.push_back({glm::vec3(item.model * glm::vec4(v->position, 1.0f)), normal * v->normal, v->color});
+            // A mirrored thing's triangles are turned back round in world space, so they are culled as the rest.
+            const bool flip = glm::determinant(glm::mat3(item.model)) < 0.0f;
+            for (std::ptrdiff_t i = 0, n = to - from; i < n; ++i) {
+                // Swapping a triangle's last two corners turns it round.
+                const std::ptrdiff_t k = i % 3;
+                const ArtVertex& v = from[flip && k != 0 ? i + 3 - 2 * k : i];
+                batch.push_back({glm::vec3(item.model * glm::vec4(v.position, 1.0f)), normal * v.normal, v.color});
+            }
         }
         if (part == 0) _batch.flatCount = static_cast<GLsizei>(batch.size());
         if (part == 1) {
@@ -557,7 +574,9 @@ void Renderer::DrawScene(glm::vec2 screen) {
         _gl.DepthMask(GL_TRUE);
     }
     _gl.Disable(GL_BLEND);
-    // See-through things last, farthest first, without hiding what lies behind them.
+    // See-through things last, farthest first, without hiding what lies behind them; their far sides show
+    // through them.
+    _gl.Disable(GL_CULL_FACE);
     if (!clear.empty()) {
         for (auto& item : clear) item.depth = glm::dot(glm::vec3(item.model[3]) - pos, fwd);
         std::sort(clear.begin(), clear.end(), [](const SceneItem& a, const SceneItem& b) { return a.depth > b.depth; });

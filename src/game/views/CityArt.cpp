@@ -85,8 +85,9 @@ void Door(ArtMesh& m, float x, float d, float w, float h, vec4 color) {
 
 void Sign(ArtMesh& m, vec3 center, float w, float h, vec4 board, vec4 stripe, float tilt = 0.0f) {
     ArtMesh sign;
-    sign.AddBox({0, -h / 2, 0}, {w, h, 0.04f}, board);
-    sign.AddBox({0, -h * 0.12f, 0.021f}, {w * 0.8f, h * 0.24f, 0.01f}, stripe);
+    // Closed, as a loose sign tilts and shows its underside.
+    sign.AddBox({0, -h / 2, 0}, {w, h, 0.04f}, board, true);
+    sign.AddBox({0, -h * 0.12f, 0.021f}, {w * 0.8f, h * 0.24f, 0.01f}, stripe, true);
     // A loose sign swings down about its left hook.
     glm::mat4 t = glm::translate(glm::mat4(1.0f), center + vec3(-w / 2, 0, 0));
     t = glm::rotate(t, -tilt, vec3(0, 0, 1));
@@ -104,7 +105,10 @@ void Shards(ArtMesh& m, float z, float amount) {
         const vec3 p{std::cos(a) * r * 2.2f, 0.03f, z + 0.08f + std::sin(a) * r * 0.6f};
         const vec4 c = i % 3 == 0 ? glass : i % 3 == 1 ? brick : dust;
         const float s = 0.03f + 0.012f * static_cast<float>(i % 3);
-        m.AddTriangle(p + vec3(-s, 0.004f, 0), p + vec3(s, 0.004f, s * 0.5f), p + vec3(0, s * 0.9f, -s * 0.4f), c);
+        // A loose piece is seen from every side: both faces.
+        const vec3 p0 = p + vec3(-s, 0.004f, 0), p1 = p + vec3(s, 0.004f, s * 0.5f), p2 = p + vec3(0, s * 0.9f, -s * 0.4f);
+        m.AddTriangle(p0, p1, p2, c);
+        m.AddTriangle(p0, p2, p1, c);
     }
 }
 
@@ -115,6 +119,15 @@ void Smoke(ArtMesh& m, vec3 top) {
     m.AddPrism(top + vec3(0.13f, 0.3f, 0.05f), 0.08f, 0.1f, 7, light, 0.03f);
 }
 
+// The bottom of a prism standing on p, for one turned up so that its underside shows.
+void Underside(ArtMesh& m, vec3 p, float r, int sides, vec4 color) {
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+        const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(sides);
+        m.AddTriangle(p, p + vec3(std::cos(a0), 0, std::sin(a0)) * r, p + vec3(std::cos(a1), 0, std::sin(a1)) * r, color);
+    }
+}
+
 // A diamond: an octahedron stretched into a cut stone.
 void Gem(ArtMesh& m, vec3 c, float r, vec4 color) {
     const int n = 6;
@@ -123,8 +136,8 @@ void Gem(ArtMesh& m, vec3 c, float r, vec4 color) {
         const float a0 = glm::two_pi<float>() * i / n, a1 = glm::two_pi<float>() * (i + 1) / n;
         const vec3 p0 = c + vec3(std::cos(a0), 0, std::sin(a0)) * r, p1 = c + vec3(std::cos(a1), 0, std::sin(a1)) * r;
         const vec4 shade = i % 2 ? color : glm::mix(color, vec4(1.0f), 0.35f);
-        m.AddTriangle(top, p0, p1, shade);
-        m.AddTriangle(bottom, p1, p0, glm::mix(color, Hex(0x1b5f8f), 0.3f));
+        m.AddTriangle(top, p1, p0, shade);
+        m.AddTriangle(bottom, p0, p1, glm::mix(color, Hex(0x1b5f8f), 0.3f));
     }
 }
 
@@ -172,13 +185,15 @@ ArtMeshPtr Building(BuildingType type, const Wear& wear) {
         m->AddBox({0, s.y, 0}, {0.9f, 0.05f, 0.75f}, Hex(0xbf360c));
         for (int i = 0; i < 6; ++i) {
             const float x0 = -0.42f + i * 0.14f;
-            m->AddQuad({x0, 0.3f, 0.35f}, {x0 + 0.14f, 0.3f, 0.35f}, {x0 + 0.14f, 0.22f, 0.5f}, {x0, 0.22f, 0.5f},
+            // The awning's stripes face up and out, where they are seen from.
+            m->AddQuad({x0, 0.3f, 0.35f}, {x0, 0.22f, 0.5f}, {x0 + 0.14f, 0.22f, 0.5f}, {x0 + 0.14f, 0.3f, 0.35f},
                        i % 2 ? white : Hex(0xe53935));
         }
         Door(*m, 0.15f, s.z, 0.16f, 0.22f, Hex(0x6d4c41));
         // The round pizza on the roof, tilted to the street.
         ArtMesh pie;
         pie.AddPrism({0, 0, 0}, 0.24f, 0.04f, 12, Hex(0xffb300));
+    Underside(pie, {0, 0, 0}, 0.24f, 12, Hex(0xffb300));
         pie.AddPrism({0, 0.004f, 0}, 0.2f, 0.04f, 12, Hex(0xffe082));
         for (int i = 0; i < 5; ++i) {
             const float a = glm::two_pi<float>() * i / 5;
@@ -208,7 +223,8 @@ ArtMeshPtr Building(BuildingType type, const Wear& wear) {
         // The canopy over the pumps in front, the little shop behind.
         m->AddBox({0, 0, -0.3f}, {0.8f, 0.3f, 0.4f}, white);
         m->AddBox({0, 0.3f, -0.3f}, {0.82f, 0.04f, 0.42f}, Hex(0xd32f2f));
-        Door(*m, 0.2f, -0.6f + 0.4f + 0.4f, 0.14f, 0.2f, Hex(0x4fc3f7));
+        // The shop's door on its front wall (z -0.1), under the canopy.
+        Door(*m, 0.2f, -0.6f + 0.4f, 0.14f, 0.2f, Hex(0x4fc3f7));
         for (float x : {-0.4f, 0.4f})
             for (float z : {0.0f, 0.45f}) m->AddBox({x, 0, z}, {0.05f, 0.42f, 0.05f}, Hex(0xbdbdbd));
         m->AddBox({0, 0.42f, 0.22f}, {1.0f, 0.07f, 0.65f}, Hex(0xf5f5f5));
@@ -267,6 +283,7 @@ ArtMeshPtr Building(BuildingType type, const Wear& wear) {
         // The gold coin over the door.
         ArtMesh coin;
         coin.AddPrism({0, 0, 0}, 0.1f, 0.03f, 14, Hex(0xffc107));
+        Underside(coin, {0, 0, 0}, 0.1f, 14, Hex(0xffc107));
         coin.AddPrism({0, 0.004f, 0}, 0.075f, 0.03f, 14, Hex(0xffe066));
         glm::mat4 t = glm::translate(glm::mat4(1.0f), vec3(0, 0.6f, 0.37f));
         t = glm::rotate(t, glm::half_pi<float>(), vec3(1, 0, 0));
@@ -295,7 +312,7 @@ ArtMeshPtr Building(BuildingType type, const Wear& wear) {
         m->AddBox({0, s.y, -0.05f}, {0.99f, 0.05f, 0.74f}, Hex(0x2e7d32));
         for (int i = 0; i < 7; ++i) {
             const float x0 = -0.49f + i * 0.14f;
-            m->AddQuad({x0, 0.32f, 0.3f}, {x0 + 0.14f, 0.32f, 0.3f}, {x0 + 0.14f, 0.24f, 0.47f}, {x0, 0.24f, 0.47f},
+            m->AddQuad({x0, 0.32f, 0.3f}, {x0, 0.24f, 0.47f}, {x0 + 0.14f, 0.24f, 0.47f}, {x0 + 0.14f, 0.32f, 0.3f},
                        i % 2 ? white : Hex(0x43a047));
         }
         const unsigned fruit[] = {0xff7043, 0xffee58, 0x9ccc65, 0xef5350};
@@ -343,8 +360,9 @@ ArtMeshPtr RoadTile(Road::Type type) {
     for (const vec3& a : arms) {
         const vec3 side(a.z, 0, -a.x);
         auto quad = [&](float w, float from, float to, float y, vec4 c) {
+            // Wound to face up, as the ground quads.
             const vec3 p0 = a * from - side * w, p1 = a * from + side * w, p2 = a * to + side * w, p3 = a * to - side * w;
-            m->AddQuad(p0 + vec3(0, y, 0), p1 + vec3(0, y, 0), p2 + vec3(0, y, 0), p3 + vec3(0, y, 0), c);
+            m->AddQuad(p0 + vec3(0, y, 0), p3 + vec3(0, y, 0), p2 + vec3(0, y, 0), p1 + vec3(0, y, 0), c);
         };
         quad(SIDE, 0.0f, L, 0.006f, kerb);
         quad(W, 0.0f, L, 0.012f, asphalt);
@@ -358,7 +376,7 @@ ArtMeshPtr RoadTile(Road::Type type) {
             const vec3 p0 = a * d - side * 0.02f, p1 = a * d + side * 0.02f, p2 = a * (d + 0.16f) + side * 0.02f,
                        p3 = a * (d + 0.16f) - side * 0.02f;
             const vec3 y(0, 0.016f, 0);
-            m->AddQuad(p0 + y, p1 + y, p2 + y, p3 + y, line);
+            m->AddQuad(p0 + y, p3 + y, p2 + y, p1 + y, line);
         }
     return m;
 }
@@ -598,7 +616,8 @@ Outfit OutfitFor(const std::string& skinName) {
 // A limb hanging from a joint, swung forward (towards +z) by angle radians.
 void Limb(ArtMesh& m, vec3 joint, vec3 size, float angle, vec4 color, float side = 0.0f) {
     ArtMesh limb;
-    limb.AddBox({0, -size.y, 0}, size, color);
+    // Closed: a swinging limb shows its end.
+    limb.AddBox({0, -size.y, 0}, size, color, true);
     glm::mat4 t = glm::translate(glm::mat4(1.0f), joint);
     t = glm::rotate(t, -angle, vec3(1, 0, 0));
     if (side != 0.0f) t = glm::rotate(t, side, vec3(0, 0, 1));
