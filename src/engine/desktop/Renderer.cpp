@@ -73,11 +73,27 @@ void main() {
 }
 )";
 
-// Sizes, radius and border are in framebuffer pixels, so edges stay one pixel soft at any scale.
-const char* UI_FS = R"(#version 100
+// Pictures and texts: the texture tinted. Kept apart from the shapes' program, so neither pays per pixel for
+// what only the other needs (a software rasteriser runs every instruction for every pixel).
+const char* UI_TEXTURED_FS = R"(#version 100
 precision mediump float;
 varying vec2 vUv;
 uniform sampler2D uTexture;
+uniform vec4 uColorTop;
+uniform vec4 uColorBottom;
+uniform float uGrey;
+void main() {
+    vec4 c = texture2D(uTexture, vUv) * mix(uColorTop, uColorBottom, vUv.y);
+    if (uGrey > 0.5) c.rgb = vec3(dot(c.rgb, vec3(0.3, 0.59, 0.11)));
+    gl_FragColor = c;
+}
+)";
+
+// Plates: a gradient with rounded corners and a border. Sizes, radius and border are in framebuffer
+// pixels, so edges stay one pixel soft at any scale.
+const char* UI_SHAPE_FS = R"(#version 100
+precision mediump float;
+varying vec2 vUv;
 uniform vec4 uColorTop;
 uniform vec4 uColorBottom;
 uniform vec4 uBorderColor;
@@ -86,7 +102,7 @@ uniform float uRadius;
 uniform float uBorder;
 uniform float uGrey;
 void main() {
-    vec4 c = texture2D(uTexture, vUv) * mix(uColorTop, uColorBottom, vUv.y);
+    vec4 c = mix(uColorTop, uColorBottom, vUv.y);
     if (uRadius > 0.0 || uBorder > 0.0) {
         vec2 q = abs(vUv - 0.5) * uSize - (uSize * 0.5 - vec2(uRadius));
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
@@ -185,8 +201,10 @@ bool Renderer::Init(std::string& error) {
     }
     _scene.id = Build(SCENE_VS, SCENE_FS, {"aPosition", "aNormal", "aColor"}, error);
     if (!_scene.id) return false;
-    _ui.id = Build(UI_VS, UI_FS, {"aPosition", "aUv"}, error);
-    if (!_ui.id) {
+    _ui.id = Build(UI_VS, UI_TEXTURED_FS, {"aPosition", "aUv"}, error);
+    if (_ui.id) _shape.id = Build(UI_VS, UI_SHAPE_FS, {"aPosition", "aUv"}, error);
+    if (!_ui.id || !_shape.id) {
+        if (_ui.id) _gl.DeleteProgram(_ui.id);
         _gl.DeleteProgram(_scene.id);
         return false;
     }
@@ -198,21 +216,21 @@ bool Renderer::Init(std::string& error) {
     _scene.view = u(_scene.id, "uView");
     _scene.tint = u(_scene.id, "uTint");
     _scene.shadow = u(_scene.id, "uShadow");
-    _ui.projection = u(_ui.id, "uProjection");
-    _ui.texture = u(_ui.id, "uTexture");
-    _ui.colorTop = u(_ui.id, "uColorTop");
-    _ui.colorBottom = u(_ui.id, "uColorBottom");
-    _ui.borderColor = u(_ui.id, "uBorderColor");
-    _ui.size = u(_ui.id, "uSize");
-    _ui.radius = u(_ui.id, "uRadius");
-    _ui.border = u(_ui.id, "uBorder");
-    _ui.grey = u(_ui.id, "uGrey");
+    for (UiProgram* p : {&_ui, &_shape}) {
+        p->projection = u(p->id, "uProjection");
+        p->texture = u(p->id, "uTexture");
+        p->colorTop = u(p->id, "uColorTop");
+        p->colorBottom = u(p->id, "uColorBottom");
+        p->borderColor = u(p->id, "uBorderColor");
+        p->size = u(p->id, "uSize");
+        p->radius = u(p->id, "uRadius");
+        p->border = u(p->id, "uBorder");
+        p->grey = u(p->id, "uGrey");
+    }
     GLint stencilBits = 0;
     _gl.GetIntegerv(GL_STENCIL_BITS, &stencilBits);
     _stencil = stencilBits > 0;
     _gl.GenBuffers(1, &_quadVbo);
-    SpritePixels white{1, 1, {255, 255, 255, 255}};
-    _white = Upload(white);
     _puff = MakePuff();
     std::string fontError;
     if (!_text.Open(fontError)) Log::Warning(fontError + "; texts are not drawn");
@@ -237,12 +255,12 @@ void Renderer::Shutdown() {
     for (auto& [key, t] : _texts)
         if (t.texture) _gl.DeleteTextures(1, &t.texture);
     _texts.clear();
-    _gl.DeleteTextures(1, &_white);
     _gl.DeleteBuffers(1, &_quadVbo);
     if (_batch.vbo) _gl.DeleteBuffers(1, &_batch.vbo);
     _batch = MeshBuffer{};
     _gl.DeleteProgram(_scene.id);
     _gl.DeleteProgram(_ui.id);
+    _gl.DeleteProgram(_shape.id);
     _text.Close();
 }
 
@@ -594,26 +612,54 @@ void Renderer::DrawScene(glm::vec2 screen) {
 }
 
 void Renderer::DrawQuad(const Quad& q, float pixelScale) {
-    const glm::vec2* c = q.corners;
-    // Texture rows run from the top.
-    const float v[] = {c[0].x, c[0].y, 0, 1, c[1].x, c[1].y, 0, 0, c[2].x, c[2].y, 1, 0,
-                       c[0].x, c[0].y, 0, 1, c[2].x, c[2].y, 1, 0, c[3].x, c[3].y, 1, 1};
+    _pendingQuads.push_back({q, pixelScale});
+    ++_stats.uiQuads;
+}
+
+void Renderer::FlushQuads() {
+    if (_pendingQuads.empty()) return;
+    // One buffer for every quad of the frame: refilling one small buffer before each draw costs a
+    // software driver far more than the quads' pixels.
+    _quadVertices.clear();
+    _quadVertices.reserve(_pendingQuads.size() * 24);
+    for (const auto& [q, pixelScale] : _pendingQuads) {
+        const glm::vec2* c = q.corners;
+        // Texture rows run from the top.
+        const float v[] = {c[0].x, c[0].y, 0, 1, c[1].x, c[1].y, 0, 0, c[2].x, c[2].y, 1, 0,
+                           c[0].x, c[0].y, 0, 1, c[2].x, c[2].y, 1, 0, c[3].x, c[3].y, 1, 1};
+        _quadVertices.insert(_quadVertices.end(), std::begin(v), std::end(v));
+    }
     _gl.BindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-    _gl.BufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STREAM_DRAW);
+    _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadVertices.size() * sizeof(float)), _quadVertices.data(),
+                   GL_STREAM_DRAW);
     _gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     _gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
-    _gl.BindTexture(GL_TEXTURE_2D, q.texture ? q.texture : _white);
-    _gl.Uniform4fv(_ui.colorTop, 1, &q.top[0]);
-    _gl.Uniform4fv(_ui.colorBottom, 1, &q.bottom[0]);
-    _gl.Uniform4fv(_ui.borderColor, 1, &q.border[0]);
-    const float w = glm::length(c[3] - c[0]) * pixelScale, h = glm::length(c[1] - c[0]) * pixelScale;
-    _gl.Uniform2f(_ui.size, w, h);
-    _gl.Uniform1f(_ui.radius, std::min(q.radius * pixelScale, std::min(w, h) * 0.5f));
-    _gl.Uniform1f(_ui.border, q.borderWidth * pixelScale);
-    _gl.Uniform1f(_ui.grey, q.grey ? 1.0f : 0.0f);
-    _gl.DrawArrays(GL_TRIANGLES, 0, 6);
-    ++_drawCalls;
-    ++_stats.uiQuads;
+    GLint first = 0;
+    const UiProgram* current = nullptr;
+    for (const auto& [q, pixelScale] : _pendingQuads) {
+        const glm::vec2* c = q.corners;
+        // Textured quads never have rounded corners or a border (DrawUI gives those only to plates).
+        const UiProgram& p = q.texture ? _ui : _shape;
+        if (&p != current) {
+            _gl.UseProgram(p.id);
+            current = &p;
+        }
+        if (q.texture) _gl.BindTexture(GL_TEXTURE_2D, q.texture);
+        _gl.Uniform4fv(p.colorTop, 1, &q.top[0]);
+        _gl.Uniform4fv(p.colorBottom, 1, &q.bottom[0]);
+        _gl.Uniform1f(p.grey, q.grey ? 1.0f : 0.0f);
+        if (!q.texture) {
+            const float w = glm::length(c[3] - c[0]) * pixelScale, h = glm::length(c[1] - c[0]) * pixelScale;
+            _gl.Uniform4fv(p.borderColor, 1, &q.border[0]);
+            _gl.Uniform2f(p.size, w, h);
+            _gl.Uniform1f(p.radius, std::min(q.radius * pixelScale, std::min(w, h) * 0.5f));
+            _gl.Uniform1f(p.border, q.borderWidth * pixelScale);
+        }
+        _gl.DrawArrays(GL_TRIANGLES, first, 6);
+        first += 6;
+        ++_drawCalls;
+    }
+    _pendingQuads.clear();
 }
 
 void Renderer::DrawText(const std::string& text, glm::vec2 center, float fontSize, glm::vec4 color, float pixelScale,
@@ -766,13 +812,15 @@ void Renderer::Draw(glm::ivec2 drawable, glm::vec2 screen) {
     _gl.DepthMask(GL_FALSE);
     _gl.Enable(GL_BLEND);
     _gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    _gl.UseProgram(_ui.id);
     glm::mat4 projection(1.0f);
     projection[0][0] = 2.0f / screen.x;
     projection[1][1] = 2.0f / screen.y;
     projection[3] = glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f);
-    _gl.UniformMatrix4fv(_ui.projection, 1, GL_FALSE, &projection[0][0]);
-    _gl.Uniform1i(_ui.texture, 0);
+    for (const UiProgram* p : {&_shape, &_ui}) {
+        _gl.UseProgram(p->id);
+        _gl.UniformMatrix4fv(p->projection, 1, GL_FALSE, &projection[0][0]);
+        if (p->texture >= 0) _gl.Uniform1i(p->texture, 0);
+    }
     _gl.ActiveTexture(GL_TEXTURE0);
     _gl.EnableVertexAttribArray(0);
     _gl.EnableVertexAttribArray(1);
@@ -814,6 +862,7 @@ void Renderer::Draw(glm::ivec2 drawable, glm::vec2 screen) {
         DrawQuad(back, pixelScale);
         DrawText(_overlay, at, FONT, {1.0f, 1.0f, 0.6f, 1.0f}, pixelScale, 0.0f, false);
     }
+    FlushQuads();
     _gl.DisableVertexAttribArray(1);
     _gl.DepthMask(GL_TRUE);
     if (_frame % 60 == 0) Collect();

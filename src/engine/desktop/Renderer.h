@@ -128,7 +128,9 @@ private:
     void DrawUI(const GameObject& object, float alpha, float pixelScale, UiPass pass);
     void DrawText(const std::string& text, glm::vec2 center, float fontSize, glm::vec4 color, float pixelScale,
                   float maxWidth, bool rich);
+    // Quads are gathered through the frame and drawn together, in order, by FlushQuads.
     void DrawQuad(const Quad& quad, float pixelScale);
+    void FlushQuads();
     void Collect();
 
     Gl _gl;
@@ -136,11 +138,18 @@ private:
     bool _stencil = false;
     bool _drawInterface = true;
     SceneProgram _scene;
+    // Textured quads, and plates drawn as shapes.
     UiProgram _ui;
+    UiProgram _shape;
     GLuint _quadVbo = 0;
+    struct PendingQuad {
+        Quad quad;
+        float pixelScale = 1.0f;
+    };
+    std::vector<PendingQuad> _pendingQuads;
+    std::vector<float> _quadVertices;
     // Small meshes (marauders, road tiles) moved into place on the CPU and drawn with one call.
     MeshBuffer _batch;
-    GLuint _white = 0;
     ArtMeshPtr _puff;
     std::unordered_map<const ArtMesh*, MeshBuffer> _meshes;
     std::map<const Mesh*, std::pair<std::weak_ptr<Mesh>, ArtMeshPtr>> _boxes;

@@ -160,6 +160,53 @@ TEST_F(DesktopTest, SceneArtIsLitDrawnWhereTheCameraSeesItAndCastsAShadow) {
     EXPECT_GT(shade.g, 40) << "a shadow darkens, it does not blacken";
 }
 
+// Faces turned away from the camera are culled: a one-sided plate shows only from its front. A mirrored
+// object (a negative scale) turns its faces' winding round and must still show, drawn alone or batched.
+TEST_F(DesktopTest, OnlyFacesTurnedToTheCameraAreDrawnAndMirroredArtStillShows) {
+    const glm::vec2 screen = backend.ScreenSize();
+    engine::Camera* cam = SlantCamera();
+    engine::SceneArt::SetGroundColor(glm::vec4(0.6f, 0.8f, 0.5f, 1.0f));
+    auto plates = std::make_shared<engine::ArtMesh>();
+    // Upright plates at x -0.8 (front towards the camera, +z) and x 0.8 (front away from it).
+    plates->AddQuad({-1.1f, 0.2f, 0.0f}, {-0.5f, 0.2f, 0.0f}, {-0.5f, 0.8f, 0.0f}, {-1.1f, 0.8f, 0.0f}, {1, 0.1f, 0.1f, 1});
+    plates->AddQuad({0.5f, 0.2f, 0.0f}, {0.5f, 0.8f, 0.0f}, {1.1f, 0.8f, 0.0f}, {1.1f, 0.2f, 0.0f}, {1, 0.1f, 0.1f, 1});
+    engine::SceneArt::Register<Cover>([plates](const Cover&) -> engine::ArtMeshPtr { return plates; });
+    GameObject* shown = GameObject::Create("Plates");
+    shown->AddComponent<Cover>();
+    auto p = Frame();
+    // Red shows where a plate is drawn; elsewhere the green ground.
+    auto red = [](Rgb c) { return c.r > c.g + 40; };
+    auto blue = [](Rgb c) { return c.b > c.r + 30 && c.b > c.g + 30; };
+    EXPECT_TRUE(red(At(p, glm::vec2(cam->WorldToScreenPoint({-0.8f, 0.5f, 0.0f})), screen))) << "the front face is missing";
+    EXPECT_FALSE(red(At(p, glm::vec2(cam->WorldToScreenPoint({0.8f, 0.5f, 0.0f})), screen))) << "the back face is drawn";
+
+    struct Case {
+        const char* name;
+        int boxes;  // a crate of many boxes is drawn on its own; a small one joins the batch
+        float scaleX;
+    };
+    const Case cases[] = {{"small", 1, 1.0f}, {"small mirrored", 1, -1.0f}, {"large", 120, 1.0f}, {"large mirrored", 120, -1.0f}};
+    for (const auto& c : cases) {
+        auto crate = std::make_shared<engine::ArtMesh>();
+        // A closed blue crate with a red lid: turned inside out, its inner walls would show where the lid is.
+        crate->AddBox({0, 0, 0}, {0.6f, 0.6f, 0.6f}, {0.1f, 0.2f, 1.0f, 1.0f}, true);
+        crate->AddGroundQuad({-0.3f, -0.3f}, {0.3f, 0.3f}, 0.602f, {1.0f, 0.1f, 0.1f, 1.0f});
+        // Hidden filler under the crate's top makes it large.
+        for (int i = 1; i < c.boxes; ++i) crate->AddBox({0, 0.1f, 0}, {0.2f, 0.2f, 0.2f}, {0.1f, 0.2f, 1.0f, 1.0f});
+        engine::SceneArt::Register<Crate>([crate](const Crate&) -> engine::ArtMeshPtr { return crate; });
+        GameObject* o = GameObject::Create("Crate");
+        o->AddComponent<Crate>();
+        o->transform().localScale = {c.scaleX, 1.0f, 1.0f};
+        p = Frame();
+        // The lid and the two sides the camera sees.
+        EXPECT_TRUE(red(At(p, glm::vec2(cam->WorldToScreenPoint({0.0f, 0.6f, 0.0f})), screen))) << c.name << ": the lid is missing";
+        for (const glm::vec3 point : {glm::vec3(0.3f, 0.3f, 0.0f), glm::vec3(0.0f, 0.3f, 0.3f)})
+            EXPECT_TRUE(blue(At(p, glm::vec2(cam->WorldToScreenPoint(point)), screen)))
+                << c.name << ": a side of the crate is missing at " << point.x << " " << point.y << " " << point.z;
+        GameObject::DestroyImmediate(o);
+    }
+}
+
 TEST_F(DesktopTest, ArtOutsideTheViewIsLeftOutButArtReachingIntoItIsDrawn) {
     const glm::vec2 screen = backend.ScreenSize();
     engine::Camera* cam = SlantCamera();
