@@ -1,6 +1,7 @@
 #include "engine/desktop/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -300,6 +301,15 @@ Renderer::MeshBuffer* Renderer::Buffer(const ArtMeshPtr& mesh) {
             auto& into = low ? flat : solid;
             into.insert(into.end(), v.begin() + static_cast<std::ptrdiff_t>(i), v.begin() + static_cast<std::ptrdiff_t>(i + 3));
         }
+        // The ground's layers (kerbs, asphalt, road lines) highest first: what a layer above covers is then
+        // turned away by the depth test instead of being filled and filled over.
+        std::vector<std::array<ArtVertex, 3>> layers(flat.size() / 3);
+        for (std::size_t i = 0; i < layers.size(); ++i) std::copy_n(flat.begin() + static_cast<std::ptrdiff_t>(i * 3), 3, layers[i].begin());
+        std::stable_sort(layers.begin(), layers.end(), [](const auto& a, const auto& c) {
+            auto top = [](const auto& t) { return std::max({t[0].position.y, t[1].position.y, t[2].position.y}); };
+            return top(a) > top(c);
+        });
+        for (std::size_t i = 0; i < layers.size(); ++i) std::copy_n(layers[i].begin(), 3, flat.begin() + static_cast<std::ptrdiff_t>(i * 3));
         b.flatCount = static_cast<GLsizei>(flat.size());
         b.solidCount = static_cast<GLsizei>(solid.size());
         flat.insert(flat.end(), solid.begin(), solid.end());
