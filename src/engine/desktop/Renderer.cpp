@@ -303,13 +303,14 @@ Renderer::MeshBuffer* Renderer::Buffer(const ArtMeshPtr& mesh) {
         }
         // The ground's layers (kerbs, asphalt, road lines) highest first: what a layer above covers is then
         // turned away by the depth test instead of being filled and filled over.
-        std::vector<std::array<ArtVertex, 3>> layers(flat.size() / 3);
-        for (std::size_t i = 0; i < layers.size(); ++i) std::copy_n(flat.begin() + static_cast<std::ptrdiff_t>(i * 3), 3, layers[i].begin());
-        std::stable_sort(layers.begin(), layers.end(), [](const auto& a, const auto& c) {
-            auto top = [](const auto& t) { return std::max({t[0].position.y, t[1].position.y, t[2].position.y}); };
+        using Triangle = std::array<ArtVertex, 3>;
+        std::vector<Triangle> layers(flat.size() / 3);
+        for (std::size_t i = 0; i < flat.size(); ++i) layers[i / 3][i % 3] = flat[i];
+        std::stable_sort(layers.begin(), layers.end(), [](const Triangle& a, const Triangle& c) {
+            auto top = [](const Triangle& t) { return std::max({t[0].position.y, t[1].position.y, t[2].position.y}); };
             return top(a) > top(c);
         });
-        for (std::size_t i = 0; i < layers.size(); ++i) std::copy_n(layers[i].begin(), 3, flat.begin() + static_cast<std::ptrdiff_t>(i * 3));
+        for (std::size_t i = 0; i < flat.size(); ++i) flat[i] = layers[i / 3][i % 3];
         b.flatCount = static_cast<GLsizei>(flat.size());
         b.solidCount = static_cast<GLsizei>(solid.size());
         flat.insert(flat.end(), solid.begin(), solid.end());
@@ -628,8 +629,7 @@ void Renderer::DrawQuad(const Quad& q, float pixelScale) {
 
 void Renderer::FlushQuads() {
     if (_pendingQuads.empty()) return;
-    // One buffer for every quad of the frame: refilling one small buffer before each draw costs a
-    // software driver far more than the quads' pixels.
+    // One upload for every quad of the frame, not one for each.
     _quadVertices.clear();
     _quadVertices.reserve(_pendingQuads.size() * 24);
     for (const auto& [q, pixelScale] : _pendingQuads) {
