@@ -50,6 +50,8 @@ void TutorialStepsBase::StartStep(int index) {
             TutorialWindow->SetAsLastSibling();
         }
         TutorialFinger::RemoveCurrent();
+        _onlyButton = nullptr;
+        _whenGreyed = nullptr;
         CurrentStepIndex = index;
         if (index < 0 || index >= StepCount()) {
             engine::Log::Error("Tutorial {} has no step {}", TokenPrefix(), index);
@@ -117,8 +119,28 @@ void TutorialStepsBase::FingerOn(framework::BaseButton* button, const std::strin
     TutorialFinger::Show(button, offset);
 }
 
-void TutorialStepsBase::OnlyButton(framework::BaseButton* button) {
-    if (button) framework::BaseButton::AllowedTutorialButton = button;
+void TutorialStepsBase::OnlyButton(framework::BaseButton* button, std::function<void()> whenGreyed) {
+    if (!button) return;
+    framework::BaseButton::AllowedTutorialButton = button;
+    _onlyButton = button;
+    _whenGreyed = std::move(whenGreyed);
+}
+
+namespace {
+// Switched off by its screen (a price the player cannot pay); buttons without a switch always take presses.
+bool Greyed(const framework::BaseButton& button) { return button._button && !button._button->interactable; }
+}  // namespace
+
+void TutorialStepsBase::UpdateStep() {
+    // Compared before use: a lock that went with its button was cleared by the button.
+    auto locked = [this] { return _onlyButton && framework::BaseButton::AllowedTutorialButton == _onlyButton; };
+    if (!locked() || !Greyed(*_onlyButton)) return;
+    if (_whenGreyed) _whenGreyed();
+    if (!locked() || !Greyed(*_onlyButton)) return;
+    engine::Log::Info("Tutorial {} step {}: its button takes no presses, the other buttons are free", TokenPrefix(),
+                      CurrentStepIndex);
+    framework::BaseButton::AllowedTutorialButton = nullptr;
+    _onlyButton = nullptr;
 }
 
 void TutorialStepsBase::ClearOverlay() {

@@ -45,6 +45,8 @@ public:
     int StepCount() const { return static_cast<int>(_steps.size()); }
     // Every window of the stack but the HUD; windows outside the stack stay open.
     void CloseAllWindows();
+    // Each frame while the step waits: a step's only button that takes no presses never holds the player.
+    void UpdateStep();
 
     int CurrentStepIndex = -1;
     TutorialNextStepCondition NextStepCondition = TutorialNextStepCondition::None;
@@ -67,8 +69,9 @@ protected:
     void SetInteraction(InteractionFlags flag, bool on);
     // The finger on the button; what names it in the warning when it is missing.
     void FingerOn(framework::BaseButton* button, const std::string& what, glm::vec2 offset = glm::vec2(0.0f));
-    // Clicks go to this button only, until it is clicked once.
-    static void OnlyButton(framework::BaseButton* button);
+    // Clicks go to this button only, until it is clicked once. While the button is greyed, the remedy (when
+    // given) may make it take presses; one that still takes none frees the other buttons.
+    void OnlyButton(framework::BaseButton* button, std::function<void()> whenGreyed = nullptr);
     // Tips, fingers, arrow and blocker off.
     void ClearOverlay();
     // A step action that happens later, unless the scenario is gone by then.
@@ -79,6 +82,9 @@ protected:
 private:
     std::vector<StepFunction> _steps;
     std::vector<engine::TweenHandle> _delayed;
+    // The running step's only button and its remedy for a greyed button.
+    framework::BaseButton* _onlyButton = nullptr;
+    std::function<void()> _whenGreyed;
 };
 
 }  // namespace game

@@ -256,6 +256,42 @@ TEST_F(TutorialModelTest, DuringAStepOnlyTheAllowedButtonTakesAClickAndThatClick
     EXPECT_EQ(cardClicks, 1);
 }
 
+TEST_F(TutorialModelTest, AGreyedOnlyButtonGetsItsStepsRemedyOrFreesTheOtherButtons) {
+    // The screen greys the button (a price the player cannot pay): the step's remedy may make it usable and
+    // the lock stays; without one, or when it does not help, the other buttons work again.
+    const struct {
+        const char* name;
+        bool greyed;
+        bool remedyHelps;
+        bool locked;
+    } cases[] = {{"usable", false, false, true}, {"greyed, no remedy", true, false, false},
+                 {"greyed, the remedy makes it usable", true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        framework::BaseButton* spawn = HudButton("SpawnButton/Button");
+        spawn->_button->interactable = !c.greyed;
+        int remedies = 0;
+        Start({Waits(TutorialStepResult::PressedButton(), [&](TableSteps& s) {
+            s.OnlyButton(spawn, [&, spawn] {
+                ++remedies;
+                if (c.remedyHelps) spawn->_button->interactable = true;
+            });
+        })});
+        Frames(2);
+        EXPECT_EQ(remedies, c.greyed ? 1 : 0);
+        EXPECT_EQ(framework::BaseButton::AllowedTutorialButton, c.locked ? spawn : nullptr);
+        int cardClicks = 0;
+        framework::BaseButton* cards = HudButton("CardsButton/Button");
+        cards->SetCallback([&] { ++cardClicks; });
+        Click(cards);
+        EXPECT_EQ(cardClicks, c.locked ? 0 : 1);
+        EXPECT_EQ(Step(), c.locked ? 0 : -1) << "a free press ends a step waiting for any press";
+        cards->SetCallback(nullptr);
+        spawn->_button->interactable = true;
+        tutorial->FinishStep();
+    }
+}
+
 TEST_F(TutorialModelTest, AFinishedTutorialLeavesNoButtonLockedAndNoFinger) {
     framework::BaseButton* spawn = HudButton("SpawnButton/Button");
     framework::BaseButton* cards = HudButton("CardsButton/Button");
