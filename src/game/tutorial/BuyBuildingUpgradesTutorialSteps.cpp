@@ -41,7 +41,8 @@ Result BuyBuildingUpgradesTutorialSteps::BuyAutoCollect() {
     targets::UndoHighlight();
     framework::BaseButton* police = targets::PoliceUpgradeButton();
     FingerOn(police, "auto-collect button of building 1");
-    OnlyButton(police);
+    // Greyed while the player cannot pay: the window can then still be closed.
+    OnlyUsableButton(targets::PoliceUpgradeButton);
     if (Game) Game->Flags.Set(UNLOCKS[1]);
     return Result::OnEvent(GameEvents::FirstBuyAutoCollect);
 }

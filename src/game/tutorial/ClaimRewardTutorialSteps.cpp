@@ -69,7 +69,7 @@ Result ClaimRewardTutorialSteps::Upgrade() {
     FingerOn(upgrade, "upgrade button of the building window");
     // A level the player cannot pay shows greyed at first; the window's ad offer takes its place, so the
     // player can always go on.
-    OnlyButton(upgrade, [] { targets::RedrawBuildingWindow(); });
+    OnlyUsableButton(targets::BuildingWindowUpgradeButton, targets::RedrawBuildingWindow);
     return Result::OnEvent(GameEvents::FirstCloseBuildingUpgrade);
 }
 

@@ -69,9 +69,12 @@ protected:
     void SetInteraction(InteractionFlags flag, bool on);
     // The finger on the button; what names it in the warning when it is missing.
     void FingerOn(framework::BaseButton* button, const std::string& what, glm::vec2 offset = glm::vec2(0.0f));
-    // Clicks go to this button only, until it is clicked once. While the button is greyed, the remedy (when
-    // given) may make it take presses; one that still takes none frees the other buttons.
-    void OnlyButton(framework::BaseButton* button, std::function<void()> whenGreyed = nullptr);
+    // Clicks go to this button only, until it is clicked once.
+    static void OnlyButton(framework::BaseButton* button);
+    // The same for a button its screen may grey (a price the player cannot pay), found afresh each frame:
+    // while it is greyed the remedy (when given, run once) may make it take presses, and while it still takes
+    // none the other buttons are free.
+    void OnlyUsableButton(std::function<framework::BaseButton*()> find, std::function<void()> whenGreyed = nullptr);
     // Tips, fingers, arrow and blocker off.
     void ClearOverlay();
     // A step action that happens later, unless the scenario is gone by then.
@@ -82,9 +85,10 @@ protected:
 private:
     std::vector<StepFunction> _steps;
     std::vector<engine::TweenHandle> _delayed;
-    // The running step's only button and its remedy for a greyed button.
-    framework::BaseButton* _onlyButton = nullptr;
+    // How the running step finds its only button, and its remedy for a greyed one.
+    std::function<framework::BaseButton*()> _findOnly;
     std::function<void()> _whenGreyed;
+    bool _lockSuspended = false;
 };
 
 }  // namespace game

@@ -214,6 +214,34 @@ TEST_F(IntroGameTest, ANewGamePlaysTheIntroToItsEndAndTheNextLaunchRestoresThatC
     EXPECT_FALSE(Interaction(InteractionFlags::IgnoreSceneDrag));
 }
 
+TEST_F(IntroGameTest, CityTapsMakeMaraudersSprintAfterTheIntroWhetherOrNotItsSprintTipWasTappedAway) {
+    for (const bool tappedAway : {true, false}) {
+        SCOPED_TRACE(tappedAway);
+        folder = tappedAway ? "tapped" : "untapped";
+        Launch();
+        TapThrough();
+        TapThrough();
+        PlayThrough(2.0);
+        PlayThrough(20.0);
+        TapThrough();
+        ASSERT_EQ(Step(), 5);
+        // Highlighted, the button stands on the HUD's overlay layer; it takes presses once a marauder is made.
+        Script("seconds 2\npress HUDOverlayContainer/SpawnButtonHolder/SpawnButton\n");
+        ASSERT_EQ(Step(), 6);
+        if (tappedAway) Script("seconds 3.5\ntap 540 960\ntap 540 960\n");  // the first one ends the typing
+        EXPECT_EQ(Interaction(InteractionFlags::IgnoreUnitSpeedBoost), !tappedAway);
+        PlayThrough(30.0);
+        if (Step() == 7) PlayThrough(1.0);
+        TapThrough();
+        TapThrough();
+        ASSERT_EQ(Step(), 10);
+        Script("tap-building 1\n");
+        ASSERT_FALSE(tutorial->IsActive());
+        EXPECT_FALSE(Interaction(InteractionFlags::IgnoreUnitSpeedBoost));
+        Script("quit\n");
+    }
+}
+
 TEST_F(IntroGameTest, AnIntroBrokenOffByClosingTheGameStartsOverInANewGame) {
     Launch();
     TapThrough();
