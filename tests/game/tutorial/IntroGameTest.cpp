@@ -147,6 +147,8 @@ TEST_F(IntroGameTest, ANewGamePlaysTheIntroToItsEndAndTheNextLaunchRestoresThatC
                        GameFlag::ProductionUnlocked})
         EXPECT_TRUE(game->Flags.Has(f));
     EXPECT_FALSE(game->Flags.Has(GameFlag::RunFromTutorial));
+    // The street marauders took no place at the base, so their arrivals freed none.
+    EXPECT_EQ(runner->Dump()["ui"]["HUD"]["HUD/CapacityButtonHolder/CapacityButton/Value"], "0/3");
     EXPECT_EQ(Script("frames 1\nspawn\n"), "");
     framework::BaseButton::AnyButtonClickedEvent().Raise();
     ASSERT_EQ(Step(), 6);
