@@ -344,6 +344,9 @@ TEST_F(IntroGameTest, TheFirstClaimsLastStepAlwaysLetsThePlayerOnWhetherOrNotThe
         const auto text = runner->Dump()["ui"]["BuildingInfoWindow"]["BuildingInfoWindow/Window/UpgradeButton/Text"];
         EXPECT_EQ(text.get<std::string>().find("<sprite name=Ad>") == 0, c.ad) << text;
 
+        const auto buttons = runner->Dump()["buttons"]["BuildingInfoWindow"];
+        EXPECT_EQ(buttons["BuildingInfoWindow/Window/UpgradeButton"], true);
+        EXPECT_EQ(buttons["BuildingInfoWindow/Window/CloseButton"], false);
         Script("press BuildingInfoWindow/CloseButton\nframes 2\n");
         EXPECT_EQ(Step(), 6) << "only the upgrade button takes the press";
         const int level = police->Level();
