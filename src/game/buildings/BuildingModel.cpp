@@ -8,6 +8,7 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameModel.h"
+#include "game/core/GameSave.h"
 #include "game/core/LoaderModel.h"
 #include "game/core/MathModel.h"
 #include "game/core/PlayerMessages.h"
@@ -168,6 +169,7 @@ void BuildingModel::Build() {
     UpgradeLevel(1);
     BuiltEvent.Raise();
     AppEventsProvider::TriggerEvent(GameEvents::TakeBuilding, {std::any(_id)});
+    GameSave::Save();
 }
 
 void BuildingModel::OnPreviousBuildingBuilt() {

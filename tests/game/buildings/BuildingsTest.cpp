@@ -9,6 +9,8 @@
 #include "game/buildings/UpgradeInfo.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameModel.h"
+#include "game/core/GameSave.h"
+#include "engine/Storage.h"
 #include "game/core/MathModel.h"
 #include "game/core/PlayerMessages.h"
 #include "game/meta/BoostsModel.h"
@@ -173,6 +175,22 @@ TEST_F(BuildingsTest, FromLockedToARunningCycleAndBack) {
     EXPECT_EQ(b.State(), BuildingState::NewCycle);
     EXPECT_EQ(seen, (std::vector<BuildingState>{BuildingState::WaitingForMarauders, BuildingState::NewCycle,
                                                 BuildingState::WaitingForMoneyPickup, BuildingState::NewCycle}));
+}
+
+TEST_F(BuildingsTest, BuyingSavesTheCityAtOnce) {
+    game::GameSave::SetSaveDelay(0);  // only the purchase can write
+    engine::Storage::DeleteKey(game::GameSave::KEY);
+    auto storedState = [] {
+        const auto snapshot = engine::Json::parse(engine::Storage::GetString(game::GameSave::KEY));
+        return engine::Json::parse(snapshot["_buildingsStr"].get<std::string>())["All"][1]["_state"].get<int>();
+    };
+    game->Spend(T::Soft, Soft());
+    B(1).Build();  // refused: nothing written
+    EXPECT_FALSE(engine::Storage::HasKey(game::GameSave::KEY));
+    Give(B(1).ParamValue(T::BuildingPrice));
+    B(1).Build();
+    ASSERT_TRUE(engine::Storage::HasKey(game::GameSave::KEY));
+    EXPECT_EQ(storedState(), static_cast<int>(BuildingState::WaitingForMarauders));
 }
 
 TEST_F(BuildingsTest, AutoCollectPicksUpEveryCycle) {
