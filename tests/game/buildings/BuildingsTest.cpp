@@ -178,17 +178,19 @@ TEST_F(BuildingsTest, FromLockedToARunningCycleAndBack) {
 }
 
 TEST_F(BuildingsTest, BuyingSavesTheCityAtOnce) {
+    Take(1);
     game::GameSave::SetSaveDelay(0);  // only the purchase can write
     engine::Storage::DeleteKey(game::GameSave::KEY);
     auto storedState = [] {
         const auto snapshot = engine::Json::parse(engine::Storage::GetString(game::GameSave::KEY));
-        return engine::Json::parse(snapshot["_buildingsStr"].get<std::string>())["All"][1]["_state"].get<int>();
+        return engine::Json::parse(snapshot["_buildingsStr"].get<std::string>())["All"][2]["_state"].get<int>();
     };
     game->Spend(T::Soft, Soft());
-    B(1).Build();  // refused: nothing written
+    ASSERT_GT(B(2).ParamValue(T::BuildingPrice), 0);
+    B(2).Build();  // refused: nothing written
     EXPECT_FALSE(engine::Storage::HasKey(game::GameSave::KEY));
-    Give(B(1).ParamValue(T::BuildingPrice));
-    B(1).Build();
+    Give(B(2).ParamValue(T::BuildingPrice));
+    B(2).Build();
     ASSERT_TRUE(engine::Storage::HasKey(game::GameSave::KEY));
     EXPECT_EQ(storedState(), static_cast<int>(BuildingState::WaitingForMarauders));
 }

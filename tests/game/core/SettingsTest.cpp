@@ -215,8 +215,8 @@ TEST_F(GameStartTest, TheMusicStartsWhenLoadedAndTheInterfaceSoundsFollowItsEven
             if (!r.muted) out.push_back(r.source + ":" + r.clip + (r.loop ? ":loop" : ""));
         return out;
     };
-    ASSERT_FALSE(played().empty());
-    EXPECT_EQ(played().front(), "Music:Background:loop");
+    // The loading window closes, the loop starts once, the HUD opens.
+    EXPECT_EQ(played(), (std::vector<std::string>{"Sound:Close", "Music:Background:loop", "Sound:Open"}));
     player->Clear();
     std::ostringstream out;
     // The settings' buttons carry a click sound; the music switch silences the loop, not the effects.
