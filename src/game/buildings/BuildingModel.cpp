@@ -241,7 +241,8 @@ void BuildingModel::PickupMoney(bool /*byTap*/) {
     }
     if (_game) _game->AddMoney(amount);
     GetParam(T::GainedSoft, true)->SetValue(0);
-    _cycle->Reset();
+    // A building restored from a save without a balance record has no progresses.
+    if (_cycle) _cycle->Reset();
     SetState(S::NewCycle);
     if (IsFirstBuilding() && Level() == 1)
         AppEventsProvider::TriggerEvent(GameEvents::FirstBuildingMoneyPickedUpComplete);

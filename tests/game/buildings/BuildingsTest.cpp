@@ -379,6 +379,25 @@ TEST_F(BuildingsTest, StoredFormsRoundTrip) {
     EXPECT_EQ(gameCopy->FirstSessionStart().ToString(), game->FirstSessionStart().ToString());
 }
 
+TEST_F(BuildingsTest, ASavedBuildingWithoutABalanceRecordKeepsItsStateAndPaysWithoutCrashing) {
+    // A stored building whose id the balance no longer has: bare, with its stored numbers and state.
+    const auto document = engine::Json::parse(R"({"All":[{"_type":3,"_state":4,"_id":99,
+        "_params":[{"_type":)" + std::to_string(static_cast<int>(T::GainedSoft)) + R"(,"_level":1,
+        "_sourceValue":7,"_value":7,"_boostK":1}],"_progresses":[]}]})");
+    buildings->CopyFrom(game::BuildingsContainer::FromJson(document));
+    BuildingModel* bare = buildings->GetBuilding(99);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->State(), BuildingState::WaitingForMoneyPickup);
+    EXPECT_EQ(bare->Config(), nullptr);
+    const double soft = Soft();
+    bare->PickupMoney(true);
+    EXPECT_EQ(Soft(), soft + 7);
+    EXPECT_EQ(bare->ParamValue(T::GainedSoft), 0);
+    EXPECT_EQ(bare->State(), BuildingState::NewCycle);
+    bare->Update(1.0f);  // no progresses: nothing runs
+    EXPECT_EQ(bare->GetLeftMarauders(), 0);
+}
+
 TEST(UpgradeInfoTest, RaisesOnRealStateChangesAndEveryPriceChange) {
     game::UpgradeInfo info;
     int raised = 0;
