@@ -71,6 +71,21 @@ TEST_F(AdsTest, EveryWayAVideoEndsGrantsOnlyAWatchedOne) {
     }
 }
 
+TEST_F(AdsTest, ARequestRefusedWhileAVideoPlaysLeavesThatVideosGrant) {
+    const double hard = Param(T::Hard);
+    const int stacks = DoubleIncomeStacks();
+    ASSERT_EQ(Run("watch-ad GlobalDoubleIncome\nseconds 1\nwatch-ad Hard\n"), "");
+    EXPECT_EQ(messages, std::vector<std::string>{"ads_ended"});
+    EXPECT_EQ(Get<game::AdModel>().PendingType(), game::AdType::GlobalDoubleIncome);
+    ASSERT_EQ(Run("seconds 3\n"), "");
+    EXPECT_EQ(DoubleIncomeStacks(), stacks + 1);
+    EXPECT_EQ(Param(T::Hard), hard);
+    ASSERT_EQ(events.Count(GameEvents::RewardVideoAdShowed), 1);
+    for (const auto& [type, args] : events.events)
+        if (type == GameEvents::RewardVideoAdShowed)
+            EXPECT_EQ(framework::EventArg<game::AdType>(args, 0), game::AdType::GlobalDoubleIncome);
+}
+
 TEST_F(AdsTest, FailedLoadsWaitLongerEachTimeAndASuccessResetsTheCount) {
     auto* wrapper = dynamic_cast<game::RewardedVideoWrapper*>(Get<game::AdModel>().Wrapper());
     ASSERT_NE(wrapper, nullptr);
