@@ -58,6 +58,11 @@ TEST_F(BoxesTest, BoxesThatGiveNothingSayWhy) {
     EXPECT_TRUE(log.Contains("Cannot get random card from box 4", engine::LogLevel::Error));
     EXPECT_FALSE(Boxes().Open(77, true));
     EXPECT_TRUE(log.Contains("There is no box config with id 77", engine::LogLevel::Error));
+    // Bought in the store, such a box costs nothing.
+    SetParam(T::Hard, 300);
+    Get<game::OfferModel>().BuyOffer(*Game().Balance->GetOfferConfig(11));  // box 4 for 250
+    EXPECT_EQ(Param(T::Hard), 300);
+    EXPECT_TRUE(Cards().RewardsOnShow().empty());
 }
 
 TEST_F(BoxesTest, OpeningHandsTheRewardOnAndThePickUpAddsTheCopies) {
