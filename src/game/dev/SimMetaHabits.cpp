@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "framework/model/Models.h"
+#include "framework/ui/GameUI.h"
 #include "game/core/GameModel.h"
 #include "game/meta/BoxesModel.h"
 #include "game/meta/CardData.h"
 #include "game/meta/CardsModel.h"
 #include "game/meta/TaskModel.h"
+#include "game/ui/RewardWindows.h"
 
 namespace game {
 
@@ -29,6 +31,13 @@ bool SimMetaHabits::OpenFreeBox(GameModel& game) {
     boxes->OpenFreeBox();
     game.DecreaseStoreBoxCounter();
     return true;
+}
+
+int SimMetaHabits::PickUpRewards() {
+    auto* show = framework::GameUI::Find<RewardOpeningWindow>();
+    int n = 0;
+    while (show && show->IsOpened() && n < 100 && show->PickUpNow()) ++n;
+    return n;
 }
 
 int SimMetaHabits::UpgradeCards() {
