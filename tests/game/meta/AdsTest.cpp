@@ -83,9 +83,11 @@ TEST_F(AdsTest, ARequestRefusedWhileAVideoPlaysLeavesThatVideosGrant) {
     EXPECT_EQ(DoubleIncomeStacks(), stacks + 1);
     EXPECT_EQ(Param(T::Hard), hard);
     ASSERT_EQ(events.Count(GameEvents::RewardVideoAdShowed), 1);
-    for (const auto& [type, args] : events.events)
-        if (type == GameEvents::RewardVideoAdShowed)
+    for (const auto& [type, args] : events.events) {
+        if (type == GameEvents::RewardVideoAdShowed) {
             EXPECT_EQ(framework::EventArg<game::AdType>(args, 0), game::AdType::GlobalDoubleIncome);
+        }
+    }
 }
 
 TEST_F(AdsTest, FailedLoadsWaitLongerEachTimeAndASuccessResetsTheCount) {
