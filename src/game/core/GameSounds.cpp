@@ -76,6 +76,7 @@ const GameSound* GameSounds::Find(GameSoundType type) const {
 }
 
 void GameSounds::PlayMusic(GameSoundType type) {
+    _music = type;
     if (GameSettings::IsMuteMusic() || !_sourceMusic) return;
     const GameSound* sound = Find(type);
     if (!sound || !sound->Clip) return;
@@ -94,6 +95,7 @@ void GameSounds::PlaySound(GameSoundType type) {
 
 void GameSounds::UpdateSoundsSettings() {
     if (_sourceMusic) _sourceMusic->SetMute(GameSettings::IsMuteMusic());
+    if (_sourceMusic && !_sourceMusic->isPlaying() && _music != GameSoundType::None) PlayMusic(_music);
     if (_sourceSound) _sourceSound->SetMute(GameSettings::IsMuteSound());
 }
 

@@ -73,6 +73,8 @@ private:
     void Unsubscribe();
 
     std::vector<GameSound> _sounds;
+    // The loop asked for last, so switching the music on plays it even when it was off at the start.
+    GameSoundType _music = GameSoundType::None;
     engine::AudioSource* _sourceMusic = nullptr;
     engine::AudioSource* _sourceSound = nullptr;
     engine::EventHandle _soundChangedHandle = 0;

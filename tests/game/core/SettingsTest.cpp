@@ -227,6 +227,29 @@ TEST_F(GameStartTest, TheMusicStartsWhenLoadedAndTheInterfaceSoundsFollowItsEven
     EXPECT_EQ(played(), (std::vector<std::string>{"Sound:Open", "Sound:ButtonClick", "Sound:Close"}));
 }
 
+TEST_F(GameStartTest, MusicSwitchedOffAtLaunchPlaysWhenSwitchedOn) {
+    {
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
+        GameSettings::SetMuteMusic(true);
+    }
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
+    auto* player = dynamic_cast<engine::SilentAudioPlayer*>(&engine::Audio::Player());
+    ASSERT_NE(player, nullptr);
+    auto loops = [&] {
+        int n = 0;
+        for (const auto& r : player->Played()) n += r.loop && !r.muted ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(loops(), 0);
+    GameSettings::SetMuteMusic(false);
+    EXPECT_EQ(loops(), 1);
+    GameSettings::SetMuteMusic(true);
+    GameSettings::SetMuteMusic(false);  // the loop goes on under the mute: not started twice
+    EXPECT_EQ(loops(), 1);
+}
+
 TEST_F(GameStartTest, QuitEndsTheRunAndTheNextRunIsANewLaunch) {
     {
         game::ScenarioRunner runner(testing_support::TestOptions(data));
