@@ -58,7 +58,9 @@ void GameCamera::SetSize(float size) {
 
 void GameCamera::UpdateMe(float deltaTime) {
     if (!_focusTransform) return;
-    SetPos(_focusTransform->position(), true);
+    // The camera keeps its height and centres the object: standing at the object itself would leave it
+    // on the ground, and every later focus, which keeps the height, would centre the wrong point.
+    SetPos(ToCamPos(_focusTransform->position()), true);
     BaseBehaviour::UpdateMe(deltaTime);
 }
 

@@ -60,6 +60,7 @@ public:
     // The ground point the camera centres now; the argument is not used.
     glm::vec3 ToWorldPos(const glm::vec3& point = glm::vec3(0.0f)) const;
 
+    // Follows the object: every frame a short movement towards the camera position that centres it.
     void FocusToTransform(engine::Transform* target) { _focusTransform = target; }
     void ClearTransformFocus() { _focusTransform = nullptr; }
     engine::Transform* FocusTransform() const { return _focusTransform; }

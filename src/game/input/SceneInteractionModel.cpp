@@ -69,14 +69,19 @@ bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
     if (!cam || Flags.Has(InteractionFlags::WindowOpened)) return false;
     // The tutorial's touch blocker lies over the city's floating buttons as over the rest of the interface.
     if (TutorialWindow::BlocksTouches()) return false;
-    auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI));
-    if (!hit) return false;
-    auto* area = hit->gameObject()->GetComponent<WorldButtonArea>();
-    framework::BaseButton* button = area ? area->Pressable() : nullptr;
-    if (!button) return false;
-    framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
-    button->SimulateClick();
-    return true;
+    // The nearest area whose button is shown: hidden widgets take no taps, as hidden screen elements take
+    // no pointer. A taken building's hidden price button floats above it and must not keep a tap from
+    // the pickup button under it.
+    for (const auto& hit :
+         engine::Physics::RaycastAll(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI))) {
+        auto* area = hit.gameObject()->GetComponent<WorldButtonArea>();
+        framework::BaseButton* button = area ? area->Pressable() : nullptr;
+        if (!button) continue;
+        framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
+        button->SimulateClick();
+        return true;
+    }
+    return false;
 }
 
 void SceneInteractionModel::OnTap(const glm::vec2& screen) {

@@ -249,6 +249,17 @@ TEST_F(BuildingViewTest, TapBuildingCollectsWaitingIncomeAndOtherwiseOpensTheInf
     EXPECT_NE(runner->RunScript("tap-building 99", out), "");
 }
 
+TEST_F(BuildingViewTest, HiddenFloatingButtonsLetATapReachThePickupUnderThem) {
+    // The top of the building: the ray passes the place of its hidden price button first.
+    BuildingModel& b = WithIncome(1);
+    const double income = b.ParamValue(T::GainedSoft);
+    const double before = Soft();
+    Centre(1);
+    Tap(Screen(b.View()->transform().position() + glm::vec3(0, 1.1f, 0)));
+    EXPECT_DOUBLE_EQ(Soft(), before + income);
+    EXPECT_EQ(game::BuildingWindows::InfoRequests(), 0);
+}
+
 TEST_F(BuildingViewTest, PickupWaitsForATakenBuildingAndIsRefusedWhileDragging) {
     // Waiting for marauders: the area shows, a press does nothing and the tap starts no sprint.
     BuildingModel& b = B(1);
