@@ -86,17 +86,18 @@ bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
 
 void SceneInteractionModel::OnTap(const glm::vec2& screen) {
     if (framework::InteractableUIItem::LastInteractionFrame == engine::Time::FrameCount()) return;
+    ModelSelectionCollider* selection = nullptr;
+    if (!IgnoreSceneInteraction())
+        if (const engine::Camera* cam = GameCamera::EngineCam())
+            if (auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screen), INFINITY,
+                                                    GameLayers::Mask(GameLayers::MODEL_SELECTION)))
+                selection = hit->gameObject()->GetComponent<ModelSelectionCollider>();
+    // The helicopter flies above the buildings and their widgets: a tap on it is not one on the
+    // invisible pickup area of the building it passes over.
+    const bool helicopter = selection && _helicopter && selection->Model() == _helicopter;
+    if (helicopter && OnModelTouched(selection->Model())) return;
     if (PressWorldButton(screen)) return;
-    if (!IgnoreSceneInteraction()) {
-        if (const engine::Camera* cam = GameCamera::EngineCam()) {
-            auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screen), INFINITY,
-                                                GameLayers::Mask(GameLayers::MODEL_SELECTION));
-            if (hit) {
-                auto* selection = hit->gameObject()->GetComponent<ModelSelectionCollider>();
-                if (selection && OnModelTouched(selection->Model())) return;
-            }
-        }
-    }
+    if (selection && !helicopter && OnModelTouched(selection->Model())) return;
     OnSceneTap();
 }
 
