@@ -85,6 +85,8 @@ protected:
 
 private:
     void SetIgnoreSceneDrag(bool active);
+    // Whoever places the camera now takes it over from a follow movement still running.
+    void StopFollowMovement();
 
     engine::TweenId _tween = 0;
     engine::TweenId _zoomTween = 0;
