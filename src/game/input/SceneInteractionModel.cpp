@@ -75,8 +75,10 @@ bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
     for (const auto& hit :
          engine::Physics::RaycastAll(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI))) {
         auto* area = hit.gameObject()->GetComponent<WorldButtonArea>();
-        framework::BaseButton* button = area ? area->Pressable() : nullptr;
-        if (!button) continue;
+        if (!area || !area->Shown()) continue;
+        framework::BaseButton* button = area->Pressable();
+        // A shown button that takes no press now still lies over what is behind it.
+        if (!button) return false;
         framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
         button->SimulateClick();
         return true;

@@ -170,6 +170,12 @@ framework::BaseButton* WorldButtonArea::Pressable() const {
     return nullptr;
 }
 
+bool WorldButtonArea::Shown() const {
+    for (framework::BaseButton* b : Buttons)
+        if (b && b->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
 void BuildingParts::Build(BuildingView& view, const BuildingPartsSettings& settings) {
     if (BuildingAsset* asset = view.Asset()) BuildStages(*asset, settings);
     BuildSelection(view, settings);

@@ -18,6 +18,8 @@ class WorldButtonArea : public engine::Cloneable<WorldButtonArea> {
 public:
     std::vector<framework::BaseButton*> Buttons;
     framework::BaseButton* Pressable() const;
+    // Whether one of its buttons is shown at all.
+    bool Shown() const;
     void RemapReferences(const engine::CloneMap& map) override {
         for (auto*& b : Buttons) map.Remap(b);
     }
