@@ -69,15 +69,14 @@ bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
     if (!cam || Flags.Has(InteractionFlags::WindowOpened)) return false;
     // The tutorial's touch blocker lies over the city's floating buttons as over the rest of the interface.
     if (TutorialWindow::BlocksTouches()) return false;
-    // The nearest area whose button is shown: hidden widgets take no taps, as hidden screen elements take
-    // no pointer. A taken building's hidden price button floats above it and must not keep a tap from
-    // the pickup button under it.
+    // The nearest area that is seen: hidden floating widgets take no taps, as hidden screen elements take
+    // no pointer, so a taken building's hidden price button above it does not keep a tap from the pickup
+    // button under it. A building's body, and a shown button that takes no press now, cover what lies behind.
     for (const auto& hit :
          engine::Physics::RaycastAll(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI))) {
         auto* area = hit.gameObject()->GetComponent<WorldButtonArea>();
-        if (!area || !area->Shown()) continue;
+        if (!area || (!area->Solid && !area->Shown())) continue;
         framework::BaseButton* button = area->Pressable();
-        // A shown button that takes no press now still lies over what is behind it.
         if (!button) return false;
         framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
         button->SimulateClick();
