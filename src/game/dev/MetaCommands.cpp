@@ -123,8 +123,8 @@ std::function<void()> GrantOf(AdType type, int building, std::string& error) {
             if (boosts) boosts->RunBoost(1);
         };
     case AdType::TimeSkip:
-        return [game, buildings] {
-            if (game && buildings) game->GetParam(T::Soft, true)->Change(buildings->GetSkippedIncome(300));
+        return [game] {
+            if (game) game->SkipTime(300);
         };
     case AdType::Hard:
         return [game] {

@@ -338,8 +338,8 @@ void HelicopterWindow::OnPressedAd() {
     const glm::vec2 from = ui_tools::ScreenPoint(_adButton);
     ads->ShowAd(ad, [this, type, from] {
         if (type == OfferType::TimeSkip) {
-            auto* buildings = framework::Models::Get<BuildingsContainer>();
-            _game->AddMoney(buildings ? buildings->GetSkippedIncome(SKIP_TIME) : 0.0);
+            // The same skip as the hard button's: the running buildings' income, auto-collect or not.
+            _game->SkipTime(SKIP_TIME);
             ui_tools::FlyBubbles(BubbleTypes::Soft, 10, from);
         } else if (type == OfferType::Hard) {
             _game->ClaimReward(RewardType::Hard, HARD_VALUE);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/LocalAdvertisingService.h"
@@ -128,6 +130,41 @@ TEST_F(StoreScreensTest, ASkipIsConfirmedInItsOwnWindow) {
     EXPECT_DOUBLE_EQ(Soft(), soft + value);
 }
 
+TEST_F(StoreScreensTest, ASkipPaysTheRunningBuildingsAndIsNotSoldWhenNothingRuns) {
+    // The hour skip: what each city would be offered for it.
+    const double hour = game->Balance->GetOfferConfig(4)->Value;
+    SetHard(100);
+    OpenStore();
+    auto* skip = framework::GameUI::Get<SkipTimeWindow>();
+
+    // Nothing taken yet: no window, nothing paid, the player is told why.
+    Script("press StoreWindow/Item4/BuyButton\nframes 30\n");
+    EXPECT_FALSE(skip->IsOpened());
+    EXPECT_DOUBLE_EQ(Hard(), 100);
+    EXPECT_EQ(Messages(), (engine::Json{"No building earns yet: there is nothing to skip"}));
+
+    struct Case {
+        const char* name;
+        bool autoCollect;
+        double cycles;  // of building 1's unboosted income
+    };
+    auto* police = Take(1, 3);
+    const double income = police->GetParam(T::BuildingIncome)->SourceValue();
+    const double perHour = std::floor(static_cast<float>(hour) / static_cast<float>(police->ParamValue(T::BuildingCycleDelay)));
+    ASSERT_GE(perHour, 2.0);
+    // Without auto-collect only one cycle's income waits for the player; with it every cycle is collected.
+    const Case cases[] = {{"income waits for a tap", false, 1.0}, {"auto-collect", true, perHour}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        police->GetParam(T::AutoCollect)->SetValue(c.autoCollect ? 1 : 0);
+        Script("press StoreWindow/Item4/BuyButton\nframes 30\n");
+        ASSERT_TRUE(skip->IsOpened());
+        EXPECT_DOUBLE_EQ(skip->Value(), income * c.cycles);
+        EXPECT_DOUBLE_EQ(skip->Value(), game->SkipTimeIncome(hour));
+        Script("press SkipTimeWindow/CloseButton\nframes 30\n");
+    }
+}
+
 TEST_F(StoreScreensTest, TheHelicopterKeepsItsBonusUntilItLeavesAndSkipsTheDiscountWhileOneRuns) {
     auto* w = framework::GameUI::Get<HelicopterWindow>();
     auto* helicopter = framework::Models::Get<game::HelicopterModel>();
@@ -166,10 +203,16 @@ TEST_F(StoreScreensTest, TheHelicopterBonusForCrystalsOrForAVideo) {
     Script("press HelicopterWindow/HardButton\n");
     EXPECT_TRUE(w->IsOpened());
     EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
+    // The video's skip pays what the crystals' would: the running buildings, auto-collect or not.
+    Take(1, 3);
+    const double soft = Soft();
+    const double skipped = game->SkipTimeIncome(HelicopterWindow::SKIP_TIME);
+    ASSERT_GT(skipped, 0.0);
     Script("press HelicopterWindow/AdButton\n");
     WatchVideo();
     EXPECT_TRUE(w->IsClosed());
     EXPECT_EQ(w->Type(), HelicopterWindow::OfferType::None);
+    EXPECT_DOUBLE_EQ(Soft(), soft + skipped);
 }
 
 TEST_F(StoreScreensTest, DoubleIncomeRunsForAVideoAndShowsItsTimeLeft) {
