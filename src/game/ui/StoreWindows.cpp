@@ -287,6 +287,7 @@ void HelicopterWindow::RemapReferences(const engine::CloneMap& map) {
 
 void HelicopterWindow::Init() {
     if (_adButton) _adButton->SetCallback([this] { OnPressedAd(); });
+    if (auto* rt = _adButton ? _adButton->rectTransform() : nullptr) _adButtonPosition = rt->anchoredPosition;
     if (_hardButton) _hardButton->SetCallback([this] { OnPressedHard(); });
     BaseWindow::Init();
 }
@@ -303,7 +304,11 @@ framework::BaseUI* HelicopterWindow::Open() {
     if (!boosts || !(boosts->GetLeftBoostDuration(PRICE_DISCOUNT_BOOST_ID) > 0)) candidates.push_back(OfferType::BuildingPrice);
     // The same bonus stays on offer until the helicopter leaves.
     if (_type == OfferType::None) _type = framework::Random::RandomValue(candidates);
-    ui_tools::SetActive(_hardButton, _type == OfferType::BuildingPrice || _type == OfferType::TimeSkip);
+    const bool forHard = _type == OfferType::BuildingPrice || _type == OfferType::TimeSkip;
+    ui_tools::SetActive(_hardButton, forHard);
+    // Alone, the ad button stands in the middle of the row it shares with the hard button.
+    if (auto* rt = _adButton ? _adButton->rectTransform() : nullptr)
+        rt->anchoredPosition = forHard ? _adButtonPosition : glm::vec2(0.0f, _adButtonPosition.y);
     ui_tools::SetActive(_typeHard, _type == OfferType::Hard);
     ui_tools::SetActive(_typeBuildingPrice, _type == OfferType::BuildingPrice);
     ui_tools::SetActive(_typeTimeSkip, _type == OfferType::TimeSkip);

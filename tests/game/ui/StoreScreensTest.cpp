@@ -4,6 +4,7 @@
 
 #include "engine/LocalAdvertisingService.h"
 #include "engine/Payments.h"
+#include "framework/tools/EnumTools.h"
 #include "game/meta/BoostsModel.h"
 #include "game/meta/HelicopterModel.h"
 #include "game/meta/OfferModel.h"
@@ -181,6 +182,37 @@ TEST_F(StoreScreensTest, TheHelicopterKeepsItsBonusUntilItLeavesAndSkipsTheDisco
         EXPECT_NE(w->Type(), HelicopterWindow::OfferType::BuildingPrice);
         EXPECT_NE(w->_description->text, "A discount on the next building");
         w->Close();
+    }
+}
+
+TEST_F(StoreScreensTest, TheHelicopterButtonsShareTheirRowOrTheAdButtonStandsInTheMiddle) {
+    auto* w = framework::GameUI::Get<HelicopterWindow>();
+    auto* helicopter = framework::Models::Get<game::HelicopterModel>();
+    using O = HelicopterWindow::OfferType;
+    for (O type : {O::TimeSkip, O::Hard, O::BuildingPrice, O::Hard}) {
+        SCOPED_TRACE(framework::EnumTools::Name(type));
+        for (int i = 0; i < 100 && w->Type() != type; ++i) {
+            helicopter->Hide();
+            w->Open();
+            w->Close();
+        }
+        ASSERT_EQ(w->Type(), type);
+        w->Open();
+        Frames(30);
+        const glm::vec2 ad = w->_adButton->rectTransform()->ScreenCenter();
+        const float middle = w->_description->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter().x;
+        if (type == O::Hard) {
+            EXPECT_FALSE(w->_hardButton->gameObject().activeSelf());
+            EXPECT_NEAR(ad.x, middle, 0.5f);
+        } else {
+            ASSERT_TRUE(w->_hardButton->gameObject().activeSelf());
+            const glm::vec2 hard = w->_hardButton->rectTransform()->ScreenCenter();
+            EXPECT_NEAR(ad.y, hard.y, 0.5f);
+            EXPECT_LT(ad.x, middle);
+            EXPECT_GT(hard.x, middle);
+        }
+        w->Close();
+        Frames(30);
     }
 }
 
