@@ -259,6 +259,20 @@ void RegisterMetaCommands() {
             return std::string();
         }));
 
+    // Developer cheat: a timed offer starts as a task's follow-up starts it (its HUD counter shows).
+    ScenarioRunner::RegisterCommand(
+        "start-offer", IdCommand("start-offer", "an offer id", [](ScenarioRunner& r, int id, std::ostream& out) {
+            std::string error;
+            auto* offers = Require<OfferModel>(r, "offer model", error);
+            if (!offers) return error;
+            const GameBalance* b = Balance();
+            const OfferConfig* config = b ? b->GetOfferConfig(id) : nullptr;
+            if (!config) return fmt::format("there is no offer {}", id);
+            if (offers->GetOffer(id)) out << fmt::format("start-offer: offer {} was started before\n", id);
+            offers->StartOffer(*config);
+            return std::string();
+        }));
+
     // What the next rewarded video of the local stand-in does.
     ScenarioRunner::RegisterCommand("ad", [](const Args& a, ScriptCommand& cmd) -> std::string {
         static const std::vector<std::string> words{"ok", "clicked", "fail-load", "fail-show", "closed", "unavailable"};

@@ -273,6 +273,15 @@ TEST_F(StoreScreensTest, NoVideoToShowSaysSo) {
     EXPECT_EQ(Messages(), (engine::Json{"No more videos for now, check back later"}));
 }
 
+TEST_F(StoreScreensTest, TheRunnerStartsATimedOfferOnceWithItsCounter) {
+    EXPECT_EQ(Script("start-offer 14\n"), "");
+    ASSERT_EQ(hud->HudOfferItems().size(), 1u);
+    EXPECT_EQ(Script("start-offer 14\n"), "start-offer: offer 14 was started before\n");
+    EXPECT_EQ(hud->HudOfferItems().size(), 1u);
+    std::ostringstream out;
+    EXPECT_EQ(runner->RunScript("start-offer 99\n", out), "line 1: there is no offer 99");
+}
+
 TEST_F(StoreScreensTest, TheStarterSetCounterOpensItsWindow) {
     auto* offers = framework::Models::Get<game::OfferModel>();
     offers->StartOffer(*game->Balance->GetOfferConfig(14));
