@@ -238,6 +238,10 @@ framework::BaseUI* StartOfferWindow::Open() {
 void StartOfferWindow::UpdateLocalization() {
     if (_title) _title->text = Localization::Localized("beginners_set");
     BaseWindow::UpdateLocalization();
+    // The set is bought for money: its button says what it costs, as the store's packs do.
+    const GameModel* game = framework::Models::Get<GameModel>();
+    const OfferConfig* config = game && game->Balance ? game->Balance->GetOfferConfig(OFFER_ID) : nullptr;
+    if (_buyButton && config) _buyButton->Text(Localization::Localized("money_price", {st::Plain(config->Price)}));
 }
 
 void StartOfferWindow::UpdateMe(float deltaTime) {

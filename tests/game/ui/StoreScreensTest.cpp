@@ -296,6 +296,8 @@ TEST_F(StoreScreensTest, TheStarterSetCounterOpensItsWindow) {
     EXPECT_EQ(ui["StartOfferWindow/Window/Row1/Text"], "Boxer");
     EXPECT_EQ(ui["StartOfferWindow/Window/Row2/Text"], "Permanent cash x2");
     EXPECT_FALSE(ui["StartOfferWindow/Window/TimerPlate/Timer"].get<std::string>().empty());
+    // A set for money says its price, as the store's packs do.
+    EXPECT_EQ(ui["StartOfferWindow/Window/BuyButton/Text"], "$5");
 
     // Bought: the set is granted by the offer model, the window closes and the counter goes.
     auto* payments = engine::LocalPaymentService::Active();
