@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "framework/localization/Localization.h"
 #include "framework/ui/BaseWindow.h"
+#include "game/ui/UILinks.h"
 
 namespace game {
 
@@ -71,6 +72,10 @@ public:
 
 protected:
     void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    bool _followsLanguage = false;
+    UILinks _links;
 };
 
 class TapUI : public engine::Cloneable<TapUI, framework::BaseWindow> {
