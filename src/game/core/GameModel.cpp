@@ -10,6 +10,7 @@
 #include "game/buildings/BuildingModel.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameEvents.h"
+#include "game/core/GameSounds.h"
 #include "game/core/LoaderModel.h"
 #include "game/core/MainGame.h"
 #include "game/meta/BadgesModel.h"
@@ -408,6 +409,7 @@ void GameModel::SpawnUnit(UnitModel* unit) {
 int GameModel::GetBadgeCount(BadgeNotificationType type) const { return _badges ? _badges->GetCount(type) : 0; }
 
 void GameModel::OnLoaded() {
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->PlayMusic(GameSoundType::Background);
     ProductionProgressOnCompleted();
     RecountBadge(Badge::None);
     if (framework::GameUI::IsInitialized)
