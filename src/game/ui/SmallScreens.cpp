@@ -98,13 +98,6 @@ void LoadingWindow::RemapReferences(const engine::CloneMap& map) {
 
 void LoadingWindow::Open(float progress) {
     if (IsNotInitialized()) Init();
-    // The window opens before the player's language is applied: its text follows once it is.
-    if (!_followsLanguage) {
-        _followsLanguage = true;
-        _links.On(framework::Localization::LanguageChangedEvent(), [this] {
-            SetLoadingText(framework::LocalizationsContainer::Instance().Get("loading", framework::Localization::CurrentLanguage()));
-        });
-    }
     Open();
     UpdateProgress(progress);
 }

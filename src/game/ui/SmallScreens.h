@@ -8,7 +8,6 @@
 #include "engine/ui/Widgets.h"
 #include "framework/localization/Localization.h"
 #include "framework/ui/BaseWindow.h"
-#include "game/ui/UILinks.h"
 
 namespace game {
 
@@ -72,10 +71,6 @@ public:
 
 protected:
     void RemapReferences(const engine::CloneMap& map) override;
-
-private:
-    bool _followsLanguage = false;
-    UILinks _links;
 };
 
 class TapUI : public engine::Cloneable<TapUI, framework::BaseWindow> {
