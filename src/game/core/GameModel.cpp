@@ -317,13 +317,17 @@ void GameModel::ForgetUnit(UnitModel* unit) {
 }
 
 void GameModel::OnCameToBuilding(UnitModel* unit, BuildingModel* building) {
+    // The intro's street marauders never took a place at the base: their arrival frees none (the counter
+    // showed -1 for a moment).
+    const auto links = _unitLinks.find(unit);
+    const bool countsCapacity = links != _unitLinks.end() && links->second.countsCapacity;
     ForgetUnit(unit);
     PostponeAction([this, unit] {
         if (_units) _units->RemoveUnit(unit);
     });
     building->AddMarauder(unit->MarauderValue());
     _marauderCapacity->Play();
-    _marauderCapacity->Change(-1, true);
+    if (countsCapacity) _marauderCapacity->Change(-1, true);
     if (_marauderCapacity->CurrentValue() < 0) _marauderCapacity->SetValue(0);
     if (_marauderProductionProgress->CurrentValue() >= _marauderProductionProgress->TargetValue() &&
         _marauderCapacity->CurrentValue() < _marauderCapacity->TargetValue() && AutoSpawnEnabled())
