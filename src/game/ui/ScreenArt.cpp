@@ -120,25 +120,6 @@ void Chance(SpritePixels& p) {
         Disc(p, dot.x, dot.y, 0.055f, Hex(0x263238));
 }
 
-// The tutorial's finger: its tip on the middle of the sprite, where the pointed button is, with a tap ring.
-void Finger(SpritePixels& p) {
-    Disc(p, 0.5f, 0.5f, 0.2f, Hex(0xffffff, 0.55f));
-    Line(p, {0.53f, 0.53f}, {0.82f, 0.82f}, 0.17f, Hex(0x263238));
-    Line(p, {0.53f, 0.53f}, {0.82f, 0.82f}, 0.11f, Hex(0xffe0b2));
-    Disc(p, 0.86f, 0.86f, 0.12f, Hex(0x263238));
-    Disc(p, 0.86f, 0.86f, 0.09f, Hex(0xffe0b2));
-}
-
-// Points down at what the tutorial means.
-void DownArrow(SpritePixels& p) {
-    const vec4 ink = Hex(0x263238), fill = Hex(0xffc107);
-    for (const auto& [c, w] : {std::pair{ink, 0.3f}, std::pair{fill, 0.2f}}) {
-        Line(p, {0.5f, 0.12f}, {0.5f, 0.6f}, w, c);
-        Line(p, {0.22f, 0.52f}, {0.5f, 0.84f}, w * 0.8f, c);
-        Line(p, {0.78f, 0.52f}, {0.5f, 0.84f}, w * 0.8f, c);
-    }
-}
-
 void Alias(const std::string& name, const std::string& of) {
     if (const SceneArt::Painter* painter = SceneArt::FindSprite(of)) SceneArt::RegisterSprite(name, *painter);
 }
@@ -180,10 +161,6 @@ void ScreenArt::Register() {
     for (const char* name : {"IconClock", "IconTimeSkip", "cash_per_hour", "cash_per_four_hour", "cash_per_twenty_four_hour",
                              "StoreItem4", "StoreItem5", "StoreItem6"})
         SceneArt::RegisterSprite(name, Clock);
-    // The tutorial's tip reads in light ink on a dark plate.
-    SceneArt::RegisterPanel("TipBack", PanelStyle{Hex(0x1f2438, 0.92f), Hex(0x141827, 0.92f), Hex(0xffc107), 30.0f, 4.0f});
-    SceneArt::RegisterSprite("TutorialFinger", Finger);
-    SceneArt::RegisterSprite("TutorialArrow", DownArrow);
     SceneArt::RegisterSprite("IconPower", Power);
     SceneArt::RegisterSprite("IconSpeed", Speed);
     SceneArt::RegisterSprite("IconExtraChance", Chance);
