@@ -242,11 +242,16 @@ void GameModel::OnBoostStateChanged(Boost* boost) {
     if (boost && _boosts && boost->TargetModel() == this) _boosts->UpdateBoostedParam(this, *boost);
 }
 
-double GameModel::SkipTime(double time) {
+double GameModel::SkipTimeIncome(double time) const {
     double sum = 0.0;
     if (_buildings)
         for (BuildingModel* b : _buildings->All)
             if (b->IsRunningCycle()) sum += b->GetSkippedIncome(time);
+    return sum;
+}
+
+double GameModel::SkipTime(double time) {
+    const double sum = SkipTimeIncome(time);
     if (!(sum > 0)) return 0.0;
     const double before = Soft();
     AddMoney(sum);
