@@ -89,9 +89,9 @@ void PickingUpRewards(std::ostream& out, const std::function<void()>& action) {
         }
         return;
     }
-    auto handle = cards->RewardReceivedEvent.Subscribe([&out, game](const Reward& reward) {
+    auto handle = cards->RewardReceivedEvent.Subscribe([&out, cards](const Reward& reward) {
         out << fmt::format("card {} x{}", reward.Id, reward.AmountInt()) << '\n';
-        game->ClaimReward(reward);
+        cards->PickUpReward(reward);
     });
     WithMessages(out, action);
     cards->RewardReceivedEvent.Unsubscribe(handle);
@@ -123,8 +123,8 @@ std::function<void()> GrantOf(AdType type, int building, std::string& error) {
             if (boosts) boosts->RunBoost(1);
         };
     case AdType::TimeSkip:
-        return [game, buildings] {
-            if (game && buildings) game->GetParam(T::Soft, true)->Change(buildings->GetSkippedIncome(300));
+        return [game] {
+            if (game) game->SkipTime(300);
         };
     case AdType::Hard:
         return [game] {
@@ -259,6 +259,20 @@ void RegisterMetaCommands() {
             return std::string();
         }));
 
+    // Developer cheat: a timed offer starts as a task's follow-up starts it (its HUD counter shows).
+    ScenarioRunner::RegisterCommand(
+        "start-offer", IdCommand("start-offer", "an offer id", [](ScenarioRunner& r, int id, std::ostream& out) {
+            std::string error;
+            auto* offers = Require<OfferModel>(r, "offer model", error);
+            if (!offers) return error;
+            const GameBalance* b = Balance();
+            const OfferConfig* config = b ? b->GetOfferConfig(id) : nullptr;
+            if (!config) return fmt::format("there is no offer {}", id);
+            if (offers->GetOffer(id)) out << fmt::format("start-offer: offer {} was started before\n", id);
+            offers->StartOffer(*config);
+            return std::string();
+        }));
+
     // What the next rewarded video of the local stand-in does.
     ScenarioRunner::RegisterCommand("ad", [](const Args& a, ScriptCommand& cmd) -> std::string {
         static const std::vector<std::string> words{"ok", "clicked", "fail-load", "fail-show", "closed", "unavailable"};
@@ -346,6 +360,10 @@ void RegisterMetaCommands() {
         engine::Json j = engine::Json::object();
         auto* boxes = Models::Get<BoxesModel>();
         j["waiting"] = boxes ? engine::Json(boxes->WaitingBoxes()) : engine::Json::array();
+        engine::Json shown = engine::Json::array();
+        if (auto* cards = Models::Get<CardsModel>())
+            for (const Reward& r : cards->RewardsOnShow()) shown.push_back({{"card", r.Id}, {"amount", r.AmountInt()}});
+        j["on_show"] = shown;
         return j;
     });
     ScenarioRunner::RegisterDumpSection("boosts", [](const ScenarioRunner&) {
