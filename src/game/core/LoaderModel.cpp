@@ -284,10 +284,29 @@ std::vector<framework::BaseModel*> LoaderModel::SimulatedSet() {
     return set;
 }
 
+bool LoaderModel::RedrawAfterSimulation(const void* owner, std::function<void()> redraw) {
+    if (!_simulating) return false;
+    const bool kept = std::any_of(_redrawsAfterSimulation.begin(), _redrawsAfterSimulation.end(),
+                                  [owner](const Redraw& r) { return r.owner == owner; });
+    if (!kept) _redrawsAfterSimulation.push_back(Redraw{owner, std::move(redraw)});
+    return true;
+}
+
+void LoaderModel::RunRedrawsAfterSimulation() {
+    // A redraw may change what another one shows: each runs once, in the order they were first asked for.
+    const std::vector<Redraw> redraws = std::move(_redrawsAfterSimulation);
+    _redrawsAfterSimulation.clear();
+    for (const Redraw& r : redraws)
+        if (r.redraw) r.redraw();
+}
+
 void LoaderModel::Simulate(long long passes, bool skipQuietRuns) {
     struct Flag {
         Flag() { _simulating = true; }
-        ~Flag() { _simulating = false; }
+        ~Flag() {
+            _simulating = false;
+            RunRedrawsAfterSimulation();
+        }
     } simulating;
     const std::vector<framework::BaseModel*> set = SimulatedSet();
     std::vector<IStepSkipping*> skipping;
