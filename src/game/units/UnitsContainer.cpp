@@ -1,6 +1,7 @@
 #include "game/units/UnitsContainer.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Log.h"
 #include "framework/model/Models.h"
@@ -42,10 +43,47 @@ void UnitsContainer::Update(float deltaTime) {
 }
 
 long long UnitsContainer::QuietSteps(float /*step*/, long long limit) const {
-    return All.empty() && _removed.empty() ? limit : 0;
+    if (!_removed.empty()) return 0;
+    if (Paused) return limit;
+    // Marauders that only wander the streets touch nothing outside themselves but the shared random draws
+    // at the nodes they reach, and no other model draws while every model is quiet: SkipSteps walks them
+    // through the run on their own, keeping the order of those draws. One sent to a building is not quiet.
+    for (const UnitModel* unit : All) {
+        const MovementComponent* movement = unit->Movement();
+        if (unit->BuildingId() > 0 || !movement || movement->Building()) return 0;
+    }
+    return limit;
 }
 
-void UnitsContainer::SkipSteps(long long /*steps*/, float /*step*/) {}
+void UnitsContainer::SkipSteps(long long steps, float step) {
+    if (Paused || steps <= 0) return;
+    // Each marauder walks in closed form up to the step that reaches a node (or runs a countdown); that step
+    // runs as an ordinary update. The steps that do something are taken in the order of the single steps:
+    // earliest first and, within one step, in list order, as the per-step walk over the list takes them.
+    _due.clear();
+    _walked.assign(All.size(), 0);
+    // A walk over a copy, as in Update; the list does not change meanwhile (nobody spawns or sends marauders).
+    _updating.assign(All.begin(), All.end());
+    const std::vector<UnitModel*>& units = _updating;
+    auto walkOn = [&](std::size_t i) {
+        MovementComponent* movement = units[i]->Movement();
+        long long& walked = _walked[i];
+        walked += movement ? movement->MoveQuietly(steps - walked, step) : steps - walked;
+        if (walked < steps) {
+            _due.push_back(Due{walked + 1, i});
+            std::push_heap(_due.begin(), _due.end(), std::greater<Due>());
+        }
+    };
+    for (std::size_t i = 0; i < units.size(); ++i) walkOn(i);
+    while (!_due.empty()) {
+        std::pop_heap(_due.begin(), _due.end(), std::greater<Due>());
+        const Due due = _due.back();
+        _due.pop_back();
+        units[due.index]->Update(step);
+        _walked[due.index] = due.step;
+        walkOn(due.index);
+    }
+}
 
 void UnitsContainer::FreeRemoved() {
     for (UnitModel* unit : _removed) Release(unit);

@@ -23,7 +23,8 @@ public:
     framework::BaseModel* Start() override;
     void Update(float deltaTime) override;
 
-    // With no marauder out (and none waiting to be freed) a step changes nothing here.
+    // Quiet while every marauder only wanders the streets (none is sent to a building, none waits to be
+    // freed): the run is then walked here, each marauder on its own.
     long long QuietSteps(float step, long long limit) const override;
     void SkipSteps(long long steps, float step) override;
 
@@ -57,6 +58,14 @@ private:
     engine::EventHandle _boostsHandle = 0;
     std::vector<UnitModel*> _removed;
     std::vector<UnitModel*> _updating;
+    // SkipSteps' working lists, kept for the next run: the marauders' next busy steps, and the steps each walked.
+    struct Due {
+        long long step;  // 1-based step of the run
+        std::size_t index;
+        bool operator>(const Due& o) const { return step != o.step ? step > o.step : index > o.index; }
+    };
+    std::vector<Due> _due;
+    std::vector<long long> _walked;
 };
 
 }  // namespace game
