@@ -526,6 +526,9 @@ engine::Json GameModel::ToJson() {
     j["TaskStatuses"] = tasks;
     j["_last24SessionDay"] = _last24SessionDay;
     j["_firstSessionStartStr"] = _firstSessionStartStr;
+    engine::Json records = engine::Json::array();
+    for (const auto& r : RandomTaskRecords) records.push_back(r);
+    j["_randomTaskRecords"] = records;
     return j;
 }
 
@@ -537,6 +540,11 @@ std::unique_ptr<GameModel> GameModel::FromJson(const engine::Json& j) {
     json_read::Integer(j, "_last24SessionDay", model->_last24SessionDay);
     if (auto it = j.find("_firstSessionStartStr"); it != j.end() && it->is_string())
         model->_firstSessionStartStr = it->get<std::string>();
+    // Saves from before random tasks were kept have none: their random slots are handed out anew.
+    if (auto it = j.find("_randomTaskRecords"); it != j.end() && it->is_array())
+        for (const auto& r : *it)
+            if (RandomTaskRecord record = RandomTaskRecord::FromJson(r); record.ID != 0)
+                model->RandomTaskRecords.push_back(record);
     model->OnAfterDeserialize();
     return model;
 }
@@ -544,6 +552,7 @@ std::unique_ptr<GameModel> GameModel::FromJson(const engine::Json& j) {
 void GameModel::CopyFrom(const GameModel& source) {
     CopyBaseFrom(source);
     TaskStatuses = source.TaskStatuses;
+    RandomTaskRecords = source.RandomTaskRecords;
     _firstSessionStart = source._firstSessionStart;
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/IStepSkipping.h"
 #include "game/core/Reward.h"
 #include "game/meta/BadgeNotificationType.h"
+#include "game/meta/RandomTaskRecord.h"
 #include "game/meta/TaskStatus.h"
 
 namespace game {
@@ -92,9 +93,11 @@ public:
     engine::DateTime FirstSessionStart() const { return _firstSessionStart; }
 
     std::vector<TaskStatus> TaskStatuses;
+    // The terms of the random tasks not yet claimed, so they outlive a restart.
+    std::vector<RandomTaskRecord> RandomTaskRecords;
 
     // Stored form: _level, _serializedFlags, _params, _progresses, TaskStatuses, _last24SessionDay,
-    // _firstSessionStartStr.
+    // _firstSessionStartStr, _randomTaskRecords.
     engine::Json ToJson();
     // A bare model read from its stored form (not initialised); CopyFrom takes it over.
     static std::unique_ptr<GameModel> FromJson(const engine::Json& j);

@@ -89,9 +89,9 @@ void PickingUpRewards(std::ostream& out, const std::function<void()>& action) {
         }
         return;
     }
-    auto handle = cards->RewardReceivedEvent.Subscribe([&out, game](const Reward& reward) {
+    auto handle = cards->RewardReceivedEvent.Subscribe([&out, cards](const Reward& reward) {
         out << fmt::format("card {} x{}", reward.Id, reward.AmountInt()) << '\n';
-        game->ClaimReward(reward);
+        cards->PickUpReward(reward);
     });
     WithMessages(out, action);
     cards->RewardReceivedEvent.Unsubscribe(handle);
@@ -346,6 +346,10 @@ void RegisterMetaCommands() {
         engine::Json j = engine::Json::object();
         auto* boxes = Models::Get<BoxesModel>();
         j["waiting"] = boxes ? engine::Json(boxes->WaitingBoxes()) : engine::Json::array();
+        engine::Json shown = engine::Json::array();
+        if (auto* cards = Models::Get<CardsModel>())
+            for (const Reward& r : cards->RewardsOnShow()) shown.push_back({{"card", r.Id}, {"amount", r.AmountInt()}});
+        j["on_show"] = shown;
         return j;
     });
     ScenarioRunner::RegisterDumpSection("boosts", [](const ScenarioRunner&) {

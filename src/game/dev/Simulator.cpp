@@ -109,6 +109,7 @@ public:
             if (look.tasks > 0) _nextClaim = t + CLAIM_SECONDS;
         }
         if (SimMetaHabits::OpenFreeBox(game)) ++look.boxes;
+        SimMetaHabits::PickUpRewards();
         look.cardLevels = SimMetaHabits::UpgradeCards();
         for (int guard = 0; guard < 500 && BuyOne(game, buildings); ++guard) ++look.purchases;
         // Marauders for a bought building, by hand while production is not automatic.

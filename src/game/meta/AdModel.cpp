@@ -39,13 +39,14 @@ void AdModel::Update(float deltaTime) {
 }
 
 void AdModel::ShowAd(AdType type, std::function<void()> grant) {
-    _adType = type;
-    AdEvent = std::move(grant);
     AdWrapper* wrapper = Wrapper();
     if (wrapper && !wrapper->RewardVideoAvailable()) {
+        // A refused request leaves the pending grant alone: a video still on screen grants what it was shown for.
         PlayerMessages::Show("ads_ended");
         return;
     }
+    _adType = type;
+    AdEvent = std::move(grant);
     if (!wrapper) {
         AdModelOnRewardedVideoShowed(AdWatchType::Watched, 0);
         return;

@@ -31,6 +31,10 @@ framework::BaseModel* CardsModel::Start() {
         for (T kind : _bonuses) _boosts->RunCardBoost(kind);
     InitCards();
     _started = true;
+    // Rewards the last launch left on show come back to the window, or are claimed when there is none.
+    std::vector<Reward> restored = std::move(_rewardsOnShow);
+    _rewardsOnShow.clear();
+    for (const Reward& reward : restored) ReceiveReward(reward);
     return framework::BaseModel::Start();
 }
 
@@ -172,15 +176,26 @@ void CardsModel::CopyFrom(const CardsModel& source) {
             next.push_back(std::move(left));
         }
     _cards = std::move(next);
+    _rewardsOnShow = source._rewardsOnShow;
     _currentCards.clear();
     if (_started) InitCards();
 }
 
 void CardsModel::ReceiveReward(const Reward& reward) {
     if (RewardReceivedEvent.HasSubscribers()) {
+        _rewardsOnShow.push_back(reward);
         RewardReceivedEvent.Raise(reward);
         return;
     }
+    if (!_game) _game = Models::Get<GameModel>();
+    if (_game) _game->ClaimReward(reward);
+}
+
+void CardsModel::PickUpReward(const Reward& reward) {
+    auto it = std::find_if(_rewardsOnShow.begin(), _rewardsOnShow.end(), [&](const Reward& r) {
+        return r.Type == reward.Type && r.Id == reward.Id && r.Amount == reward.Amount;
+    });
+    if (it != _rewardsOnShow.end()) _rewardsOnShow.erase(it);
     if (!_game) _game = Models::Get<GameModel>();
     if (_game) _game->ClaimReward(reward);
 }
@@ -190,6 +205,9 @@ engine::Json CardsModel::ToJson() const {
     for (const auto& c : _cards) list.push_back(c->ToJson());
     engine::Json j;
     j["_cards"] = list;
+    engine::Json shown = engine::Json::array();
+    for (const Reward& r : _rewardsOnShow) shown.push_back(r);
+    j["_rewardsOnShow"] = shown;
     return j;
 }
 
@@ -198,6 +216,13 @@ std::unique_ptr<CardsModel> CardsModel::FromJson(const engine::Json& j) {
     if (auto it = j.find("_cards"); it != j.end() && it->is_array())
         for (const auto& cj : *it)
             if (cj.is_object()) model->_cards.push_back(CardData::FromJson(cj));
+    if (auto it = j.find("_rewardsOnShow"); it != j.end() && it->is_array())
+        for (const auto& rj : *it) {
+            Reward r;
+            from_json(rj, r);
+            // Only card rewards reach the window; anything else is not a state the game writes.
+            if (r.Type == RewardType::Card && r.Amount > 0) model->_rewardsOnShow.push_back(r);
+        }
     return model;
 }
 

@@ -33,11 +33,15 @@ public:
     // False when refused (unknown card, too few copies, too few tokens).
     bool UpgradeCard(int id);
     void CopyFrom(const CardsModel& source);
-    // Hands a won reward to the reward window; claimed at once while there is no window to show it.
+    // Hands a won reward to the reward window; claimed at once while there is no window to show it. A reward
+    // on show stays in the save until it is picked up, so a paid box outlives the app being killed.
     void ReceiveReward(const Reward& reward);
+    // The reward window's pick-up: the reward leaves the ones on show and is claimed.
+    void PickUpReward(const Reward& reward);
+    const std::vector<Reward>& RewardsOnShow() const { return _rewardsOnShow; }
     void UpdateBonuses();
 
-    // Stored form: {"_cards": [card, ...]}.
+    // Stored form: {"_cards": [card, ...], "_rewardsOnShow": [reward, ...]}.
     engine::Json ToJson() const;
     static std::unique_ptr<CardsModel> FromJson(const engine::Json& j);
 
@@ -52,6 +56,7 @@ private:
     std::vector<std::unique_ptr<CardData>> _cards;
     std::vector<CardData*> _currentCards;
     std::vector<GameParamType> _bonuses;
+    std::vector<Reward> _rewardsOnShow;
     GameModel* _game = nullptr;
     BoostsModel* _boosts = nullptr;
     bool _started = false;

@@ -203,11 +203,13 @@ void OfferModel::OnBoxPurchased(const BoxConfig& box) {
         });
         return;
     }
-    if (!_game->Spend(T::Hard, box.Price)) {
+    if (!_game->IsEnough(T::Hard, box.Price)) {
         PlayerMessages::Show("hard_not_enough");
         return;
     }
-    boxes->Open(box.Id, true);
+    // Paid only for a box that gives something: one that cannot be drawn has logged why and costs nothing.
+    if (!boxes->Open(box.Id, true)) return;
+    _game->Spend(T::Hard, box.Price);
     GameSave::Save();
 }
 

@@ -77,20 +77,54 @@ framework::BaseModel* TaskModel::Start() {
 
 void TaskModel::RebuildSavedTasks() {
     if (!_game) return;
+    DropSpentRandomTasks(nullptr);
     // By index: the list is not changed here, but handlers look statuses up by id.
     for (std::size_t i = 0; i < _game->TaskStatuses.size(); ++i) {
         const int id = _game->TaskStatuses[i].ID;
-        auto entry = std::find_if(_tasks.begin(), _tasks.end(), [id](const Tasks& t) { return t.ID == id; });
-        if (entry == _tasks.end()) {
-            // Random tasks are not rebuilt: their free slots get new random tasks.
-            if (!IsRandomTaskId(id)) engine::Log::Error("Quest data: {}, don't found!", id);
-            continue;
-        }
         if (GetTask(id)) continue;
-        auto handler = BaseTaskHandler::Create(*entry, this, _game, _buildings);
+        std::unique_ptr<BaseTaskHandler> handler;
+        if (IsRandomTaskId(id)) {
+            const RandomTaskRecord* record = FindRandomRecord(id);
+            if (!record) continue;
+            handler = BaseTaskHandler::Create(record->ToTask(), this, _game, _buildings);
+        } else {
+            auto entry = std::find_if(_tasks.begin(), _tasks.end(), [id](const Tasks& t) { return t.ID == id; });
+            if (entry == _tasks.end()) {
+                engine::Log::Error("Quest data: {}, don't found!", id);
+                continue;
+            }
+            handler = BaseTaskHandler::Create(*entry, this, _game, _buildings);
+        }
         handler->SetStatus(_game->TaskStatuses[i]);
         _activeTasks.push_back(std::move(handler));
     }
+}
+
+const RandomTaskRecord* TaskModel::FindRandomRecord(int id) const {
+    for (const auto& r : _game->RandomTaskRecords)
+        if (r.ID == id) return &r;
+    return nullptr;
+}
+
+void TaskModel::DropSpentRandomTasks(const BaseTaskHandler* keep) {
+    // A claimed random task is never looked up again (ids go on from RandomTaskLastId), and a random status
+    // without its terms (a save from before they were kept) can never be rebuilt; keeping either would
+    // grow the save and every event's walk over the tasks for as long as the city is played.
+    auto spent = [this](const TaskStatus& s) {
+        return IsRandomTaskId(s.ID) && (s.State == TaskState::Finished || !FindRandomRecord(s.ID));
+    };
+    const int keepId = keep ? keep->ID() : 0;
+    std::erase_if(_activeTasks, [&](const std::unique_ptr<BaseTaskHandler>& h) {
+        if (h.get() == keep || !IsRandomTaskId(h->ID())) return false;
+        const TaskStatus* s = h->Status();
+        return !s || spent(*s);
+    });
+    std::erase_if(_game->TaskStatuses, [&](const TaskStatus& s) { return s.ID != keepId && spent(s); });
+    std::erase_if(_game->RandomTaskRecords, [this](const RandomTaskRecord& r) {
+        const auto status = std::find_if(_game->TaskStatuses.begin(), _game->TaskStatuses.end(),
+                                         [&r](const TaskStatus& s) { return s.ID == r.ID; });
+        return status == _game->TaskStatuses.end() || status->State == TaskState::Finished;
+    });
 }
 
 std::vector<BaseTaskHandler*> TaskModel::CurrentTasks() const {
@@ -184,7 +218,9 @@ const RandomTask* TaskModel::DrawRandomTask() {
         const bool running = std::any_of(_activeTasks.begin(), _activeTasks.end(), [drawn](const auto& h) {
             return h->GetTaskType() == drawn->Type && !h->IsFinished();
         });
-        if (!running && drawn->Weight > 0) return drawn;
+        // A take-building task with every building taken could never end and would hold its card for good.
+        const bool pointless = drawn->Type == TaskType::TakeBuilding && !BuildingLeftToTake();
+        if (!running && !pointless && drawn->Weight > 0) return drawn;
         _randomTasks.erase(_randomTasks.begin() + index);
     }
     return nullptr;
@@ -199,8 +235,15 @@ void TaskModel::CreateTasks() {
         if (!drawn) return;
         RandomParams params{};
         if (!RandomParamsOf(drawn->Type, params)) return;
-        const double target = MathModel::GetValue(*_game->GetParam(params.target, true), false);
+        double target = MathModel::GetValue(*_game->GetParam(params.target, true), false);
         if (!(target > 0)) return;
+        // Nothing raises the goal's level, so a city past the goal would complete the task as it is handed
+        // out, again at every claim: then the goal lies that far beyond where the city stands. Random tasks
+        // name no building, so only the levels kind counts from the city at hand-out.
+        if (drawn->Type == TaskType::BuildingLevels && _buildings) {
+            const double levels = _buildings->GetAllBuildingLevels();
+            if (levels >= target) target += levels;
+        }
         const int id = NextRandomTaskId();
         Tasks record;
         record.ID = id;
@@ -216,10 +259,22 @@ void TaskModel::CreateTasks() {
         }
         record.Rewards.push_back(reward);
         _game->TaskStatuses.emplace_back(id, TaskState::InProgress);
+        _game->RandomTaskRecords.push_back(RandomTaskRecord::FromTask(record));
         auto handler = BaseTaskHandler::Create(record, this, _game, _buildings);
         if (TaskStatus* s = handler->Status()) handler->SetStatus(*s);
         Append(std::move(handler), true);
     }
+}
+
+bool TaskModel::BuildingLeftToTake() const {
+    if (!_buildings) return false;
+    bool left = false;
+    _buildings->Foreach([&left](BuildingModel* b) {
+        const BuildingState state = b->State();
+        if (!b->IsHub() && (state == BuildingState::NotBuilt || state == BuildingState::WaitingForPreviousBuilt))
+            left = true;
+    });
+    return left;
 }
 
 void TaskModel::OnTaskCompleted(BaseTaskHandler* handler) {
@@ -239,6 +294,8 @@ void TaskModel::OnTaskFinished(BaseTaskHandler* handler) {
     const int id = handler->ID();
     // Every reward of the task is granted, not just the first.
     for (const Reward& reward : handler->Rewards()) _game->ClaimReward(reward);
+    // The claimed handler is still running this call, so it goes with the next claim.
+    if (IsRandomTaskId(id)) DropSpentRandomTasks(handler);
     RunFinishAction(*handler);
     RunTasks();
     TasksChanged.Raise();

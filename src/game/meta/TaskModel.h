@@ -9,6 +9,7 @@
 #include "framework/tools/AppEventsProvider.h"
 #include "game/core/GameBalance.h"
 #include "game/meta/BaseTaskHandler.h"
+#include "game/meta/RandomTaskRecord.h"
 #include "game/tutorial/TutorialType.h"
 
 namespace game {
@@ -49,6 +50,10 @@ private:
     const RandomTask* DrawRandomTask();
     int NextRandomTaskId();
     void RebuildSavedTasks();
+    const RandomTaskRecord* FindRandomRecord(int id) const;
+    // Drops claimed random tasks (but keep) and random statuses whose terms are gone.
+    void DropSpentRandomTasks(const BaseTaskHandler* keep);
+    bool BuildingLeftToTake() const;
     void RunFinishAction(const BaseTaskHandler& handler);
     void StartTutorial(TutorialType type);
     BaseTaskHandler* Append(std::unique_ptr<BaseTaskHandler> handler, bool announce);

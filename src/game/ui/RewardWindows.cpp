@@ -386,7 +386,10 @@ void RewardOpeningWindow::OnPressedPickup() {
     // The button shows once the show has ended or was skipped; the reward is taken once.
     if (_animsState == S::PickpedUp || !_pickupButton || !_pickupButton->gameObject().activeSelf()) return;
     if (!_game) _game = framework::Models::Get<GameModel>();
-    if (_game) _game->ClaimReward(_reward);
+    if (auto* cards = framework::Models::Get<CardsModel>())
+        cards->PickUpReward(_reward);
+    else if (_game)
+        _game->ClaimReward(_reward);
     if (_reward.Type == RewardType::Hard)
         ui_tools::FlyBubbles(BubbleTypes::Hard, _reward.Amount, ui_tools::ScreenPoint(_pickupButton));
     _animsState = S::PickpedUp;

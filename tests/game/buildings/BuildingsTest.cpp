@@ -351,7 +351,7 @@ TEST_F(BuildingsTest, StoredFormsRoundTrip) {
     keys.clear();
     for (auto it = g.begin(); it != g.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"_level", "_serializedFlags", "_params", "_progresses", "TaskStatuses",
-                                              "_last24SessionDay", "_firstSessionStartStr"}));
+                                              "_last24SessionDay", "_firstSessionStartStr", "_randomTaskRecords"}));
     EXPECT_EQ(g["_firstSessionStartStr"], "03/14/2026 12:00:00");
     auto gameCopy = game::GameModel::FromJson(g);
     EXPECT_TRUE(gameCopy->Flags.Has(game::GameFlag::TutorialFinished));

@@ -104,7 +104,8 @@ TEST_F(SaveTest, SnapshotHoldsTheEightTextsInOrderAndRestoresEveryStoredModel) {
     std::vector<std::string> gameMembers;
     for (auto it = gameJson.begin(); it != gameJson.end(); ++it) gameMembers.push_back(it.key());
     EXPECT_EQ(gameMembers, (std::vector<std::string>{"_level", "_serializedFlags", "_params", "_progresses",
-                                                     "TaskStatuses", "_last24SessionDay", "_firstSessionStartStr"}));
+                                                     "TaskStatuses", "_last24SessionDay", "_firstSessionStartStr",
+                                                     "_randomTaskRecords"}));
 
     // Saving again without changes writes the same text but for the time.
     engine::Clock::Advance(5.0);

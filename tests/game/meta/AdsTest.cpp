@@ -1,5 +1,7 @@
 // Rewarded videos through the local stand-in: every way a video can end, load retries, the watched-video
 // milestones, and keys that never reach the log.
+#include <algorithm>
+
 #include "engine/Analytics.h"
 #include "engine/LocalAdvertisingService.h"
 #include "game/meta/AdModel.h"
@@ -71,6 +73,23 @@ TEST_F(AdsTest, EveryWayAVideoEndsGrantsOnlyAWatchedOne) {
     }
 }
 
+TEST_F(AdsTest, ARequestRefusedWhileAVideoPlaysLeavesThatVideosGrant) {
+    const double hard = Param(T::Hard);
+    const int stacks = DoubleIncomeStacks();
+    ASSERT_EQ(Run("watch-ad GlobalDoubleIncome\nseconds 1\nwatch-ad Hard\n"), "");
+    EXPECT_EQ(messages, std::vector<std::string>{"ads_ended"});
+    EXPECT_EQ(Get<game::AdModel>().PendingType(), game::AdType::GlobalDoubleIncome);
+    ASSERT_EQ(Run("seconds 3\n"), "");
+    EXPECT_EQ(DoubleIncomeStacks(), stacks + 1);
+    EXPECT_EQ(Param(T::Hard), hard);
+    ASSERT_EQ(events.Count(GameEvents::RewardVideoAdShowed), 1);
+    for (const auto& [type, args] : events.events) {
+        if (type == GameEvents::RewardVideoAdShowed) {
+            EXPECT_EQ(framework::EventArg<game::AdType>(args, 0), game::AdType::GlobalDoubleIncome);
+        }
+    }
+}
+
 TEST_F(AdsTest, FailedLoadsWaitLongerEachTimeAndASuccessResetsTheCount) {
     auto* wrapper = dynamic_cast<game::RewardedVideoWrapper*>(Get<game::AdModel>().Wrapper());
     ASSERT_NE(wrapper, nullptr);
@@ -105,7 +124,28 @@ TEST_F(AdsTest, TheTenthWatchedVideoRaisesItsMilestoneOnce) {
     EXPECT_EQ(Param(T::Rewarded), 11);
     EXPECT_EQ(events.Count(GameEvents::Rewarded_10), 1);
     EXPECT_EQ(events.Count(GameEvents::Rewarded_20), 0);
+    EXPECT_EQ(events.Count(GameEvents::RV10_d0), 0);  // still the first day
     EXPECT_EQ(events.Count(GameEvents::RewardVideoAdShowed), 3);
+}
+
+TEST_F(AdsTest, MilestonesTwoDaysOrMoreAfterTheFirstSessionRaiseTheirDayEventsToo) {
+    SetParam(T::TotalPlayTime, 4000);  // past the first hour, so the session check counts the days
+    SetParam(T::Rewarded, 9);
+    Relaunch(3 * 86400.0);
+    runner->RunSeconds(1);
+    ASSERT_EQ(Game().Last24SessionDay(), 3);
+    std::vector<GameEvents> seen;
+    framework::AppEventsProvider::Action().Subscribe(
+        [&](int type, const framework::EventArgs&) { seen.push_back(static_cast<GameEvents>(type)); });
+    auto count = [&](GameEvents e) { return std::count(seen.begin(), seen.end(), e); };
+    ASSERT_EQ(Run("watch-ad Hard\nseconds 4\n"), "");
+    EXPECT_EQ(count(GameEvents::Rewarded_10), 1);
+    EXPECT_EQ(count(GameEvents::RV10_d0), 1);
+    SetParam(T::Rewarded, 19);
+    ASSERT_EQ(Run("watch-ad Hard\nseconds 4\n"), "");
+    EXPECT_EQ(count(GameEvents::Rewarded_20), 1);
+    EXPECT_EQ(count(GameEvents::RV20_d0), 1);
+    EXPECT_EQ(count(GameEvents::RV10_d0), 1);
 }
 
 TEST_F(AdsTest, ServiceKeysNeverReachTheLogOrTheReports) {

@@ -4,6 +4,7 @@
 
 #include "game/meta/BoxesModel.h"
 #include "game/meta/CardsModel.h"
+#include "game/meta/OfferModel.h"
 #include "MetaFixture.h"
 
 namespace {
@@ -57,6 +58,11 @@ TEST_F(BoxesTest, BoxesThatGiveNothingSayWhy) {
     EXPECT_TRUE(log.Contains("Cannot get random card from box 4", engine::LogLevel::Error));
     EXPECT_FALSE(Boxes().Open(77, true));
     EXPECT_TRUE(log.Contains("There is no box config with id 77", engine::LogLevel::Error));
+    // Bought in the store, such a box costs nothing.
+    SetParam(T::Hard, 300);
+    Get<game::OfferModel>().BuyOffer(*Game().Balance->GetOfferConfig(11));  // box 4 for 250
+    EXPECT_EQ(Param(T::Hard), 300);
+    EXPECT_TRUE(Cards().RewardsOnShow().empty());
 }
 
 TEST_F(BoxesTest, OpeningHandsTheRewardOnAndThePickUpAddsTheCopies) {
@@ -86,6 +92,26 @@ TEST_F(BoxesTest, ABoxThatMustWaitIsQueuedAndOpenedAtTheNextStart) {
     Relaunch(10);
     EXPECT_EQ(Cards().FindCard(3)->Amount(), before + 5);
     EXPECT_TRUE(Boxes().WaitingBoxes().empty());
+}
+
+TEST_F(BoxesTest, ABoughtBoxNotYetPickedUpOutlivesTheAppBeingKilled) {
+    Launch();
+    SetParam(T::Hard, 100);
+    const game::OfferConfig& offer = *Game().Balance->GetOfferConfig(2);  // box 2 for 30 hard currency
+    Get<game::OfferModel>().BuyOffer(offer);
+    ASSERT_EQ(Cards().RewardsOnShow().size(), 1u);
+    const Reward won = Cards().RewardsOnShow().front();
+    const int before = Cards().FindCard(won.Id)->Amount();
+    // The purchase saved at once; the app dies before the pick-up.
+    Relaunch(10, /*save=*/false);
+    EXPECT_EQ(Param(T::Hard), 70);
+    PickUpShownRewards();
+    EXPECT_EQ(Cards().FindCard(won.Id)->Amount(), before + won.AmountInt());
+    EXPECT_TRUE(Cards().RewardsOnShow().empty());
+    // Picked up and saved: the next launch gives nothing more.
+    Relaunch(10);
+    PickUpShownRewards();
+    EXPECT_EQ(Cards().FindCard(won.Id)->Amount(), before + won.AmountInt());
 }
 
 TEST_F(BoxesTest, TheFreeBoxIsTheFirstFreeBoxOfTheBoxOffers) {

@@ -112,12 +112,85 @@ TEST_F(TasksTest, RandomTasksKeepComingWithIdsOfTheirOwn) {
     EXPECT_EQ(handedOut, 10);
     EXPECT_EQ(Param(T::RandomTaskLastId), *ids.rbegin());
 
-    // The next launch: old random statuses are not rebuilt (and not reported); new ids go on from the last.
+    // Claimed random tasks do not pile up in the save: the two on the cards and the one claimed last.
+    EXPECT_EQ(Game().TaskStatuses.size(), 3u);
+    EXPECT_EQ(Game().RandomTaskRecords.size(), 2u);
+
+    // The next launch: the tasks on the cards come back with their counts and rewards, a completed one
+    // still waits for its claim, and new ids go on from the last.
+    BaseTaskHandler* done = Current()[0];
+    Complete(done);
+    const int doneId = done->ID(), runningId = Current()[1]->ID();
+    const game::Reward reward = done->Rewards().at(0);
+    Current()[1]->Increment(1);
+    const double runningCount = Current()[1]->CurrentCount();
     Relaunch(30);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-    for (auto* t : Current()) EXPECT_GT(t->ID(), *ids.rbegin());
+    ASSERT_EQ(CurrentIds(), (std::vector<int>{doneId, runningId}));
+    EXPECT_TRUE(Current()[0]->IsCompleted());
+    EXPECT_EQ(Current()[1]->CurrentCount(), runningCount);
+    ASSERT_EQ(Current()[0]->Rewards().size(), 1u);
+    EXPECT_EQ(Current()[0]->Rewards()[0].Type, reward.Type);
+    EXPECT_EQ(Current()[0]->Rewards()[0].Amount, reward.Amount);
+    ASSERT_TRUE(Tasks().Claim(doneId));
+    ASSERT_EQ(Current().size(), 2u);
+    EXPECT_GT(Current()[1]->ID(), *ids.rbegin());
     std::set<int> statusIds;
     for (const auto& s : Game().TaskStatuses) EXPECT_TRUE(statusIds.insert(s.ID).second) << s.ID;
+}
+
+TEST_F(TasksTest, ARandomLevelsTaskIsNeverCompleteWhenHandedOut) {
+    Launch([](engine::Json& b) {
+        b["RandomTasks"] = {{{"Type", "BuildingLevels"}, {"Weight", 1}, {"Name", "random_building_levels"}}};
+    });
+    auto levels = [] { return static_cast<double>(Get<game::BuildingsContainer>().GetAllBuildingLevels()); };
+    game::BuildingModel& police = Take(1);
+    Game().Flags.Set(GameFlag::RandomTasks);
+    UnlockTasks();
+    // Short of the balance's goal of 150 levels, the goal is the balance's.
+    BaseTaskHandler* first = Current().at(0);
+    EXPECT_EQ(first->NeedCount(), 150);
+    EXPECT_EQ(first->CurrentCount(), levels());
+    police.Upgrade(200);
+    ASSERT_TRUE(first->IsCompleted());
+    ASSERT_TRUE(Tasks().Claim(first->ID()));
+    // Past it, the next one asks for 150 levels more than the city has.
+    BaseTaskHandler* next = Current().at(0);
+    EXPECT_NE(next->ID(), first->ID());
+    EXPECT_EQ(next->NeedCount(), levels() + 150);
+    EXPECT_FALSE(next->IsCompleted());
+    police.Upgrade(149);
+    EXPECT_FALSE(next->IsCompleted());
+    police.Upgrade(1);
+    EXPECT_TRUE(next->IsCompleted());
+}
+
+TEST_F(TasksTest, NoTakeBuildingTaskOnceEveryBuildingIsTaken) {
+    Launch([](engine::Json& b) {
+        b["RandomTasks"] = {{{"Type", "TakeBuilding"}, {"Weight", 5}, {"Name", "random_take"}},
+                            {{"Type", "SpawnMarauders"}, {"Weight", 1}, {"Name", "random_spawn_marauders"}}};
+    });
+    auto& buildings = Get<game::BuildingsContainer>();
+    for (int id = 1; id < buildings.GetBuildingsCount(); ++id) Take(id);
+    Game().GetParam(T::MaxTaskCards)->SetLevel(2);
+    Game().Flags.Set(GameFlag::RandomTasks);
+    UnlockTasks();
+    // The take-building kind is drawn by weight first but could never end: only the other kind is handed out.
+    ASSERT_EQ(Current().size(), 1u);
+    EXPECT_EQ(Current()[0]->GetTaskType(), game::TaskType::SpawnMarauders);
+}
+
+TEST_F(TasksTest, RandomStatusesOfAnOlderSaveGiveWayToNewTasks) {
+    Launch();
+    Game().Flags.Set(GameFlag::RandomTasks);
+    UnlockTasks();
+    const int old = Current().at(0)->ID();
+    Game().RandomTaskRecords.clear();  // what a save from before random tasks were kept holds
+    Relaunch(5);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    ASSERT_EQ(Current().size(), 1u);
+    EXPECT_GT(Current()[0]->ID(), old);
+    for (const auto& s : Game().TaskStatuses) EXPECT_NE(s.ID, old);
 }
 
 TEST_F(TasksTest, ARandomTakeBuildingTaskReadsItsOwnGoalAndCountsAnyBuilding) {
