@@ -69,7 +69,9 @@ std::optional<NodesConnection> PathFinding::GetNodeId(int from, int to) const {
 }
 
 Node* PathFinding::GetRandomNode(Node* node, Node* previewNode) const {
-    std::vector<const NodesConnection*> candidates;
+    // Every wandering marauder asks at every node: the list's storage is kept.
+    std::vector<const NodesConnection*>& candidates = _candidates;
+    candidates.clear();
     for (const auto& c : _connections) {
         if (!previewNode) {
             if (c.From == node) candidates.push_back(&c);

@@ -40,6 +40,8 @@ private:
     void LinkBuilding(Node* node);
 
     std::map<std::pair<const Node*, const Node*>, std::vector<Node*>> _cachedPaths;
+    // GetRandomNode's working list.
+    mutable std::vector<const NodesConnection*> _candidates;
     static inline PathFinding* _instance = nullptr;
 };
 
