@@ -302,12 +302,18 @@ void LoaderModel::RunRedrawsAfterSimulation() {
 
 void LoaderModel::Simulate(long long passes, bool skipQuietRuns) {
     struct Flag {
-        Flag() { _simulating = true; }
+        explicit Flag(bool skipping) {
+            _simulating = true;
+            _skippingQuietRuns = skipping;
+        }
         ~Flag() {
+            // Marauders whose steps were put off walk them now: the catch-up ends with the city up to date.
+            if (auto* units = Models::Get<UnitsContainer>()) units->CatchUp();
             _simulating = false;
+            _skippingQuietRuns = false;
             RunRedrawsAfterSimulation();
         }
-    } simulating;
+    } simulating(skipQuietRuns);
     const std::vector<framework::BaseModel*> set = SimulatedSet();
     std::vector<IStepSkipping*> skipping;
     for (auto* m : set) skipping.push_back(dynamic_cast<IStepSkipping*>(m));
