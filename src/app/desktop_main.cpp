@@ -23,6 +23,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/core/GameSave.h"
 #include "game/dev/ScenarioRunner.h"
+#include "game/tutorial/TutorialArt.h"
 #include "game/ui/ScreenArt.h"
 #include "game/views/CityArt.h"
 
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     game::ScenarioRunner runner(options);
     game::CityArt::Register();
     game::ScreenArt::Register();
+    game::TutorialArt::Register();
     engine::desktop::DesktopBackend backend;
     engine::desktop::WindowOptions window;
     window.width = width;

@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 
-void Walk(const GameObject& object, const Ray& ray, float maxDistance, int layerMask, std::optional<RaycastHit>& best) {
+template <class OnHit>
+void Walk(const GameObject& object, const Ray& ray, float maxDistance, int layerMask, const OnHit& onHit) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
     if ((layerMask & (1 << object.layer())) != 0) {
         std::vector<BoxCollider*> colliders;
@@ -18,10 +19,10 @@ void Walk(const GameObject& object, const Ray& ray, float maxDistance, int layer
             if (!c->enabled) continue;
             auto d = c->Intersect(ray);
             if (!d || *d > maxDistance) continue;
-            if (!best || *d < best->distance) best = RaycastHit{c, ray.GetPoint(*d), *d};
+            onHit(RaycastHit{c, ray.GetPoint(*d), *d});
         }
     }
-    for (const auto& child : object.Children()) Walk(*child, ray, maxDistance, layerMask, best);
+    for (const auto& child : object.Children()) Walk(*child, ray, maxDistance, layerMask, onHit);
 }
 
 }  // namespace
@@ -54,8 +55,21 @@ std::optional<float> BoxCollider::Intersect(const Ray& ray) const {
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
     std::optional<RaycastHit> best;
     if (glm::length(ray.direction) < 1e-12f) return best;
-    for (const auto& root : Scene::Roots()) Walk(*root, ray, maxDistance, layerMask, best);
+    const auto keepNearest = [&best](const RaycastHit& hit) {
+        if (!best || hit.distance < best->distance) best = hit;
+    };
+    for (const auto& root : Scene::Roots()) Walk(*root, ray, maxDistance, layerMask, keepNearest);
     return best;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+    std::vector<RaycastHit> hits;
+    if (glm::length(ray.direction) < 1e-12f) return hits;
+    const auto keep = [&hits](const RaycastHit& hit) { hits.push_back(hit); };
+    for (const auto& root : Scene::Roots()) Walk(*root, ray, maxDistance, layerMask, keep);
+    // Equal distances keep the scene order, as the nearest single hit does.
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
 }
 
 void Rigidbody::AddForce(const glm::vec3& impulse) {

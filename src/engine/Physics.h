@@ -1,6 +1,7 @@
 #pragma once
 // Box colliders on scene objects and raycasts against layer masks.
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -66,6 +67,8 @@ public:
     static constexpr int ALL_LAYERS = -1;
     // The nearest hit of an enabled collider on an active object whose layer is in the mask.
     static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = INFINITY, int layerMask = ALL_LAYERS);
+    // Every such hit, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = INFINITY, int layerMask = ALL_LAYERS);
 };
 
 }  // namespace engine

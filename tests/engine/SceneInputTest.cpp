@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,14 @@ TEST_F(PhysicsTest, NearestHitInTheMaskWins) {
 
     EXPECT_FALSE(Physics::Raycast(ray, 8.0f, 1 << 8)) << "beyond the distance limit";
     EXPECT_FALSE(Physics::Raycast(ray, INFINITY, 1 << 10));
+
+    // Every hit, nearest first, with the same mask and distance rules.
+    Box("middle", {0, 0, 7}, {2, 2, 2}, 8);
+    std::vector<std::string> names;
+    for (const auto& hit : Physics::RaycastAll(ray)) names.push_back(hit.gameObject()->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"near", "middle", "far"}));
+    EXPECT_EQ(Physics::RaycastAll(ray, 8.0f, 1 << 8).size(), 1u);
+    EXPECT_TRUE(Physics::RaycastAll(ray, INFINITY, 1 << 10).empty());
 }
 
 TEST_F(PhysicsTest, InactiveDisabledAndBehindAreMissed) {

@@ -11,6 +11,12 @@ TextMeasurer& Measurer() {
     return m;
 }
 
+// Counts measurer changes: sizes fitted with another measurer are worked out again.
+int& MeasurerGeneration() {
+    static int generation = 0;
+    return generation;
+}
+
 std::size_t Utf8Length(std::string_view s) {
     std::size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80 ? 1 : 0;
@@ -151,20 +157,21 @@ TextMetrics Text::HeadlessMeasure(const std::vector<TextRun>& runs, float size, 
     return m;
 }
 
-void Text::SetMeasurer(TextMeasurer measurer) { Measurer() = measurer ? std::move(measurer) : &Text::HeadlessMeasure; }
-void Text::ResetMeasurer() { Measurer() = &Text::HeadlessMeasure; }
+void Text::SetMeasurer(TextMeasurer measurer) {
+    Measurer() = measurer ? std::move(measurer) : &Text::HeadlessMeasure;
+    ++MeasurerGeneration();
+}
+void Text::ResetMeasurer() {
+    Measurer() = &Text::HeadlessMeasure;
+    ++MeasurerGeneration();
+}
 
 glm::vec2 Text::GetPreferredValues(float width) const {
     const TextMetrics m = Measurer()(Runs(), LaidOutFontSize(), wordWrap ? width : 0.0f);
     return {m.width, m.height};
 }
 
-void Text::ForceMeshUpdate() {
-    _laidOutFontSize = fontSize;
-    if (!autoSize) return;
-    const RectTransform* rt = rectTransform();
-    if (!rt) return;
-    const glm::vec2 box = rt->size();
+float Text::FitFontSize(glm::vec2 box) const {
     const auto runs = Runs();
     // Whole steps from the largest size down; the smallest size is used when nothing fits.
     float chosen = fontSizeMin;
@@ -175,7 +182,31 @@ void Text::ForceMeshUpdate() {
             break;
         }
     }
-    _laidOutFontSize = chosen;
+    return chosen;
+}
+
+void Text::ForceMeshUpdate() {
+    _laidOutFontSize = fontSize;
+    if (!autoSize) return;
+    const RectTransform* rt = rectTransform();
+    if (!rt) return;
+    _laidOutFontSize = FitFontSize(rt->size());
+}
+
+float Text::LaidOutFontSize() const {
+    if (!autoSize) return _laidOutFontSize > 0.0f ? _laidOutFontSize : fontSize;
+    const RectTransform* rt = rectTransform();
+    if (!rt) return _laidOutFontSize > 0.0f ? _laidOutFontSize : fontSize;
+    const glm::vec2 box = rt->size();
+    const glm::vec2 range(fontSizeMin, fontSizeMax);
+    if (_fitText != text || _fitBox != box || _fitRange != range || _fitMeasurer != MeasurerGeneration()) {
+        _fitText = text;
+        _fitBox = box;
+        _fitRange = range;
+        _fitMeasurer = MeasurerGeneration();
+        _fitSize = FitFontSize(box);
+    }
+    return _fitSize;
 }
 
 }  // namespace engine

@@ -95,7 +95,9 @@ public:
     glm::vec2 GetPreferredValues(float width = 0.0f) const;
     // Lays the text out in its rectangle: picks the auto-size font size.
     void ForceMeshUpdate();
-    float LaidOutFontSize() const { return _laidOutFontSize > 0.0f ? _laidOutFontSize : fontSize; }
+    // The size the text is drawn at; an auto-size text works it out again whenever its text, its
+    // rectangle, its size range or the measurer changed since the last time.
+    float LaidOutFontSize() const;
 
     // The headless measurer: every glyph is half the font size wide, a sprite one font size,
     // a line 1.25 font sizes high. The desktop backend sets the real font's measurer.
@@ -105,7 +107,14 @@ public:
     static std::vector<TextRun> Parse(std::string_view text, Color baseColor, bool rich = true);
 
 private:
+    float FitFontSize(glm::vec2 box) const;
     float _laidOutFontSize = 0.0f;
+    // What the auto-size was last worked out for.
+    mutable std::string _fitText;
+    mutable glm::vec2 _fitBox{-1.0f};
+    mutable glm::vec2 _fitRange{-1.0f};
+    mutable int _fitMeasurer = -1;
+    mutable float _fitSize = 0.0f;
 };
 
 }  // namespace engine

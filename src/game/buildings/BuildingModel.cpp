@@ -8,6 +8,7 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameModel.h"
+#include "game/core/GameSave.h"
 #include "game/core/LoaderModel.h"
 #include "game/core/MathModel.h"
 #include "game/core/PlayerMessages.h"
@@ -168,6 +169,7 @@ void BuildingModel::Build() {
     UpgradeLevel(1);
     BuiltEvent.Raise();
     AppEventsProvider::TriggerEvent(GameEvents::TakeBuilding, {std::any(_id)});
+    GameSave::Save();
 }
 
 void BuildingModel::OnPreviousBuildingBuilt() {
@@ -239,7 +241,8 @@ void BuildingModel::PickupMoney(bool /*byTap*/) {
     }
     if (_game) _game->AddMoney(amount);
     GetParam(T::GainedSoft, true)->SetValue(0);
-    _cycle->Reset();
+    // A building restored from a save without a balance record has no progresses.
+    if (_cycle) _cycle->Reset();
     SetState(S::NewCycle);
     if (IsFirstBuilding() && Level() == 1)
         AppEventsProvider::TriggerEvent(GameEvents::FirstBuildingMoneyPickedUpComplete);

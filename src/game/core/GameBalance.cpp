@@ -539,7 +539,7 @@ void GameBalance::Validate(std::string_view file, std::vector<std::string>& erro
         {"FreeStoreHardMaxCount", FreeStoreHardMaxCount}, {"FreeStoreHardCd", FreeStoreHardCd},
         {"FreeStoreBoxCd", FreeStoreBoxCd},               {"DailyRewardCd", DailyRewardCd},
         {"DailyRewardMaxDays", DailyRewardMaxDays},       {"DailyAdRewardCount", DailyAdRewardCount},
-        {"DailyAdRewardTimer", DailyAdRewardTimer}};
+        {"DailyAdRewardTimer", DailyAdRewardTimer},       {"HelicopterDelay", HelicopterDelay}};
     for (const auto& [field, value] : targets)
         if (!(value > 0.0)) error(fmt::format("/{}", field), fmt::format("must be above 0, not {}", value));
     if (static_cast<int>(DailyRewards.size()) < DailyRewardMaxDays)

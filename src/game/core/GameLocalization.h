@@ -9,6 +9,7 @@
 #include "framework/localization/Localization.h"
 #include "framework/tools/EnumTools.h"
 #include "game/buildings/BuildingType.h"
+#include "game/core/GameBalance.h"
 #include "game/numbers/GameParamType.h"
 
 namespace game {
@@ -27,6 +28,10 @@ struct LocalizationPrefix<BuildingType> {
 template <>
 struct LocalizationPrefix<GameParamType> {
     static constexpr std::string_view value = "param_";
+};
+template <>
+struct LocalizationPrefix<CardQuality> {
+    static constexpr std::string_view value = "quality_";
 };
 
 class GameLocalization {

@@ -10,6 +10,7 @@
 #include "game/buildings/BuildingModel.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameEvents.h"
+#include "game/core/GameSounds.h"
 #include "game/core/LoaderModel.h"
 #include "game/core/MainGame.h"
 #include "game/meta/BadgesModel.h"
@@ -241,11 +242,16 @@ void GameModel::OnBoostStateChanged(Boost* boost) {
     if (boost && _boosts && boost->TargetModel() == this) _boosts->UpdateBoostedParam(this, *boost);
 }
 
-double GameModel::SkipTime(double time) {
+double GameModel::SkipTimeIncome(double time) const {
     double sum = 0.0;
     if (_buildings)
         for (BuildingModel* b : _buildings->All)
             if (b->IsRunningCycle()) sum += b->GetSkippedIncome(time);
+    return sum;
+}
+
+double GameModel::SkipTime(double time) {
+    const double sum = SkipTimeIncome(time);
     if (!(sum > 0)) return 0.0;
     const double before = Soft();
     AddMoney(sum);
@@ -311,13 +317,17 @@ void GameModel::ForgetUnit(UnitModel* unit) {
 }
 
 void GameModel::OnCameToBuilding(UnitModel* unit, BuildingModel* building) {
+    // The intro's street marauders never took a place at the base: their arrival frees none (the counter
+    // showed -1 for a moment).
+    const auto links = _unitLinks.find(unit);
+    const bool countsCapacity = links != _unitLinks.end() && links->second.countsCapacity;
     ForgetUnit(unit);
     PostponeAction([this, unit] {
         if (_units) _units->RemoveUnit(unit);
     });
     building->AddMarauder(unit->MarauderValue());
     _marauderCapacity->Play();
-    _marauderCapacity->Change(-1, true);
+    if (countsCapacity) _marauderCapacity->Change(-1, true);
     if (_marauderCapacity->CurrentValue() < 0) _marauderCapacity->SetValue(0);
     if (_marauderProductionProgress->CurrentValue() >= _marauderProductionProgress->TargetValue() &&
         _marauderCapacity->CurrentValue() < _marauderCapacity->TargetValue() && AutoSpawnEnabled())
@@ -403,6 +413,7 @@ void GameModel::SpawnUnit(UnitModel* unit) {
 int GameModel::GetBadgeCount(BadgeNotificationType type) const { return _badges ? _badges->GetCount(type) : 0; }
 
 void GameModel::OnLoaded() {
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->PlayMusic(GameSoundType::Background);
     ProductionProgressOnCompleted();
     RecountBadge(Badge::None);
     if (framework::GameUI::IsInitialized)

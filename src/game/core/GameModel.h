@@ -50,6 +50,8 @@ public:
     void ClaimReward(RewardType type, double amount);
     void ClaimCard(int id, int count);
     double SkipTime(double time);
+    // What SkipTime(time) would pay now, paying nothing: the skipped income of every building running a cycle.
+    double SkipTimeIncome(double time) const;
 
     // Marauders.
     void TrySpawnMarauder();

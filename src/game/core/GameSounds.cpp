@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "framework/ui/BaseButton.h"
+#include "framework/ui/BaseWindow.h"
 #include "game/core/GameSettings.h"
 
 namespace game {
@@ -23,7 +25,10 @@ void GameSounds::OnDestroy() {
 
 void GameSounds::Unsubscribe() {
     if (_soundChangedHandle) GameSettings::SoundChangedEvent().Unsubscribe(_soundChangedHandle);
-    _soundChangedHandle = 0;
+    if (_clickHandle) framework::BaseButton::ClickSoundEvent().Unsubscribe(_clickHandle);
+    if (_openedHandle) framework::BaseWindow::WindowOpenedEvent().Unsubscribe(_openedHandle);
+    if (_closedHandle) framework::BaseWindow::WindowClosedEvent().Unsubscribe(_closedHandle);
+    _soundChangedHandle = _clickHandle = _openedHandle = _closedHandle = 0;
 }
 
 void GameSounds::RemapReferences(const engine::CloneMap& map) {
@@ -57,9 +62,10 @@ void GameSounds::SetSources(engine::AudioSource* music, engine::AudioSource* sou
 
 void GameSounds::Init() {
     Unsubscribe();
+    _clickHandle = framework::BaseButton::ClickSoundEvent().Subscribe([this](int sound) { OnClickSound(sound); });
+    _openedHandle = framework::BaseWindow::WindowOpenedEvent().Subscribe([this](framework::BaseUI*) { OnWindowOpened(); });
+    _closedHandle = framework::BaseWindow::WindowClosedEvent().Subscribe([this](framework::BaseUI*) { OnWindowClosed(); });
     _soundChangedHandle = GameSettings::SoundChangedEvent().Subscribe([this] { UpdateSoundsSettings(); });
-    // The buttons' click-sound event and the windows' opened and closed events call OnClickSound,
-    // OnWindowOpened and OnWindowClosed; they are subscribed here by the interface layer's owner.
     UpdateSoundsSettings();
 }
 
@@ -70,6 +76,7 @@ const GameSound* GameSounds::Find(GameSoundType type) const {
 }
 
 void GameSounds::PlayMusic(GameSoundType type) {
+    _music = type;
     if (GameSettings::IsMuteMusic() || !_sourceMusic) return;
     const GameSound* sound = Find(type);
     if (!sound || !sound->Clip) return;
@@ -88,6 +95,7 @@ void GameSounds::PlaySound(GameSoundType type) {
 
 void GameSounds::UpdateSoundsSettings() {
     if (_sourceMusic) _sourceMusic->SetMute(GameSettings::IsMuteMusic());
+    if (_sourceMusic && !_sourceMusic->isPlaying() && _music != GameSoundType::None) PlayMusic(_music);
     if (_sourceSound) _sourceSound->SetMute(GameSettings::IsMuteSound());
 }
 

@@ -50,7 +50,8 @@ public:
     engine::AudioSource* MusicSource() const { return _sourceMusic; }
     engine::AudioSource* SoundSource() const { return _sourceSound; }
 
-    // Subscribes to the settings' sound switches (and the interface's events), then applies the switches.
+    // Subscribes to the interface's click-sound and window events and the settings' sound switches, then
+    // applies the switches.
     void Init();
     void PlayMusic(GameSoundType type);
     void PlaySound(GameSoundType type);
@@ -72,9 +73,14 @@ private:
     void Unsubscribe();
 
     std::vector<GameSound> _sounds;
+    // The loop asked for last, so switching the music on plays it even when it was off at the start.
+    GameSoundType _music = GameSoundType::None;
     engine::AudioSource* _sourceMusic = nullptr;
     engine::AudioSource* _sourceSound = nullptr;
     engine::EventHandle _soundChangedHandle = 0;
+    engine::EventHandle _clickHandle = 0;
+    engine::EventHandle _openedHandle = 0;
+    engine::EventHandle _closedHandle = 0;
 
     static inline GameSounds* _instance = nullptr;
 };

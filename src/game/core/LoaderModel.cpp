@@ -73,9 +73,8 @@ void LoaderModel::OpenLoading() {
     _loadingWindow = framework::GameUI::GetBeforeInit<LoadingWindow>();
     if (!_loadingWindow) return;
     _loadingWindow->Open(_progress);
-    // The current-language table is not built yet: read the row directly.
-    _loadingWindow->SetLoadingText(
-        framework::LocalizationsContainer::Instance().Get("loading", framework::Localization::CurrentLanguage()));
+    // The current-language table is not built yet: read the row directly, in the settings' language.
+    _loadingWindow->SetLoadingText(framework::LocalizationsContainer::Instance().Get("loading", GameSettings::Language()));
 }
 
 void LoaderModel::CloseLoading() {

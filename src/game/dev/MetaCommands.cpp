@@ -123,8 +123,8 @@ std::function<void()> GrantOf(AdType type, int building, std::string& error) {
             if (boosts) boosts->RunBoost(1);
         };
     case AdType::TimeSkip:
-        return [game, buildings] {
-            if (game && buildings) game->GetParam(T::Soft, true)->Change(buildings->GetSkippedIncome(300));
+        return [game] {
+            if (game) game->SkipTime(300);
         };
     case AdType::Hard:
         return [game] {
@@ -256,6 +256,20 @@ void RegisterMetaCommands() {
             const OfferConfig* config = b ? b->GetOfferConfig(id) : nullptr;
             if (!config) return fmt::format("there is no offer {}", id);
             PickingUpRewards(out, [&] { offers->BuyOffer(*config); });
+            return std::string();
+        }));
+
+    // Developer cheat: a timed offer starts as a task's follow-up starts it (its HUD counter shows).
+    ScenarioRunner::RegisterCommand(
+        "start-offer", IdCommand("start-offer", "an offer id", [](ScenarioRunner& r, int id, std::ostream& out) {
+            std::string error;
+            auto* offers = Require<OfferModel>(r, "offer model", error);
+            if (!offers) return error;
+            const GameBalance* b = Balance();
+            const OfferConfig* config = b ? b->GetOfferConfig(id) : nullptr;
+            if (!config) return fmt::format("there is no offer {}", id);
+            if (offers->GetOffer(id)) out << fmt::format("start-offer: offer {} was started before\n", id);
+            offers->StartOffer(*config);
             return std::string();
         }));
 

@@ -4,6 +4,7 @@
 
 #include "framework/model/Models.h"
 #include "framework/tools/TypeName.h"
+#include "framework/ui/BaseButton.h"
 #include "framework/ui/GameUI.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/input/SceneInteractionModel.h"
@@ -25,8 +26,10 @@ std::string PathOf(const engine::GameObject& object, const engine::GameObject& r
 void CollectButtons(const engine::GameObject& node, const engine::GameObject& root, const std::string& rootName,
                     engine::Json& out) {
     if (!node.activeSelf()) return;
+    // A tutorial step that lets one button take clicks refuses the others.
+    const framework::BaseButton* only = framework::BaseButton::AllowedTutorialButton;
     if (auto* b = node.GetComponent<framework::BaseButton>(); b && node.GetComponent<engine::RectTransform>())
-        out[PathOf(node, root, rootName)] = b->Interactable();
+        out[PathOf(node, root, rootName)] = b->Interactable() && (!only || only == b);
     for (const auto& child : node.Children()) CollectButtons(*child, root, rootName, out);
 }
 

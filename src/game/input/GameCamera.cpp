@@ -58,7 +58,9 @@ void GameCamera::SetSize(float size) {
 
 void GameCamera::UpdateMe(float deltaTime) {
     if (!_focusTransform) return;
-    SetPos(_focusTransform->position(), true);
+    // The camera keeps its height and centres the object: standing at the object itself would leave it
+    // on the ground, and every later focus, which keeps the height, would centre the wrong point.
+    SetPos(ToCamPos(_focusTransform->position()), true);
     BaseBehaviour::UpdateMe(deltaTime);
 }
 
@@ -70,11 +72,13 @@ void GameCamera::ChangeZoom(float delta) { SetSize(std::clamp(Size() + _zoomStep
 
 void GameCamera::Move(const glm::vec3& delta) {
     Interrupt();
+    StopFollowMovement();
     transform().localPosition = GetBounded(transform().localPosition + delta);
 }
 
 void GameCamera::SetPos(const glm::vec3& position, bool playAnim) {
     if (!playAnim) {
+        StopFollowMovement();
         transform().localPosition = position;
         return;
     }
@@ -102,6 +106,7 @@ void GameCamera::Focus(const engine::Transform& target, bool animated, bool zoom
 
 void GameCamera::Focus(const glm::vec3& point, bool animated, bool zoom) {
     Interrupt();
+    StopFollowMovement();
     const glm::vec3 end = ToCamPos(point);
     if (!animated) {
         transform().localPosition = end;
@@ -197,6 +202,12 @@ glm::vec3 GameCamera::GetBounded(const glm::vec3& position) const {
     if (std::abs(_boundsMin.z) >= NO_BOUND) p.z = std::max(p.z, _boundsMin.z);
     if (std::abs(_boundsMax.z) >= NO_BOUND) p.z = std::min(p.z, _boundsMax.z);
     return p;
+}
+
+void GameCamera::StopFollowMovement() {
+    // The last short movement of a follow that has ended would otherwise carry the camera back for a moment.
+    engine::ValueTweens::Kill(_moveTween);
+    _moveTween = 0;
 }
 
 void GameCamera::SetIgnoreSceneDrag(bool active) {

@@ -60,6 +60,7 @@ public:
     // The ground point the camera centres now; the argument is not used.
     glm::vec3 ToWorldPos(const glm::vec3& point = glm::vec3(0.0f)) const;
 
+    // Follows the object: every frame a short movement towards the camera position that centres it.
     void FocusToTransform(engine::Transform* target) { _focusTransform = target; }
     void ClearTransformFocus() { _focusTransform = nullptr; }
     engine::Transform* FocusTransform() const { return _focusTransform; }
@@ -84,6 +85,8 @@ protected:
 
 private:
     void SetIgnoreSceneDrag(bool active);
+    // Whoever places the camera now takes it over from a follow movement still running.
+    void StopFollowMovement();
 
     engine::TweenId _tween = 0;
     engine::TweenId _zoomTween = 0;

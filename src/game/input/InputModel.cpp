@@ -73,6 +73,10 @@ void InputModel::Update(float deltaTime) {
 }
 
 void InputModel::Pinch() {
+    // Two fingers make no tap when they lift, and the finger left down drags on from its own point:
+    // the point it had before the pinch lies wherever the pinch moved it.
+    _pinched = true;
+    _flags.Set(InputFlag::TouchFingerChanged);
     auto* cam = GameCamera::Instance();
     if (IgnoreDrag() || !cam) return;
     const auto& a = Input::GetTouch(0);
@@ -83,7 +87,12 @@ void InputModel::Pinch() {
 }
 
 void InputModel::Drag() {
-    if (IgnoreDrag()) return;
+    if (IgnoreDrag()) {
+        // The camera may move meanwhile (a focus): the drag goes on from the point under the finger then,
+        // instead of undoing that movement in one jump.
+        _prevTouchPos.reset();
+        return;
+    }
     _pointer = ScreenPosition();
     const auto p = GroundPoint(_pointer);
     if (_flags.Has(InputFlag::TouchFingerChanged)) {
@@ -110,13 +119,14 @@ void InputModel::Drag() {
 }
 
 void InputModel::Release() {
-    if (_flags.Has(InputFlag::Touching) && !_flags.Has(InputFlag::Dragging) &&
+    if (_flags.Has(InputFlag::Touching) && !_flags.Has(InputFlag::Dragging) && !_pinched &&
         engine::Time::Time_() - _touchStartTime <= TAP_TIME) {
         if (_tap) _tap->ShowTap(_pointer);
         TappedEvent.Raise(_pointer);
     }
     _flags.Clear();
     _sumDragDelta = 0.0f;
+    _pinched = false;
 }
 
 }  // namespace game

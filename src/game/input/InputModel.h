@@ -61,6 +61,8 @@ private:
     float _sumDragDelta = 0.0f;
     int _lastTouchFingerId = -1;
     std::optional<glm::vec3> _prevTouchPos;
+    // The fingers down now were two at some moment: their release is no tap.
+    bool _pinched = false;
     glm::vec2 _pointer{0.0f};
 };
 

@@ -69,29 +69,36 @@ bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
     if (!cam || Flags.Has(InteractionFlags::WindowOpened)) return false;
     // The tutorial's touch blocker lies over the city's floating buttons as over the rest of the interface.
     if (TutorialWindow::BlocksTouches()) return false;
-    auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI));
-    if (!hit) return false;
-    auto* area = hit->gameObject()->GetComponent<WorldButtonArea>();
-    framework::BaseButton* button = area ? area->Pressable() : nullptr;
-    if (!button) return false;
-    framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
-    button->SimulateClick();
-    return true;
+    // The nearest area that is seen: hidden floating widgets take no taps, as hidden screen elements take
+    // no pointer, so a taken building's hidden price button above it does not keep a tap from the pickup
+    // button under it. A building's body, and a shown button that takes no press now, cover what lies behind.
+    for (const auto& hit :
+         engine::Physics::RaycastAll(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI))) {
+        auto* area = hit.gameObject()->GetComponent<WorldButtonArea>();
+        if (!area || (!area->Solid && !area->Shown())) continue;
+        framework::BaseButton* button = area->Pressable();
+        if (!button) return false;
+        framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
+        button->SimulateClick();
+        return true;
+    }
+    return false;
 }
 
 void SceneInteractionModel::OnTap(const glm::vec2& screen) {
     if (framework::InteractableUIItem::LastInteractionFrame == engine::Time::FrameCount()) return;
+    ModelSelectionCollider* selection = nullptr;
+    if (!IgnoreSceneInteraction())
+        if (const engine::Camera* cam = GameCamera::EngineCam())
+            if (auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screen), INFINITY,
+                                                    GameLayers::Mask(GameLayers::MODEL_SELECTION)))
+                selection = hit->gameObject()->GetComponent<ModelSelectionCollider>();
+    // The helicopter flies above the buildings and their widgets: a tap on it is not one on the
+    // invisible pickup area of the building it passes over.
+    const bool helicopter = selection && _helicopter && selection->Model() == _helicopter;
+    if (helicopter && OnModelTouched(selection->Model())) return;
     if (PressWorldButton(screen)) return;
-    if (!IgnoreSceneInteraction()) {
-        if (const engine::Camera* cam = GameCamera::EngineCam()) {
-            auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screen), INFINITY,
-                                                GameLayers::Mask(GameLayers::MODEL_SELECTION));
-            if (hit) {
-                auto* selection = hit->gameObject()->GetComponent<ModelSelectionCollider>();
-                if (selection && OnModelTouched(selection->Model())) return;
-            }
-        }
-    }
+    if (selection && !helicopter && OnModelTouched(selection->Model())) return;
     OnSceneTap();
 }
 

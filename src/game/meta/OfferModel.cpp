@@ -149,8 +149,13 @@ void OfferModel::BuyOffer(const OfferConfig& config, glm::vec2 point) {
             PlayerMessages::Show("hard_not_enough");
             return;
         }
-        auto* buildings = Models::Get<BuildingsContainer>();
-        const double income = buildings ? buildings->GetSkippedIncome(config.Value) : 0.0;
+        // The skip pays what the running buildings would earn in that time (one cycle where nothing
+        // collects it); a city that earns nothing yet is not sold a skip worth nothing.
+        const double income = _game->SkipTimeIncome(config.Value);
+        if (!(income > 0)) {
+            PlayerMessages::Show("skip_time_nothing");
+            return;
+        }
         if (SkipTimeRequestedEvent.HasSubscribers()) {
             SkipTimeRequestedEvent.Raise(config, income);
         } else if (_game->Spend(T::Hard, config.Price)) {

@@ -1,6 +1,7 @@
 #include "game/meta/TaskModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "framework/model/Models.h"
@@ -235,8 +236,10 @@ void TaskModel::CreateTasks() {
         if (!drawn) return;
         RandomParams params{};
         if (!RandomParamsOf(drawn->Type, params)) return;
-        double target = MathModel::GetValue(*_game->GetParam(params.target, true), false);
-        if (!(target > 0)) return;
+        GameParam* targetLevel = _game->GetParam(params.target, true);
+        GameParam* rewardLevel = _game->GetParam(params.reward, true);
+        double target = MathModel::GetValue(*targetLevel, false);
+        if (!(target > 0) || !std::isfinite(target)) return;
         // Nothing raises the goal's level, so a city past the goal would complete the task as it is handed
         // out, again at every claim: then the goal lies that far beyond where the city stands. Random tasks
         // name no building, so only the levels kind counts from the city at hand-out.
@@ -251,12 +254,17 @@ void TaskModel::CreateTasks() {
         record.Name = drawn->Name;
         record.ActionCount = target;
         Reward reward(RewardType::Hard, id, 5);
-        if (_balance && !_balance->RandomTasksRewards.empty()) {
+        const double amount = MathModel::GetValue(*rewardLevel, false);
+        if (_balance && !_balance->RandomTasksRewards.empty() && std::isfinite(amount)) {
             std::vector<const RandomTaskReward*> rewards;
             for (const auto& r : _balance->RandomTasksRewards) rewards.push_back(&r);
             if (const RandomTaskReward* r = framework::Random::GetRandomItem(rewards))
-                reward = Reward(r->Type, id, MathModel::GetValue(*_game->GetParam(params.reward, true), false));
+                reward = Reward(r->Type, id, amount);
         }
+        // The next task of this kind asks and pays by the curves' next level: with goals that never grew,
+        // a city earning millions met a collect-soft goal with one income, claim after claim.
+        targetLevel->IncLevel();
+        rewardLevel->IncLevel();
         record.Rewards.push_back(reward);
         _game->TaskStatuses.emplace_back(id, TaskState::InProgress);
         _game->RandomTaskRecords.push_back(RandomTaskRecord::FromTask(record));

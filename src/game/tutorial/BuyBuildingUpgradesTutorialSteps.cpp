@@ -19,7 +19,7 @@ BuyBuildingUpgradesTutorialSteps::BuyBuildingUpgradesTutorialSteps() {
 Result BuyBuildingUpgradesTutorialSteps::Announce() {
     SetInteraction(InteractionFlags::IgnoreSceneDrag, true);
     CloseAllWindows();
-    if (Game) Game->Flags.Set(GameFlag::UpgradeMaraudersUnlocked);
+    if (Game) Game->Flags.Set(UNLOCKS[0]);
     BlockerOn();
     ShowTip("buy_building_upgrades_step1");
     return Result::Tap();
@@ -41,8 +41,9 @@ Result BuyBuildingUpgradesTutorialSteps::BuyAutoCollect() {
     targets::UndoHighlight();
     framework::BaseButton* police = targets::PoliceUpgradeButton();
     FingerOn(police, "auto-collect button of building 1");
-    OnlyButton(police);
-    if (Game) Game->Flags.Set(GameFlag::HelicopterUnlocked);
+    // Greyed while the player cannot pay: the window can then still be closed.
+    OnlyUsableButton(targets::PoliceUpgradeButton);
+    if (Game) Game->Flags.Set(UNLOCKS[1]);
     return Result::OnEvent(GameEvents::FirstBuyAutoCollect);
 }
 

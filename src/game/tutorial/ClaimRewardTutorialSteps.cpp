@@ -67,7 +67,9 @@ Result ClaimRewardTutorialSteps::Upgrade() {
     SetInteraction(InteractionFlags::IgnoreSceneTaps, false);
     framework::BaseButton* upgrade = targets::BuildingWindowUpgradeButton();
     FingerOn(upgrade, "upgrade button of the building window");
-    OnlyButton(upgrade);
+    // A level the player cannot pay shows greyed at first; the window's ad offer takes its place, so the
+    // player can always go on.
+    OnlyUsableButton(targets::BuildingWindowUpgradeButton, targets::RedrawBuildingWindow);
     return Result::OnEvent(GameEvents::FirstCloseBuildingUpgrade);
 }
 

@@ -147,6 +147,9 @@ Result IntroTutorialSteps::PickupIncome() {
 
 void IntroTutorialSteps::FinishTutorial() {
     TutorialStepsBase::FinishTutorial();
+    // The sprint tip may never have been shown or tapped away (the marauder got there first): city taps make
+    // marauders sprint from now on all the same.
+    SetInteraction(InteractionFlags::IgnoreUnitSpeedBoost, false);
     if (Game) Game->Flags.Set(F::TutorialFinished);
     ClearOverlay();
     for (int id : {2, 3})

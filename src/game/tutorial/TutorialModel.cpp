@@ -1,5 +1,8 @@
 #include "game/tutorial/TutorialModel.h"
 
+#include <algorithm>
+#include <span>
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -8,6 +11,7 @@
 #include "framework/ui/BaseWindow.h"
 #include "framework/ui/GameUI.h"
 #include "game/core/GameModel.h"
+#include "game/meta/TaskStatus.h"
 #include "game/tutorial/BuyBuildingUpgradesTutorialSteps.h"
 #include "game/tutorial/ClaimRewardTutorialSteps.h"
 #include "game/tutorial/IntroTutorialSteps.h"
@@ -31,7 +35,31 @@ framework::BaseModel* TutorialModel::Start() {
     BaseModel::Start();
     _game = framework::Models::Get<GameModel>();
     _tutorial = framework::GameUI::Get<game::TutorialWindow>();
+    KeepUnlocksOfBrokenOffTutorials();
     return this;
+}
+
+// A follow-up tutorial broken off by closing the game is not resumed, but what it unlocks on its way (the
+// helicopter, above all) is not lost with it: the claimed task that started it says it ran.
+void TutorialModel::KeepUnlocksOfBrokenOffTutorials() {
+    if (!_game || !_game->Balance) return;
+    for (const Tasks& task : _game->Balance->Tasks) {
+        std::span<const GameFlag> unlocks;
+        if (task.ActionFinish == TaskAction::RunTutorialBuyUpgradeBuildings)
+            unlocks = BuyBuildingUpgradesTutorialSteps::UNLOCKS;
+        else if (task.ActionFinish == TaskAction::RunTutorialUpgradeCharacter)
+            unlocks = UpgradeCharacterTutorialStep::UNLOCKS;
+        if (unlocks.empty()) continue;
+        const bool claimed = std::any_of(_game->TaskStatuses.begin(), _game->TaskStatuses.end(), [&](const TaskStatus& s) {
+            return s.ID == task.ID && s.State == TaskState::Finished;
+        });
+        if (!claimed) continue;
+        for (GameFlag flag : unlocks)
+            if (!_game->Flags.Has(flag)) {
+                engine::Log::Info("tutorial unlock kept: {}", framework::EnumTools::Name(flag));
+                _game->Flags.Set(flag);
+            }
+    }
 }
 
 game::TutorialWindow* TutorialModel::Overlay() {
@@ -189,6 +217,7 @@ void TutorialModel::Update(float deltaTime) {
     const bool delayedTip = overlay && overlay->IsPlayingTipsDelay();
     if (delayedTip) overlay->UpdateMe(deltaTime);
     if (delayedTip || _isActive) CheckTap();
+    if (_isActive && _steps) _steps->UpdateStep();
     if (_isActive) UpdateComponents(deltaTime);
 }
 

@@ -40,6 +40,7 @@ public:
 
 private:
     static std::unique_ptr<TutorialStepsBase> MakeSteps(TutorialType type);
+    void KeepUnlocksOfBrokenOffTutorials();
     void Subscribe();
     void Unsubscribe();
     void OnGameAction(int type, const framework::EventArgs& args);

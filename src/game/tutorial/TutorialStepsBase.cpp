@@ -1,6 +1,7 @@
 #include "game/tutorial/TutorialStepsBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -50,6 +51,9 @@ void TutorialStepsBase::StartStep(int index) {
             TutorialWindow->SetAsLastSibling();
         }
         TutorialFinger::RemoveCurrent();
+        _findOnly = nullptr;
+        _whenGreyed = nullptr;
+        _lockSuspended = false;
         CurrentStepIndex = index;
         if (index < 0 || index >= StepCount()) {
             engine::Log::Error("Tutorial {} has no step {}", TokenPrefix(), index);
@@ -119,6 +123,39 @@ void TutorialStepsBase::FingerOn(framework::BaseButton* button, const std::strin
 
 void TutorialStepsBase::OnlyButton(framework::BaseButton* button) {
     if (button) framework::BaseButton::AllowedTutorialButton = button;
+}
+
+void TutorialStepsBase::OnlyUsableButton(std::function<framework::BaseButton*()> find, std::function<void()> whenGreyed) {
+    framework::BaseButton* button = find ? find() : nullptr;
+    if (!button) return;
+    OnlyButton(button);
+    _findOnly = std::move(find);
+    _whenGreyed = std::move(whenGreyed);
+    _lockSuspended = false;
+}
+
+namespace {
+// Switched off by its screen; buttons without a switch always take presses.
+bool Greyed(const framework::BaseButton& button) { return button._button && !button._button->interactable; }
+}  // namespace
+
+void TutorialStepsBase::UpdateStep() {
+    if (!_findOnly) return;
+    auto& allowed = framework::BaseButton::AllowedTutorialButton;
+    framework::BaseButton* button = _findOnly();
+    // The click that lifts the lock, or a button gone with its lock, ends the watch.
+    if (!button || (!_lockSuspended && allowed != button)) {
+        _findOnly = nullptr;
+        return;
+    }
+    if (Greyed(*button) && _whenGreyed) std::exchange(_whenGreyed, nullptr)();
+    const bool greyed = Greyed(*button);
+    if (greyed == _lockSuspended) return;
+    // A greyed button cannot take the press the lock waits for: the other buttons are free until it can.
+    _lockSuspended = greyed;
+    allowed = greyed ? nullptr : button;
+    engine::Log::Info("Tutorial {} step {}: {}", TokenPrefix(), CurrentStepIndex,
+                      greyed ? "its button takes no presses, the other buttons are free" : "its button is the only one again");
 }
 
 void TutorialStepsBase::ClearOverlay() {

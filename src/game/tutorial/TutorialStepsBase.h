@@ -45,6 +45,8 @@ public:
     int StepCount() const { return static_cast<int>(_steps.size()); }
     // Every window of the stack but the HUD; windows outside the stack stay open.
     void CloseAllWindows();
+    // Each frame while the step waits: a step's only button that takes no presses never holds the player.
+    void UpdateStep();
 
     int CurrentStepIndex = -1;
     TutorialNextStepCondition NextStepCondition = TutorialNextStepCondition::None;
@@ -69,6 +71,10 @@ protected:
     void FingerOn(framework::BaseButton* button, const std::string& what, glm::vec2 offset = glm::vec2(0.0f));
     // Clicks go to this button only, until it is clicked once.
     static void OnlyButton(framework::BaseButton* button);
+    // The same for a button its screen may grey (a price the player cannot pay), found afresh each frame:
+    // while it is greyed the remedy (when given, run once) may make it take presses, and while it still takes
+    // none the other buttons are free.
+    void OnlyUsableButton(std::function<framework::BaseButton*()> find, std::function<void()> whenGreyed = nullptr);
     // Tips, fingers, arrow and blocker off.
     void ClearOverlay();
     // A step action that happens later, unless the scenario is gone by then.
@@ -79,6 +85,10 @@ protected:
 private:
     std::vector<StepFunction> _steps;
     std::vector<engine::TweenHandle> _delayed;
+    // How the running step finds its only button, and its remedy for a greyed one.
+    std::function<framework::BaseButton*()> _findOnly;
+    std::function<void()> _whenGreyed;
+    bool _lockSuspended = false;
 };
 
 }  // namespace game

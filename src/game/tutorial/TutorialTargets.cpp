@@ -99,6 +99,9 @@ framework::BaseButton* BuildingWindowUpgradeButton() {
     const auto* w = framework::GameUI::Find<BuildingInfoWindow>();
     return w && w->UpgradeButton() ? w->UpgradeButton() : FindButton("BuildingInfoWindow/UpgradeButton");
 }
+void RedrawBuildingWindow() {
+    if (auto* w = framework::GameUI::Find<BuildingInfoWindow>(); w && w->IsOpened()) w->RedrawBuildingInfo();
+}
 framework::BaseButton* CardWindowUpgradeButton() {
     const auto* w = framework::GameUI::Find<CardInfoWindow>();
     return w && w->UpgradeButton() ? w->UpgradeButton() : FindButton("CardInfoWindow/UpgradeButton");

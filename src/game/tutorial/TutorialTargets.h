@@ -31,6 +31,8 @@ bool IsClaimWindowOpened();
 framework::BaseButton* ClaimWindowGetButton();
 bool IsBuildingWindowOpened();
 framework::BaseButton* BuildingWindowUpgradeButton();
+// Draws the building window again: a level the player cannot pay turns its upgrade button into the ad offer.
+void RedrawBuildingWindow();
 framework::BaseButton* CardWindowUpgradeButton();
 
 // The HUD's tutorial operations (the HUD's gameplay elements go by their names).

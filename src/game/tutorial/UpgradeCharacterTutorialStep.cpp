@@ -24,10 +24,8 @@ Result UpgradeCharacterTutorialStep::WaitForCard() {
 }
 
 Result UpgradeCharacterTutorialStep::Announce() {
-    if (Game) {
-        Game->Flags.Set(GameFlag::CardsUnlocked);
-        Game->Flags.Set(GameFlag::StoreUnlocked);
-    }
+    if (Game)
+        for (GameFlag flag : UNLOCKS) Game->Flags.Set(flag);
     BlockerOn();
     ShowTip("upgrade_character_step1");
     return Result::Tap();

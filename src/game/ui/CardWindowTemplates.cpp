@@ -111,7 +111,8 @@ std::unique_ptr<engine::GameObject> RewardOpeningTemplate() {
     tile->_cardUI = AddCardTile(*tileObject, "Card", {260.0f, 316.0f});
     tile->_hardReward = Child(*tileObject, "Hard", {200.0f, 200.0f});
     AddImage(*tile->_hardReward, "IconHardBig", false);
-    engine::GameObject* plate = Child(*tileObject, "AmountPlate", {160.0f, 60.0f}, {0.0f, -140.0f});
+    // Under the card, clear of its own amount bar.
+    engine::GameObject* plate = Child(*tileObject, "AmountPlate", {160.0f, 60.0f}, {0.0f, -205.0f});
     AddImage(*plate, "AmountBack", false);
     tile->_amount = AddText(*plate, "Amount", "", {160.0f, 60.0f}, {}, 40.0f);
     w->_boxRewardPrefab = tile;

@@ -19,6 +19,7 @@
 #include "game/meta/AdModel.h"
 #include "game/meta/BoostsModel.h"
 #include "game/meta/BoxesModel.h"
+#include "game/meta/CardsModel.h"
 #include "game/meta/OfferModel.h"
 #include "game/meta/TaskModel.h"
 #include "game/ui/CardWindows.h"
@@ -127,6 +128,13 @@ framework::BaseUI* HUD::Open() {
         }
         if (auto* ads = framework::Models::Get<AdModel>())
             _links.On(ads->DoubleIncomeButtonChangedEvent, [this] { UpdateDoubleIncomeStatus(); });
+        // A won card is reachable at once: the cards button shows with its flag or with the first card
+        // the player owns beyond the default one, whichever comes first.
+        if (auto* cards = framework::Models::Get<CardsModel>())
+            _links.On(cards->CardStateUpdatedEvent, [this](CardData* card) {
+                if (card && card->IsExists() && card->Config() && !card->Config()->DefaultCard)
+                    ShowGameplayElements({E::CardsButton});
+            });
         WireButtons();
         // Scene taps and drags stop while a window covers the HUD.
         if (auto* interaction = framework::Models::Get<SceneInteractionModel>()) {

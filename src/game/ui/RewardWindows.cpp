@@ -448,6 +448,7 @@ void ReceiveRewardWindow::RemapReferences(const engine::CloneMap& map) {
 void ReceiveRewardWindow::Init() {
     if (_getButton) _getButton->SetCallback([this] { OnPressedGet(); });
     if (_focusTaskTarget) _focusTaskTarget->SetCallback([this] { OnPressedFocusTaskTarget(); });
+    if (auto* rt = _getButton ? _getButton->rectTransform() : nullptr) _getButtonPosition = rt->anchoredPosition;
     BaseWindow::Init();
 }
 
@@ -468,8 +469,11 @@ ReceiveRewardWindow* ReceiveRewardWindow::Open(BaseTaskHandler* task) {
     if (_taskProgressText) _taskProgressText->text = st::Amount(current) + "/" + st::Amount(need);
     if (_slider) _slider->SetValue(need > 0 ? static_cast<float>(current / need) : 0.0f);
     const TaskType type = task->GetTaskType();
-    ui_tools::SetActive(_focusTaskTarget,
-                        type == TaskType::TakeBuilding || (type == TaskType::UpgradeBuilding && !completed));
+    const bool focus = type == TaskType::TakeBuilding || (type == TaskType::UpgradeBuilding && !completed);
+    ui_tools::SetActive(_focusTaskTarget, focus);
+    // Alone, the get button stands in the middle of the row it shares with the focus button.
+    if (auto* rt = _getButton ? _getButton->rectTransform() : nullptr)
+        rt->anchoredPosition = focus ? _getButtonPosition : glm::vec2(0.0f, _getButtonPosition.y);
     if (_icon && type != TaskType::BuildingLevels)
         if (const std::string icon = TaskIcon(*task, framework::Models::Get<BuildingsContainer>()); !icon.empty())
             _icon->sprite = icon;

@@ -163,6 +163,7 @@ protected:
 private:
     BaseTaskHandler* _task = nullptr;
     Reward _reward;
+    glm::vec2 _getButtonPosition{0.0f};
 };
 
 }  // namespace game

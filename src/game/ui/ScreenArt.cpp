@@ -95,6 +95,31 @@ void Arrow(SpritePixels& p, bool left) {
     Line(p, {0.5f + 0.14f * s, 0.5f}, {0.5f - 0.18f * s, 0.72f}, 0.12f, Hex(0xffffff));
 }
 
+// The card window's attribute rows: a fist for power, chevrons for speed, a die for the spawn chance.
+void Power(SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0xe53935));
+    Box(p, 0.3f, 0.34f, 0.7f, 0.66f, Hex(0xffffff));
+    for (int i = 1; i < 4; ++i) {
+        const float x = 0.3f + 0.1f * static_cast<float>(i);
+        Line(p, {x, 0.36f}, {x, 0.5f}, 0.025f, Hex(0xe53935));
+    }
+}
+
+void Speed(SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x1e88e5));
+    for (float x : {0.32f, 0.52f}) {
+        Line(p, {x, 0.3f}, {x + 0.16f, 0.5f}, 0.09f, Hex(0xffffff));
+        Line(p, {x + 0.16f, 0.5f}, {x, 0.7f}, 0.09f, Hex(0xffffff));
+    }
+}
+
+void Chance(SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x43a047));
+    Box(p, 0.28f, 0.28f, 0.72f, 0.72f, Hex(0xffffff));
+    for (const glm::vec2 dot : {glm::vec2(0.38f, 0.38f), glm::vec2(0.5f, 0.5f), glm::vec2(0.62f, 0.62f)})
+        Disc(p, dot.x, dot.y, 0.055f, Hex(0x263238));
+}
+
 void Alias(const std::string& name, const std::string& of) {
     if (const SceneArt::Painter* painter = SceneArt::FindSprite(of)) SceneArt::RegisterSprite(name, *painter);
 }
@@ -136,6 +161,9 @@ void ScreenArt::Register() {
     for (const char* name : {"IconClock", "IconTimeSkip", "cash_per_hour", "cash_per_four_hour", "cash_per_twenty_four_hour",
                              "StoreItem4", "StoreItem5", "StoreItem6"})
         SceneArt::RegisterSprite(name, Clock);
+    SceneArt::RegisterSprite("IconPower", Power);
+    SceneArt::RegisterSprite("IconSpeed", Speed);
+    SceneArt::RegisterSprite("IconExtraChance", Chance);
     SceneArt::RegisterSprite("ArrowLeft", [](SpritePixels& p) { Arrow(p, true); });
     SceneArt::RegisterSprite("ArrowRight", [](SpritePixels& p) { Arrow(p, false); });
     const std::pair<const char*, unsigned> figures[] = {

@@ -238,6 +238,10 @@ framework::BaseUI* StartOfferWindow::Open() {
 void StartOfferWindow::UpdateLocalization() {
     if (_title) _title->text = Localization::Localized("beginners_set");
     BaseWindow::UpdateLocalization();
+    // The set is bought for money: its button says what it costs, as the store's packs do.
+    const GameModel* game = framework::Models::Get<GameModel>();
+    const OfferConfig* config = game && game->Balance ? game->Balance->GetOfferConfig(OFFER_ID) : nullptr;
+    if (_buyButton && config) _buyButton->Text(Localization::Localized("money_price", {st::Plain(config->Price)}));
 }
 
 void StartOfferWindow::UpdateMe(float deltaTime) {
@@ -287,6 +291,7 @@ void HelicopterWindow::RemapReferences(const engine::CloneMap& map) {
 
 void HelicopterWindow::Init() {
     if (_adButton) _adButton->SetCallback([this] { OnPressedAd(); });
+    if (auto* rt = _adButton ? _adButton->rectTransform() : nullptr) _adButtonPosition = rt->anchoredPosition;
     if (_hardButton) _hardButton->SetCallback([this] { OnPressedHard(); });
     BaseWindow::Init();
 }
@@ -303,7 +308,11 @@ framework::BaseUI* HelicopterWindow::Open() {
     if (!boosts || !(boosts->GetLeftBoostDuration(PRICE_DISCOUNT_BOOST_ID) > 0)) candidates.push_back(OfferType::BuildingPrice);
     // The same bonus stays on offer until the helicopter leaves.
     if (_type == OfferType::None) _type = framework::Random::RandomValue(candidates);
-    ui_tools::SetActive(_hardButton, _type == OfferType::BuildingPrice || _type == OfferType::TimeSkip);
+    const bool forHard = _type == OfferType::BuildingPrice || _type == OfferType::TimeSkip;
+    ui_tools::SetActive(_hardButton, forHard);
+    // Alone, the ad button stands in the middle of the row it shares with the hard button.
+    if (auto* rt = _adButton ? _adButton->rectTransform() : nullptr)
+        rt->anchoredPosition = forHard ? _adButtonPosition : glm::vec2(0.0f, _adButtonPosition.y);
     ui_tools::SetActive(_typeHard, _type == OfferType::Hard);
     ui_tools::SetActive(_typeBuildingPrice, _type == OfferType::BuildingPrice);
     ui_tools::SetActive(_typeTimeSkip, _type == OfferType::TimeSkip);
@@ -338,8 +347,8 @@ void HelicopterWindow::OnPressedAd() {
     const glm::vec2 from = ui_tools::ScreenPoint(_adButton);
     ads->ShowAd(ad, [this, type, from] {
         if (type == OfferType::TimeSkip) {
-            auto* buildings = framework::Models::Get<BuildingsContainer>();
-            _game->AddMoney(buildings ? buildings->GetSkippedIncome(SKIP_TIME) : 0.0);
+            // The same skip as the hard button's: the running buildings' income, auto-collect or not.
+            _game->SkipTime(SKIP_TIME);
             ui_tools::FlyBubbles(BubbleTypes::Soft, 10, from);
         } else if (type == OfferType::Hard) {
             _game->ClaimReward(RewardType::Hard, HARD_VALUE);

@@ -135,6 +135,7 @@ protected:
 private:
     void Done();
     OfferType _type = OfferType::None;
+    glm::vec2 _adButtonPosition{0.0f};
     GameModel* _game = nullptr;
     bool _subscribed = false;
     UILinks _links;

@@ -1,5 +1,7 @@
 #include "game/ui/UITemplates.h"
 
+#include <cmath>
+
 #include "engine/ui/Widgets.h"
 #include "framework/ui/BaseWindow.h"
 #include "game/ui/Messages.h"
@@ -28,6 +30,10 @@ engine::Text* AddText(engine::GameObject& parent, const std::string& name, const
     auto* t = Child(parent, name, size, position)->AddComponent<engine::Text>();
     t->text = text;
     t->fontSize = fontSize;
+    // A longer text (another language, a bigger number) shrinks to stay inside its rectangle.
+    t->autoSize = true;
+    t->fontSizeMax = fontSize;
+    t->fontSizeMin = std::floor(fontSize * 0.6f);
     return t;
 }
 

@@ -76,7 +76,9 @@ void BuildWidgets(BuildingView& view, const BuildingPartsSettings& settings) {
     engine::GameObject* area = engine::GameObject::Create("PickupArea", &view.transform());
     area->SetLayer(framework::GameLayers::BUILDING_UI);
     area->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, settings.ColliderSize.y * 0.5f, 0.0f), settings.ColliderSize);
-    area->AddComponent<WorldButtonArea>()->Buttons = {ui->_pickupButton};
+    auto* pickup = area->AddComponent<WorldButtonArea>();
+    pickup->Buttons = {ui->_pickupButton};
+    pickup->Solid = true;
     engine::GameObject* buttons = engine::GameObject::Create("ButtonsArea", &view.transform());
     buttons->SetLayer(framework::GameLayers::BUILDING_UI);
     buttons->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, settings.WidgetsHeight, 0.0f), settings.ButtonAreaSize);
@@ -168,6 +170,12 @@ framework::BaseButton* WorldButtonArea::Pressable() const {
     for (framework::BaseButton* b : Buttons)
         if (b && b->gameObject().activeInHierarchy() && b->Interactable()) return b;
     return nullptr;
+}
+
+bool WorldButtonArea::Shown() const {
+    for (framework::BaseButton* b : Buttons)
+        if (b && b->gameObject().activeInHierarchy()) return true;
+    return false;
 }
 
 void BuildingParts::Build(BuildingView& view, const BuildingPartsSettings& settings) {

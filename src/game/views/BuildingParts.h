@@ -17,7 +17,11 @@ class BuildingView;
 class WorldButtonArea : public engine::Cloneable<WorldButtonArea> {
 public:
     std::vector<framework::BaseButton*> Buttons;
+    // The area is the building's body: it covers what lies behind it even with its button hidden.
+    bool Solid = false;
     framework::BaseButton* Pressable() const;
+    // Whether one of its buttons is shown at all.
+    bool Shown() const;
     void RemapReferences(const engine::CloneMap& map) override {
         for (auto*& b : Buttons) map.Remap(b);
     }

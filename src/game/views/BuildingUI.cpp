@@ -90,6 +90,8 @@ void BuildingUI::RemapReferences(const engine::CloneMap& map) {
 void BuildingUI::OnDestroy() {
     // The model may be gone already at teardown: the handler's token expires with this element instead.
     _alive.reset();
+    if (_languageHandle) framework::Localization::LanguageChangedEvent().Unsubscribe(_languageHandle);
+    _languageHandle = 0;
     _buildingModel = nullptr;
     BaseUIBehaviour::OnDestroy();
 }
@@ -143,6 +145,11 @@ void BuildingUI::Init(BuildingModel* building) {
         for (engine::Image* icon : {_iconProgress, _iconUnlock, _iconCircle})
             if (icon) icon->sprite = sprite;
         if (_unlockText) _unlockText->text = framework::Localization::Localized("unlock");
+        // The caption follows a language chosen while the city is shown.
+        if (!_languageHandle)
+            _languageHandle = framework::Localization::LanguageChangedEvent().Subscribe([this, alive] {
+                if (!alive.expired() && _unlockText) _unlockText->text = framework::Localization::Localized("unlock");
+            });
         if (_unlockButton)
             _unlockButton->Text("<sprite name=Soft> " +
                                 PrettyPrint::ToFormattedString(building->ParamValue(GameParamType::BuildingPrice), "0.##"));

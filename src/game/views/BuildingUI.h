@@ -111,6 +111,7 @@ private:
     BuildingModel* _buildingModel = nullptr;
     InputModel* _inputModel = nullptr;
     engine::EventHandle _stateHandle = 0;
+    engine::EventHandle _languageHandle = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     RisingText* _incomeTemplate = nullptr;
     RisingText* _upgradeTemplate = nullptr;

@@ -9,6 +9,8 @@
 #include "game/buildings/UpgradeInfo.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameModel.h"
+#include "game/core/GameSave.h"
+#include "engine/Storage.h"
 #include "game/core/MathModel.h"
 #include "game/core/PlayerMessages.h"
 #include "game/meta/BoostsModel.h"
@@ -173,6 +175,24 @@ TEST_F(BuildingsTest, FromLockedToARunningCycleAndBack) {
     EXPECT_EQ(b.State(), BuildingState::NewCycle);
     EXPECT_EQ(seen, (std::vector<BuildingState>{BuildingState::WaitingForMarauders, BuildingState::NewCycle,
                                                 BuildingState::WaitingForMoneyPickup, BuildingState::NewCycle}));
+}
+
+TEST_F(BuildingsTest, BuyingSavesTheCityAtOnce) {
+    Take(1);
+    game::GameSave::SetSaveDelay(0);  // only the purchase can write
+    engine::Storage::DeleteKey(game::GameSave::KEY);
+    auto storedState = [] {
+        const auto snapshot = engine::Json::parse(engine::Storage::GetString(game::GameSave::KEY));
+        return engine::Json::parse(snapshot["_buildingsStr"].get<std::string>())["All"][2]["_state"].get<int>();
+    };
+    game->Spend(T::Soft, Soft());
+    ASSERT_GT(B(2).ParamValue(T::BuildingPrice), 0);
+    B(2).Build();  // refused: nothing written
+    EXPECT_FALSE(engine::Storage::HasKey(game::GameSave::KEY));
+    Give(B(2).ParamValue(T::BuildingPrice));
+    B(2).Build();
+    ASSERT_TRUE(engine::Storage::HasKey(game::GameSave::KEY));
+    EXPECT_EQ(storedState(), static_cast<int>(BuildingState::WaitingForMarauders));
 }
 
 TEST_F(BuildingsTest, AutoCollectPicksUpEveryCycle) {
@@ -357,6 +377,25 @@ TEST_F(BuildingsTest, StoredFormsRoundTrip) {
     EXPECT_TRUE(gameCopy->Flags.Has(game::GameFlag::TutorialFinished));
     EXPECT_EQ(gameCopy->TaskStatuses.size(), 1u);
     EXPECT_EQ(gameCopy->FirstSessionStart().ToString(), game->FirstSessionStart().ToString());
+}
+
+TEST_F(BuildingsTest, ASavedBuildingWithoutABalanceRecordKeepsItsStateAndPaysWithoutCrashing) {
+    // A stored building whose id the balance no longer has: bare, with its stored numbers and state.
+    const auto document = engine::Json::parse(R"({"All":[{"_type":3,"_state":4,"_id":99,
+        "_params":[{"_type":)" + std::to_string(static_cast<int>(T::GainedSoft)) + R"(,"_level":1,
+        "_sourceValue":7,"_value":7,"_boostK":1}],"_progresses":[]}]})");
+    buildings->CopyFrom(game::BuildingsContainer::FromJson(document));
+    BuildingModel* bare = buildings->GetBuilding(99);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->State(), BuildingState::WaitingForMoneyPickup);
+    EXPECT_EQ(bare->Config(), nullptr);
+    const double soft = Soft();
+    bare->PickupMoney(true);
+    EXPECT_EQ(Soft(), soft + 7);
+    EXPECT_EQ(bare->ParamValue(T::GainedSoft), 0);
+    EXPECT_EQ(bare->State(), BuildingState::NewCycle);
+    bare->Update(1.0f);  // no progresses: nothing runs
+    EXPECT_EQ(bare->GetLeftMarauders(), 0);
 }
 
 TEST(UpgradeInfoTest, RaisesOnRealStateChangesAndEveryPriceChange) {

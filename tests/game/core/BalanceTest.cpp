@@ -304,6 +304,7 @@ TEST_F(BrokenBalanceTest, EachFaultIsNamedWithFileAndPath) {
          "LevelCap: UpgradeMarauderMax needs a positive LevelCap"},
         {"zero cooldown", [](engine::Json& j) { j["DailyRewardCd"] = 0; }, "/DailyRewardCd: must be above 0"},
         {"zero counter", [](engine::Json& j) { j["FreeStoreHardMaxCount"] = 0; }, "/FreeStoreHardMaxCount: must be above 0"},
+        {"zero helicopter delay", [](engine::Json& j) { j["HelicopterDelay"] = 0; }, "/HelicopterDelay: must be above 0"},
         {"zero production",
          [&](engine::Json& j) { j["Progressions"][progressionIndex(j, "MarauderProduction")]["Base"] = 0; },
          "MarauderProduction is 0 at level 1"},

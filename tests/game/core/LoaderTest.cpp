@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "framework/model/Models.h"
+#include "game/ui/SmallScreens.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -42,6 +43,15 @@ TEST_F(LoaderTest, FollowsTheFrameByFrameSchedule) {
         EXPECT_NEAR(afterFrame[static_cast<std::size_t>(row.frame - 1)].second, row.progress, 1e-5);
     }
     EXPECT_EQ(loaded, 1);
+}
+
+TEST_F(LoaderTest, TheLoadingTextIsInTheSettingsLanguage) {
+    // Before the language is applied the current table is empty; the window still speaks English.
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    runner.RunFrames(1);
+    ASSERT_NE(runner.Loader()->GetLoadingWindow(), nullptr);
+    ASSERT_NE(runner.Loader()->GetLoadingWindow()->_loadingText, nullptr);
+    EXPECT_EQ(runner.Loader()->GetLoadingWindow()->_loadingText->text, "Loading...");
 }
 
 TEST_F(LoaderTest, StateStepsRaiseEveryStateButStarted) {

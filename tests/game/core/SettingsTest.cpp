@@ -171,6 +171,8 @@ namespace {
 TEST_F(SettingsTest, GameEnumsBecomeTokensWithTheirPrefix) {
     EXPECT_EQ(game::GameLocalization::GetToken(Quality::Epic), "quality_Epic");
     EXPECT_EQ(game::GameLocalization::GetToken(Plain::Police), "Police");
+    EXPECT_EQ(game::GameLocalization::GetToken(game::CardQuality::Epic), "quality_Epic");
+    EXPECT_EQ(game::GameLocalization::GetToken(game::BuildingType::Police), "building_Police");
     framework::LocalizationsContainer::Instance().Localization = {{"quality_epic", {"Эпическая ##", "Epic ##"}},
                                                                    {"quality_epic_desc", {"редкая", "rare"}}};
     framework::Localization::ApplyLanguage(Language::En);
@@ -200,6 +202,52 @@ TEST_F(GameStartTest, LoadingAppliesEnglishAndTheSettingsSwitchLanguageAtOnce) {
     ASSERT_NE(game::GameSounds::Instance(), nullptr);
     EXPECT_TRUE(game::GameSounds::Instance()->SoundSource()->mute());
     EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(GameStartTest, TheMusicStartsWhenLoadedAndTheInterfaceSoundsFollowItsEvents) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
+    auto* player = dynamic_cast<engine::SilentAudioPlayer*>(&engine::Audio::Player());
+    ASSERT_NE(player, nullptr);
+    auto played = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : player->Played())
+            if (!r.muted) out.push_back(r.source + ":" + r.clip + (r.loop ? ":loop" : ""));
+        return out;
+    };
+    // The loading window closes, the loop starts once, the HUD opens.
+    EXPECT_EQ(played(), (std::vector<std::string>{"Sound:Close", "Music:Background:loop", "Sound:Open"}));
+    player->Clear();
+    std::ostringstream out;
+    // The settings' buttons carry a click sound; the music switch silences the loop, not the effects.
+    ASSERT_EQ(runner.RunScript("press HUD/SettingsButton\nseconds 1\npress SettingsWindow/MusicButton\n"
+                               "press SettingsWindow/CloseButton\nseconds 1\n",
+                               out),
+              "");
+    EXPECT_EQ(played(), (std::vector<std::string>{"Sound:Open", "Sound:ButtonClick", "Sound:Close"}));
+}
+
+TEST_F(GameStartTest, MusicSwitchedOffAtLaunchPlaysWhenSwitchedOn) {
+    {
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
+        GameSettings::SetMuteMusic(true);
+    }
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
+    auto* player = dynamic_cast<engine::SilentAudioPlayer*>(&engine::Audio::Player());
+    ASSERT_NE(player, nullptr);
+    auto loops = [&] {
+        int n = 0;
+        for (const auto& r : player->Played()) n += r.loop && !r.muted ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(loops(), 0);
+    GameSettings::SetMuteMusic(false);
+    EXPECT_EQ(loops(), 1);
+    GameSettings::SetMuteMusic(true);
+    GameSettings::SetMuteMusic(false);  // the loop goes on under the mute: not started twice
+    EXPECT_EQ(loops(), 1);
 }
 
 TEST_F(GameStartTest, QuitEndsTheRunAndTheNextRunIsANewLaunch) {

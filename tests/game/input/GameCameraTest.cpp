@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
@@ -176,21 +178,54 @@ TEST_F(GameCameraTest, FocusZoomAndOverviewZoomMoveAtMostTheZoomLength) {
 
 TEST_F(GameCameraTest, FollowsATransformWithShortMovements) {
     engine::GameObject* target = engine::GameObject::Create("target");
-    target->transform().localPosition = {6, 2, 6};
+    target->transform().localPosition = {6, 0, 6};
     cam->FocusToTransform(&target->transform());
-    // Each frame starts a fresh movement from where the camera is: it closes in on the target.
+    // Each frame starts a fresh movement from where the camera is: it closes in on the camera position
+    // that centres the target, at the camera's own height.
     for (int i = 0; i < 150; ++i) {
         ValueTweens::Update(1.0f / 60.0f, 1.0f / 60.0f);
         cam->UpdateMe(1.0f / 60.0f);
     }
-    EXPECT_NEAR(glm::length(cam->Position() - glm::vec3(6, 2, 6)), 0.0f, 0.05f);
+    EXPECT_NEAR(glm::length(cam->Position() - glm::vec3(8, 2, 8)), 0.0f, 0.05f);
+    EXPECT_NEAR(glm::length(cam->ToWorldPos() - glm::vec3(6, 0, 6)), 0.0f, 0.05f);
     cam->ClearTransformFocus();
     target->transform().localPosition = {0, 0, 0};
     cam->UpdateMe(0.1f);
     Run(1.0f);
-    EXPECT_NEAR(glm::length(cam->Position() - glm::vec3(6, 2, 6)), 0.0f, 0.05f);
+    EXPECT_NEAR(glm::length(cam->Position() - glm::vec3(8, 2, 8)), 0.0f, 0.05f);
+    // A focus after the follow centres its point again.
+    cam->Focus(glm::vec3(1, 0, 1), false, false);
+    const glm::vec3 centre = GameCamera::EngineCam()->WorldToScreenPoint({1, 0, 1});
+    EXPECT_NEAR(centre.x, engine::Camera::ScreenWidth() * 0.5f, 0.5f);
+    EXPECT_NEAR(centre.y, engine::Camera::ScreenHeight() * 0.5f, 0.5f);
     cam->SetPos({1, 2, 3}, false);
     EXPECT_EQ(cam->Position(), glm::vec3(1, 2, 3));
+
+    // The follow ends and at once something else places the camera: its last short movement stops.
+    struct Row {
+        const char* what;
+        std::function<void()> place;
+        glm::vec3 end;
+    };
+    const Row rows[] = {
+        {"focus", [this] { cam->Focus(glm::vec3(-3, 0, -3), false, false); }, {-1, 2, -1}},
+        {"set", [this] { cam->SetPos({-1, 2, 0}, false); }, {-1, 2, 0}},
+        {"drag", [this] { cam->Move({-9, 0, -9}); }, {-10, 2, -10}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        cam->SetPos({-1, 2, -1}, false);
+        target->transform().localPosition = {6, 0, 6};
+        cam->FocusToTransform(&target->transform());
+        ValueTweens::Update(1.0f / 60.0f, 1.0f / 60.0f);
+        cam->UpdateMe(1.0f / 60.0f);
+        cam->ClearTransformFocus();
+        row.place();
+        const glm::vec3 placed = cam->Position();
+        Run(0.5f);
+        EXPECT_NEAR(glm::length(cam->Position() - placed), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(placed - row.end), 0.0f, 1e-5f);
+    }
 }
 
 }  // namespace

@@ -90,6 +90,69 @@ TEST_F(InputModelTest, TapsSmallMovesLongHoldsAndBlockedDrags) {
     EXPECT_EQ(dump["camera"]["size"], 2.0);
 }
 
+TEST_F(InputModelTest, APinchIsNoTapAndTheFingerLeftDragsOnWithoutAJump) {
+    // One finger down first, a second one joins, both spread; the second lifts and the first moves a pixel.
+    Input::TouchDown(0, {540, 960});
+    runner.RunFrames(1);
+    Input::TouchDown(1, {700, 960});
+    runner.RunFrames(1);
+    for (int i = 1; i <= 5; ++i) {
+        Input::TouchMove(0, {540.0f - 20.0f * i, 960});
+        Input::TouchMove(1, {700.0f + 20.0f * i, 960});
+        runner.RunFrames(1);
+    }
+    EXPECT_LT(GameCamera::Instance()->Size(), 2.0f) << "spreading zooms in";
+    Input::TouchUp(1);
+    runner.RunFrames(1);
+    const glm::vec3 before = GameCamera::Instance()->Position();
+    Input::TouchMove(0, {441, 960});
+    runner.RunFrames(1);
+    EXPECT_NEAR(glm::length(GameCamera::Instance()->Position() - before), 0.0f, 0.01f);
+    Input::TouchUp(0);
+    runner.RunFrames(2);
+
+    // Both down together, a short pinch, lifted one after the other within the tap time.
+    Input::TouchDown(0, {500, 960});
+    Input::TouchDown(1, {600, 960});
+    runner.RunFrames(1);
+    Input::TouchMove(1, {620, 960});
+    runner.RunFrames(1);
+    Input::TouchUp(1);
+    runner.RunFrames(1);
+    Input::TouchUp(0);
+    runner.RunFrames(2);
+    EXPECT_EQ(taps, 0) << "a pinch is no tap";
+
+    Run("touch 540 960");
+    EXPECT_EQ(taps, 1) << "the next touch taps again";
+}
+
+TEST_F(InputModelTest, AFingerHeldThroughAFocusDragsOnFromWhereTheFocusLeftTheCamera) {
+    Input::TouchDown(0, {540, 960});
+    runner.RunFrames(1);
+    for (int i = 1; i <= 10; ++i) {
+        Input::TouchMove(0, {540, 960.0f + 10.0f * i});
+        runner.RunFrames(1);
+    }
+    ASSERT_TRUE(input->Dragging());
+    GameCamera* cam = GameCamera::Instance();
+    cam->Focus(glm::vec3(1, 0, -1), true, false);
+    runner.RunFrames(40);
+    ASSERT_FALSE(cam->IsFocusing());
+    const glm::vec3 focused = cam->Position();
+    EXPECT_NEAR(glm::length(focused - glm::vec3(3, 2, 1)), 0.0f, 1e-4f);
+    runner.RunFrames(2);  // the finger rests
+    EXPECT_NEAR(glm::length(cam->Position() - focused), 0.0f, 1e-4f) << "the focus is not undone";
+    // Moving on drags from the point under the finger now.
+    const glm::vec3 grabbed = *Ground({540, 1060});
+    Input::TouchMove(0, {540, 1200});
+    runner.RunFrames(1);
+    EXPECT_NEAR(glm::length(*Ground({540, 1200}) - grabbed), 0.0f, 1e-3f);
+    Input::TouchUp(0);
+    runner.RunFrames(2);
+    EXPECT_EQ(taps, 0);
+}
+
 TEST_F(InputModelTest, PinchAndWheelZoomWithinLimits) {
     auto dump = Run("pinch 540 960 400 300 1");  // 100 pixels closer: +5, held at the largest size
     EXPECT_NEAR(dump["camera"]["size"].get<double>(), 3.0, 1e-5);

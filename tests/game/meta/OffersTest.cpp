@@ -156,10 +156,10 @@ TEST_F(OffersTest, ATimeSkipCostsItsPriceAndPaysTheSkippedIncome) {
     SetParam(T::Hard, hour.Price + 5);
     // With the confirmation window listening, the window decides.
     double offered = -1;
-    ASSERT_GT(Get<game::BuildingsContainer>().GetSkippedIncome(hour.Value), 0);
+    ASSERT_GT(Game().SkipTimeIncome(hour.Value), 0);
     auto handle = Offers().SkipTimeRequestedEvent.Subscribe([&](const OfferConfig&, double v) { offered = v; });
     Offers().BuyOffer(hour);
-    const double income = Get<game::BuildingsContainer>().GetSkippedIncome(hour.Value);
+    const double income = Game().SkipTimeIncome(hour.Value);
     EXPECT_DOUBLE_EQ(offered, income);
     EXPECT_EQ(Param(T::Hard), hour.Price + 5);
     Offers().SkipTimeRequestedEvent.Unsubscribe(handle);

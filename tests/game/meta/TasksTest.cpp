@@ -165,6 +165,37 @@ TEST_F(TasksTest, ARandomLevelsTaskIsNeverCompleteWhenHandedOut) {
     EXPECT_TRUE(next->IsCompleted());
 }
 
+TEST_F(TasksTest, EachRandomTaskOfAKindAsksByTheCurvesNextLevel) {
+    Launch([](engine::Json& b) {
+        b["RandomTasks"] = {{{"Type", "CollectSoft"}, {"Weight", 1}, {"Name", "random_collect_soft"}}};
+        b["RandomTasksRewards"] = {{{"Type", "Hard"}, {"Weight", 1}}};
+        for (auto& p : b["Progressions"]) {
+            if (p["Type"] == "TaskCollectSoftProgression") p.update({{"Base", 100}, {"K1", 2}, {"LevelCap", 3}});
+            if (p["Type"] == "TaskCollectSoftRewardProgression") p.update({{"Base", 10}, {"K1", 1}, {"K2", 5}});
+        }
+    });
+    Game().Flags.Set(GameFlag::RandomTasks);
+    UnlockTasks();
+    // A city earning a lot meets a goal that never grows with one income: each hand-out goes one level up,
+    // as far as the curve's cap.
+    std::vector<std::pair<double, double>> terms;
+    for (int i = 0; i < 4; ++i) {
+        BaseTaskHandler* t = Current().at(0);
+        terms.emplace_back(t->NeedCount(), t->Rewards().at(0).Amount);
+        Complete(t);
+        ASSERT_TRUE(Tasks().Claim(t->ID()));
+    }
+    EXPECT_EQ(terms, (std::vector<std::pair<double, double>>{{100, 10}, {200, 15}, {400, 20}, {400, 25}}));
+    // The levels are the player's: after a restart the task on the card keeps its terms and the next one
+    // goes on from them.
+    Relaunch(5);
+    BaseTaskHandler* kept = Current().at(0);
+    EXPECT_EQ(kept->Rewards().at(0).Amount, 30);
+    Complete(kept);
+    ASSERT_TRUE(Tasks().Claim(kept->ID()));
+    EXPECT_EQ(Current().at(0)->Rewards().at(0).Amount, 35);
+}
+
 TEST_F(TasksTest, NoTakeBuildingTaskOnceEveryBuildingIsTaken) {
     Launch([](engine::Json& b) {
         b["RandomTasks"] = {{{"Type", "TakeBuilding"}, {"Weight", 5}, {"Name", "random_take"}},

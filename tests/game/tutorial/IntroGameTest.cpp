@@ -1,7 +1,9 @@
-// The intro in a real new game through the runner: taps on the tips, the street marauders, the player's
-// first marauder, the first income; the game after it, and an intro broken off by closing the game.
+// The tutorials in a real game through the runner: the intro's taps on the tips, the street marauders, the
+// player's first marauder, the first income; the game after it; tutorials broken off by closing the game;
+// the first claim's last step whether or not the player can pay the level.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -30,9 +32,18 @@ using T = game::GameParamType;
 
 class IntroGameTest : public testing_support::FreshState {
 protected:
+    // The data folder of this launch: a sub-folder of the test's own when a test plays several games.
+    game::RunnerOptions Options() const {
+        game::RunnerOptions o = testing_support::TestOptions(data);
+        if (!folder.empty()) {
+            o.dataDir = data.Path() / folder;
+            std::filesystem::create_directories(o.dataDir);
+        }
+        return o;
+    }
     void Launch() {
         runner.reset();
-        runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
+        runner = std::make_unique<game::ScenarioRunner>(Options());
         framework::AppEventsProvider::Action().Subscribe([this](int type, const framework::EventArgs& args) {
             if (type == static_cast<int>(game::GameEvents::TutorialStepFinished))
                 steps.push_back(framework::EventArg<std::string>(args, 0));
@@ -62,8 +73,33 @@ protected:
         ASSERT_NE(Step(), step) << "step " << step << " did not end within " << seconds << " s";
     }
     bool Interaction(InteractionFlags flag) const { return interaction->Flags.Has(flag); }
+    // A game past its intro.
+    void LaunchWithoutIntro() {
+        runner.reset();
+        runner = std::make_unique<game::ScenarioRunner>(Options());
+        ASSERT_TRUE(testing_support::LoadWithoutIntro(*runner));
+        game = Models::Get<game::GameModel>();
+        tutorial = Models::Get<game::TutorialModel>();
+        interaction = Models::Get<game::SceneInteractionModel>();
+        police = Models::Get<game::BuildingsContainer>()->GetBuilding(1);
+    }
+    // Fixed tasks done and claimed in their order until the one with that id is claimed.
+    void ClaimTasksUpTo(int id) {
+        auto* tasks = Models::Get<game::TaskModel>();
+        game->Flags.Set(GameFlag::TaskCards);
+        for (int claims = 0; claims < 10 && !tasks->CurrentTasks().empty(); ++claims) {
+            game::BaseTaskHandler* task = tasks->CurrentTasks().front();
+            const int claimed = task->ID();
+            task->Increment(task->NeedCount());
+            ASSERT_TRUE(tasks->Claim(claimed));
+            runner->RunFrames(1);
+            if (claimed == id) return;
+        }
+        FAIL() << "task " << id << " was never claimed";
+    }
 
     testing_support::TempDir data;
+    std::string folder;
     std::unique_ptr<game::ScenarioRunner> runner;
     game::GameModel* game = nullptr;
     game::TutorialModel* tutorial = nullptr;
@@ -111,6 +147,8 @@ TEST_F(IntroGameTest, ANewGamePlaysTheIntroToItsEndAndTheNextLaunchRestoresThatC
                        GameFlag::ProductionUnlocked})
         EXPECT_TRUE(game->Flags.Has(f));
     EXPECT_FALSE(game->Flags.Has(GameFlag::RunFromTutorial));
+    // The street marauders took no place at the base, so their arrivals freed none.
+    EXPECT_EQ(runner->Dump()["ui"]["HUD"]["HUD/CapacityButtonHolder/CapacityButton/Value"], "0/3");
     EXPECT_EQ(Script("frames 1\nspawn\n"), "");
     framework::BaseButton::AnyButtonClickedEvent().Raise();
     ASSERT_EQ(Step(), 6);
@@ -178,6 +216,34 @@ TEST_F(IntroGameTest, ANewGamePlaysTheIntroToItsEndAndTheNextLaunchRestoresThatC
     EXPECT_FALSE(Interaction(InteractionFlags::IgnoreSceneDrag));
 }
 
+TEST_F(IntroGameTest, CityTapsMakeMaraudersSprintAfterTheIntroWhetherOrNotItsSprintTipWasTappedAway) {
+    for (const bool tappedAway : {true, false}) {
+        SCOPED_TRACE(tappedAway);
+        folder = tappedAway ? "tapped" : "untapped";
+        Launch();
+        TapThrough();
+        TapThrough();
+        PlayThrough(2.0);
+        PlayThrough(20.0);
+        TapThrough();
+        ASSERT_EQ(Step(), 5);
+        // Highlighted, the button stands on the HUD's overlay layer; it takes presses once a marauder is made.
+        Script("seconds 2\npress HUDOverlayContainer/SpawnButtonHolder/SpawnButton\n");
+        ASSERT_EQ(Step(), 6);
+        if (tappedAway) Script("seconds 3.5\ntap 540 960\ntap 540 960\n");  // the first one ends the typing
+        EXPECT_EQ(Interaction(InteractionFlags::IgnoreUnitSpeedBoost), !tappedAway);
+        PlayThrough(30.0);
+        if (Step() == 7) PlayThrough(1.0);
+        TapThrough();
+        TapThrough();
+        ASSERT_EQ(Step(), 10);
+        Script("tap-building 1\n");
+        ASSERT_FALSE(tutorial->IsActive());
+        EXPECT_FALSE(Interaction(InteractionFlags::IgnoreUnitSpeedBoost));
+        Script("quit\n");
+    }
+}
+
 TEST_F(IntroGameTest, AnIntroBrokenOffByClosingTheGameStartsOverInANewGame) {
     Launch();
     TapThrough();
@@ -211,6 +277,89 @@ TEST_F(IntroGameTest, AFollowUpTutorialBrokenOffByClosingTheGameIsNotResumed) {
     EXPECT_TRUE(steps.empty());
     EXPECT_FALSE(Interaction(InteractionFlags::IgnoreSceneTaps));
     EXPECT_TRUE(game->Flags.Has(GameFlag::TutorialFinished));
+}
+
+TEST_F(IntroGameTest, AFollowUpBrokenOffByClosingTheGameKeepsWhatItUnlocksOnItsWay) {
+    // The building upgrades unlock the helicopter only at their last step, the card upgrade the cards and
+    // the store after the first card: closing the game before then must not take them away for good.
+    const struct {
+        int task;
+        game::TutorialType type;
+        std::vector<GameFlag> unlocks;
+    } cases[] = {{4, game::TutorialType::BuildingUpgrades, {GameFlag::UpgradeMaraudersUnlocked, GameFlag::HelicopterUnlocked}},
+                 {6, game::TutorialType::UpgradeCharacter, {GameFlag::CardsUnlocked, GameFlag::StoreUnlocked}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.task);
+        folder = std::to_string(c.task);
+        LaunchWithoutIntro();
+        ClaimTasksUpTo(c.task);
+        ASSERT_TRUE(tutorial->IsActive());
+        ASSERT_EQ(tutorial->Type(), c.type);
+        EXPECT_EQ(Step(), 0);
+        EXPECT_FALSE(game->Flags.Has(c.unlocks.back())) << "not yet unlocked at the first step";
+        Script("save\nquit\n");
+
+        Launch();
+        EXPECT_FALSE(tutorial->IsActive()) << "not resumed";
+        for (GameFlag flag : c.unlocks) EXPECT_TRUE(game->Flags.Has(flag)) << framework::EnumTools::Name(flag);
+        Script("save\nquit\n");
+    }
+    // Nothing is unlocked for a follow-up whose task was not claimed.
+    folder = "3";
+    LaunchWithoutIntro();
+    ClaimTasksUpTo(3);
+    Script("save\nquit\n");
+    Launch();
+    for (GameFlag flag : {GameFlag::HelicopterUnlocked, GameFlag::CardsUnlocked, GameFlag::StoreUnlocked})
+        EXPECT_FALSE(game->Flags.Has(flag)) << framework::EnumTools::Name(flag);
+}
+
+TEST_F(IntroGameTest, TheFirstClaimsLastStepAlwaysLetsThePlayerOnWhetherOrNotTheLevelIsPaid) {
+    // The window opens on the level's price, greyed when the player cannot pay it: the step then has the
+    // window show its ad offer, which takes the press the step waits for. Either press frees the window.
+    const struct {
+        const char* name;
+        double short_by;  // soft below the level's price; 0: the level is paid
+        bool ad;
+    } cases[] = {{"paid", 0.0, false}, {"short", 1.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = c.name;
+        LaunchWithoutIntro();
+        Script("give soft 1000\nbuy 1\n");
+        police->AddMarauder(police->ParamValue(T::BuildingStrength));
+        police->Upgrade(2);
+        runner->RunFrames(2);
+        const double price = police->ParamValue(T::BuildingUpgradePrice);
+        game->GetParam(T::Soft, true)->SetValue(c.short_by > 0 ? price - c.short_by : price);
+        tutorial->StartTutorial(game::TutorialType::ClaimReward, 5);
+        ASSERT_EQ(Step(), 5);
+        for (int i = 0; i < 3 && Step() == 5; ++i) Script("tap-building 1\nframes 2\n");
+        ASSERT_EQ(Step(), 6);
+        game->GetParam(T::Soft, true)->SetValue(c.short_by > 0 ? price - c.short_by : price);  // a tap collected
+        Script("frames 30\n");  // the window's show
+        const auto section = runner->Dump()["tutorial"];
+        EXPECT_EQ(section["finger"], "BuildingInfoWindow/Window/UpgradeButton");
+        EXPECT_EQ(section["only_button"], section["finger"]);
+        const auto text = runner->Dump()["ui"]["BuildingInfoWindow"]["BuildingInfoWindow/Window/UpgradeButton/Text"];
+        EXPECT_EQ(text.get<std::string>().find("<sprite name=Ad>") == 0, c.ad) << text;
+
+        const auto buttons = runner->Dump()["buttons"]["BuildingInfoWindow"];
+        EXPECT_EQ(buttons["BuildingInfoWindow/Window/UpgradeButton"], true);
+        EXPECT_EQ(buttons["BuildingInfoWindow/Window/CloseButton"], false);
+        Script("press BuildingInfoWindow/CloseButton\nframes 2\n");
+        EXPECT_EQ(Step(), 6) << "only the upgrade button takes the press";
+        const int level = police->Level();
+        Script("press BuildingInfoWindow/UpgradeButton\nframes 2\n");
+        EXPECT_EQ(runner->Dump()["tutorial"]["only_button"], nullptr);
+        if (c.ad)
+            EXPECT_EQ(runner->Dump()["ads"]["pending"], "Upgrade");
+        else
+            EXPECT_EQ(police->Level(), level + 1);
+        Script("press BuildingInfoWindow/CloseButton\nframes 2\n");
+        EXPECT_FALSE(tutorial->IsActive());
+        Script("quit\n");
+    }
 }
 
 TEST_F(IntroGameTest, TheTasksStartTheFollowUpTutorials) {

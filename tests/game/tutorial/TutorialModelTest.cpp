@@ -42,6 +42,7 @@ public:
     using TutorialStepsBase::After;
     using TutorialStepsBase::BlockerOn;
     using TutorialStepsBase::OnlyButton;
+    using TutorialStepsBase::OnlyUsableButton;
     using TutorialStepsBase::SetInteraction;
     using TutorialStepsBase::ShowTip;
 
@@ -254,6 +255,54 @@ TEST_F(TutorialModelTest, DuringAStepOnlyTheAllowedButtonTakesAClickAndThatClick
     EXPECT_EQ(Step(), 1);
     Click(cards);
     EXPECT_EQ(cardClicks, 1);
+}
+
+TEST_F(TutorialModelTest, AGreyedOnlyButtonGetsItsStepsRemedyOrFreesTheOtherButtonsUntilItIsUsable) {
+    // The screen greys the button (a price the player cannot pay): the step's remedy may make it usable and
+    // the lock stays; without one, or when it does not help, the other buttons work while it is greyed.
+    const struct {
+        const char* name;
+        bool greyed;
+        bool remedyHelps;
+        bool locked;
+    } cases[] = {{"usable", false, false, true}, {"greyed, no remedy", true, false, false},
+                 {"greyed, the remedy makes it usable", true, true, true}};
+    framework::BaseButton* spawn = HudButton("SpawnButton/Button");
+    framework::BaseButton* cards = HudButton("CardsButton/Button");
+    int cardClicks = 0;
+    cards->SetCallback([&] { ++cardClicks; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spawn->_button->interactable = !c.greyed;
+        int remedies = 0;
+        Start({Waits(TutorialStepResult::OnEvent(GameEvents::UpgradeCard), [&](TableSteps& s) {
+            s.OnlyUsableButton([spawn] { return spawn; }, [&] {
+                ++remedies;
+                if (c.remedyHelps) spawn->_button->interactable = true;
+            });
+        })});
+        Frames(2);
+        EXPECT_EQ(remedies, c.greyed ? 1 : 0);
+        EXPECT_EQ(framework::BaseButton::AllowedTutorialButton, c.locked ? spawn : nullptr);
+        cardClicks = 0;
+        Click(cards);
+        EXPECT_EQ(cardClicks, c.locked ? 0 : 1);
+        // Usable again: the lock is back, and its click lifts it for good.
+        spawn->_button->interactable = true;
+        Frames(1);
+        EXPECT_EQ(framework::BaseButton::AllowedTutorialButton, spawn);
+        Click(spawn);
+        Frames(1);
+        EXPECT_EQ(framework::BaseButton::AllowedTutorialButton, nullptr);
+        spawn->_button->interactable = false;
+        Frames(1);
+        Click(cards);
+        EXPECT_EQ(framework::BaseButton::AllowedTutorialButton, nullptr);
+        EXPECT_EQ(cardClicks, c.locked ? 1 : 2);
+        spawn->_button->interactable = true;
+        Raise(GameEvents::UpgradeCard);
+        ASSERT_FALSE(tutorial->IsActive());
+    }
 }
 
 TEST_F(TutorialModelTest, AFinishedTutorialLeavesNoButtonLockedAndNoFinger) {

@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "engine/SceneArt.h"
 #include "engine/ui/Graphic.h"
 #include "framework/localization/Localization.h"
 #include "game/tutorial/TutorialAnchors.h"
+#include "game/tutorial/TutorialArt.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "TutorialFixture.h"
 
@@ -202,6 +204,29 @@ TEST_F(TutorialOverlayTest, ALanguageChangeRetranslatesTheTipAndTheHint) {
     EXPECT_EQ(Shown(), framework::Localization::Localized("intro_tutorial_step_5"));
     EXPECT_EQ(overlay->_tapText->text, framework::Localization::Localized("tap"));
     EXPECT_NE(overlay->_tapText->text, "Tap");
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture the overlay's templates name is painted by the tutorial's art (a clear one needs none),
+// so no tip plate or finger is drawn as a bare white square.
+TEST(TutorialArtTest, EveryPictureOfTheOverlayHasItsArt) {
+    engine::SceneArt::Reset();
+    game::TutorialArt::Register();
+    game::TemplateList templates;
+    game::AddTutorialTemplates(templates);
+    int pictures = 0;
+    for (const auto& root : templates)
+        for (const engine::Image* image : root->GetComponentsInChildren<engine::Image>(true)) {
+            if (image->color.a == 0.0f) continue;
+            ++pictures;
+            EXPECT_TRUE(engine::SceneArt::FindPanel(image->sprite) || engine::SceneArt::FindSprite(image->sprite))
+                << image->gameObject().name() << ": " << image->sprite;
+        }
+    EXPECT_GE(pictures, 4) << "the tip plate, two fingers and the arrow";
+    engine::SceneArt::Reset();
 }
 
 }  // namespace

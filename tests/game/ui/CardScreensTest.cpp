@@ -66,8 +66,9 @@ TEST_F(CardScreensTest, OnlyAnOwnedCardOpensItsWindow) {
     EXPECT_EQ(ui["CardInfoWindow/Window/AttributesText"], "Attributes");
     EXPECT_EQ(ui["CardInfoWindow/Window/Power/Name"], "Power");
     const auto* punk = cards->FindCard(3);
-    EXPECT_EQ(ui["CardInfoWindow/Window/Speed/Value"], game::screen_text::Plain(punk->ParamValue(T::MarauderSpeed)) + "m/s");
-    EXPECT_EQ(ui["CardInfoWindow/Window/ExtraChance/Value"], game::screen_text::Plain(punk->RandomWeight()) + "%");
+    // A single-precision speed reads as written, not as its widened double.
+    EXPECT_EQ(ui["CardInfoWindow/Window/Speed/Value"], "0.6m/s");
+    EXPECT_EQ(ui["CardInfoWindow/Window/ExtraChance/Value"], "40%");
     EXPECT_EQ(ui["CardInfoWindow/Window/IncomeBonus/Value"].get<std::string>().front(), 'x');
     EXPECT_EQ(ui["CardInfoWindow/Window/UpgradeButton/Text"], fmt::format("{}<sprite name=Tokens>", punk->NextLevelHardCost));
 }

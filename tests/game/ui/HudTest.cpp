@@ -1,7 +1,11 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "framework/localization/Localization.h"
 #include "game/meta/BadgesModel.h"
+#include "game/meta/CardsModel.h"
+#include "game/ui/CardWindows.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/HudElements.h"
 #include "GameScreensFixture.h"
@@ -138,6 +142,34 @@ TEST_F(HudTest, FlagsRevealWhatTheTutorialHid) {
     }
     // The double-income status follows the boost's time left, not the flag: no boost runs.
     EXPECT_FALSE(Active(E::DoubleIncomeStatus));
+}
+
+TEST_F(HudTest, TheCardsButtonShowsWithItsFlagOrTheFirstWonCard) {
+    auto* cards = framework::Models::Get<game::CardsModel>();
+    int defaultCard = 0, won = 0;
+    for (game::CardData* c : cards->Cards()) (c->Config()->DefaultCard ? defaultCard : won) = c->Id();
+    ASSERT_NE(defaultCard, 0);
+    ASSERT_NE(won, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> happen;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a default card copy is no reason", [&] { cards->AddCard(defaultCard, 1); }, false},
+        {"the card tutorial's flag", [&] { Script("flag CardsUnlocked on\n"); }, true},
+        {"a card won before the tutorial", [&] { cards->AddCard(won, 1); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud->HideAllForTutorial();
+        c.happen();
+        EXPECT_EQ(Active(E::CardsButton), c.shown);
+        // The store keeps waiting for its own flag.
+        EXPECT_FALSE(Active(E::StoreButton));
+    }
+    Script("press HUD/CardsButton\nframes 30\n");
+    EXPECT_TRUE(framework::GameUI::Get<game::CardsWindow>()->IsOpened());
 }
 
 TEST_F(HudTest, BadgesAreSmallCountersHiddenAtZero) {

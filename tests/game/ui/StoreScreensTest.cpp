@@ -1,7 +1,10 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/LocalAdvertisingService.h"
 #include "engine/Payments.h"
+#include "framework/tools/EnumTools.h"
 #include "game/meta/BoostsModel.h"
 #include "game/meta/HelicopterModel.h"
 #include "game/meta/OfferModel.h"
@@ -128,6 +131,41 @@ TEST_F(StoreScreensTest, ASkipIsConfirmedInItsOwnWindow) {
     EXPECT_DOUBLE_EQ(Soft(), soft + value);
 }
 
+TEST_F(StoreScreensTest, ASkipPaysTheRunningBuildingsAndIsNotSoldWhenNothingRuns) {
+    // The hour skip: what each city would be offered for it.
+    const double hour = game->Balance->GetOfferConfig(4)->Value;
+    SetHard(100);
+    OpenStore();
+    auto* skip = framework::GameUI::Get<SkipTimeWindow>();
+
+    // Nothing taken yet: no window, nothing paid, the player is told why.
+    Script("press StoreWindow/Item4/BuyButton\nframes 30\n");
+    EXPECT_FALSE(skip->IsOpened());
+    EXPECT_DOUBLE_EQ(Hard(), 100);
+    EXPECT_EQ(Messages(), (engine::Json{"No building earns yet: there is nothing to skip"}));
+
+    struct Case {
+        const char* name;
+        bool autoCollect;
+        double cycles;  // of building 1's unboosted income
+    };
+    auto* police = Take(1, 3);
+    const double income = police->GetParam(T::BuildingIncome)->SourceValue();
+    const double perHour = std::floor(static_cast<float>(hour) / static_cast<float>(police->ParamValue(T::BuildingCycleDelay)));
+    ASSERT_GE(perHour, 2.0);
+    // Without auto-collect only one cycle's income waits for the player; with it every cycle is collected.
+    const Case cases[] = {{"income waits for a tap", false, 1.0}, {"auto-collect", true, perHour}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        police->GetParam(T::AutoCollect)->SetValue(c.autoCollect ? 1 : 0);
+        Script("press StoreWindow/Item4/BuyButton\nframes 30\n");
+        ASSERT_TRUE(skip->IsOpened());
+        EXPECT_DOUBLE_EQ(skip->Value(), income * c.cycles);
+        EXPECT_DOUBLE_EQ(skip->Value(), game->SkipTimeIncome(hour));
+        Script("press SkipTimeWindow/CloseButton\nframes 30\n");
+    }
+}
+
 TEST_F(StoreScreensTest, TheHelicopterKeepsItsBonusUntilItLeavesAndSkipsTheDiscountWhileOneRuns) {
     auto* w = framework::GameUI::Get<HelicopterWindow>();
     auto* helicopter = framework::Models::Get<game::HelicopterModel>();
@@ -144,6 +182,37 @@ TEST_F(StoreScreensTest, TheHelicopterKeepsItsBonusUntilItLeavesAndSkipsTheDisco
         EXPECT_NE(w->Type(), HelicopterWindow::OfferType::BuildingPrice);
         EXPECT_NE(w->_description->text, "A discount on the next building");
         w->Close();
+    }
+}
+
+TEST_F(StoreScreensTest, TheHelicopterButtonsShareTheirRowOrTheAdButtonStandsInTheMiddle) {
+    auto* w = framework::GameUI::Get<HelicopterWindow>();
+    auto* helicopter = framework::Models::Get<game::HelicopterModel>();
+    using O = HelicopterWindow::OfferType;
+    for (O type : {O::TimeSkip, O::Hard, O::BuildingPrice, O::Hard}) {
+        SCOPED_TRACE(framework::EnumTools::Name(type));
+        for (int i = 0; i < 100 && w->Type() != type; ++i) {
+            helicopter->Hide();
+            w->Open();
+            w->Close();
+        }
+        ASSERT_EQ(w->Type(), type);
+        w->Open();
+        Frames(30);
+        const glm::vec2 ad = w->_adButton->rectTransform()->ScreenCenter();
+        const float middle = w->_description->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter().x;
+        if (type == O::Hard) {
+            EXPECT_FALSE(w->_hardButton->gameObject().activeSelf());
+            EXPECT_NEAR(ad.x, middle, 0.5f);
+        } else {
+            ASSERT_TRUE(w->_hardButton->gameObject().activeSelf());
+            const glm::vec2 hard = w->_hardButton->rectTransform()->ScreenCenter();
+            EXPECT_NEAR(ad.y, hard.y, 0.5f);
+            EXPECT_LT(ad.x, middle);
+            EXPECT_GT(hard.x, middle);
+        }
+        w->Close();
+        Frames(30);
     }
 }
 
@@ -166,10 +235,16 @@ TEST_F(StoreScreensTest, TheHelicopterBonusForCrystalsOrForAVideo) {
     Script("press HelicopterWindow/HardButton\n");
     EXPECT_TRUE(w->IsOpened());
     EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
+    // The video's skip pays what the crystals' would: the running buildings, auto-collect or not.
+    Take(1, 3);
+    const double soft = Soft();
+    const double skipped = game->SkipTimeIncome(HelicopterWindow::SKIP_TIME);
+    ASSERT_GT(skipped, 0.0);
     Script("press HelicopterWindow/AdButton\n");
     WatchVideo();
     EXPECT_TRUE(w->IsClosed());
     EXPECT_EQ(w->Type(), HelicopterWindow::OfferType::None);
+    EXPECT_DOUBLE_EQ(Soft(), soft + skipped);
 }
 
 TEST_F(StoreScreensTest, DoubleIncomeRunsForAVideoAndShowsItsTimeLeft) {
@@ -198,6 +273,15 @@ TEST_F(StoreScreensTest, NoVideoToShowSaysSo) {
     EXPECT_EQ(Messages(), (engine::Json{"No more videos for now, check back later"}));
 }
 
+TEST_F(StoreScreensTest, TheRunnerStartsATimedOfferOnceWithItsCounter) {
+    EXPECT_EQ(Script("start-offer 14\n"), "");
+    ASSERT_EQ(hud->HudOfferItems().size(), 1u);
+    EXPECT_EQ(Script("start-offer 14\n"), "start-offer: offer 14 was started before\n");
+    EXPECT_EQ(hud->HudOfferItems().size(), 1u);
+    std::ostringstream out;
+    EXPECT_EQ(runner->RunScript("start-offer 99\n", out), "line 1: there is no offer 99");
+}
+
 TEST_F(StoreScreensTest, TheStarterSetCounterOpensItsWindow) {
     auto* offers = framework::Models::Get<game::OfferModel>();
     offers->StartOffer(*game->Balance->GetOfferConfig(14));
@@ -212,6 +296,8 @@ TEST_F(StoreScreensTest, TheStarterSetCounterOpensItsWindow) {
     EXPECT_EQ(ui["StartOfferWindow/Window/Row1/Text"], "Boxer");
     EXPECT_EQ(ui["StartOfferWindow/Window/Row2/Text"], "Permanent cash x2");
     EXPECT_FALSE(ui["StartOfferWindow/Window/TimerPlate/Timer"].get<std::string>().empty());
+    // A set for money says its price, as the store's packs do.
+    EXPECT_EQ(ui["StartOfferWindow/Window/BuyButton/Text"], "$5");
 
     // Bought: the set is granted by the offer model, the window closes and the counter goes.
     auto* payments = engine::LocalPaymentService::Active();

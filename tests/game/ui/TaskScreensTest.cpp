@@ -83,6 +83,10 @@ TEST_F(TaskScreensTest, ACompletedTaskIsClaimedThroughItsWindowAndTheNextTakesTh
     EXPECT_EQ(ui["ReceiveRewardWindow/Window/RewardText"], "<sprite name=Soft> 40");
     EXPECT_TRUE(Reward()->GetButton()->Interactable());
     EXPECT_FALSE(Reward()->_focusTaskTarget->gameObject().activeSelf());  // a finished upgrade needs no pointing
+    // Alone in its row, the get button stands in the middle.
+    const auto centre = [](framework::BaseUIBehaviour* b) { return b->rectTransform()->ScreenCenter(); };
+    const float middle = Reward()->_title->gameObject().GetComponent<engine::RectTransform>()->ScreenCenter().x;
+    EXPECT_NEAR(centre(Reward()->GetButton()).x, middle, 0.5f);
 
     const double soft = Soft();
     Script("press ReceiveRewardWindow/GetButton\n");
@@ -105,6 +109,9 @@ TEST_F(TaskScreensTest, AnUnfinishedTaskShowsItsRewardButCannotBeClaimed) {
     Reward()->Open(tasks->GetTask(1));
     EXPECT_FALSE(Reward()->GetButton()->Interactable());
     EXPECT_TRUE(Reward()->_focusTaskTarget->gameObject().activeSelf());
+    // Side by side with the focus button.
+    EXPECT_LT(Reward()->GetButton()->rectTransform()->ScreenCenter().x,
+              Reward()->_focusTaskTarget->rectTransform()->ScreenCenter().x);
     const double soft = Soft();
     Reward()->OnPressedGet();
     EXPECT_DOUBLE_EQ(Soft(), soft);

@@ -42,6 +42,10 @@ TEST_F(UICommandsTest, TheLoaderShowsProgressAndClosesTheLoadingWindowWhenLoaded
     ASSERT_EQ(dump["windows"].size(), 1u);
     EXPECT_EQ(dump["windows"][0]["type"], "LoadingWindow");
     EXPECT_EQ(dump["windows"][0]["state"], "Opened");
+    // Opened before the player's language is applied, its text follows once it is.
+    runner.RunFrames(8);
+    ASSERT_TRUE(loading->IsOpened());
+    EXPECT_EQ(runner.Dump()["ui"]["LoadingWindow"]["LoadingWindow/LoadingText"], "Loading...");
     ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
     EXPECT_TRUE(loading->IsClosed());
     EXPECT_TRUE(GameUI::IsInitialized);

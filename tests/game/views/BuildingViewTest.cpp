@@ -1,6 +1,7 @@
 // Buildings in the running game: entrances, destruction stages, the floating widgets and what taps on the
 // city do, through the real input and the runner's commands.
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -247,6 +248,45 @@ TEST_F(BuildingViewTest, TapBuildingCollectsWaitingIncomeAndOtherwiseOpensTheInf
     EXPECT_NE(game::ScenarioRunner::Parse("tap 1", parsed), "");
     std::ostringstream out;
     EXPECT_NE(runner->RunScript("tap-building 99", out), "");
+}
+
+TEST_F(BuildingViewTest, HiddenFloatingButtonsLetATapReachThePickupUnderThem) {
+    // The top of the building: the ray passes the place of its hidden price button first.
+    BuildingModel& b = WithIncome(1);
+    const double income = b.ParamValue(T::GainedSoft);
+    const double before = Soft();
+    Centre(1);
+    Tap(Screen(b.View()->transform().position() + glm::vec3(0, 1.1f, 0)));
+    EXPECT_DOUBLE_EQ(Soft(), before + income);
+    EXPECT_EQ(game::BuildingWindows::InfoRequests(), 0);
+}
+
+TEST_F(BuildingViewTest, ALockedBuildingInFrontKeepsATapFromThePickupBehindIt) {
+    // The market stands in front of the pizzeria on the camera's line of sight.
+    Take(1);
+    BuildingModel& behind = WithIncome(2);
+    ASSERT_EQ(B(11).State(), BuildingState::WaitingForPreviousBuilt);
+    Centre(11);
+    auto owner = [](const engine::RaycastHit& hit) {
+        for (engine::GameObject* o = hit.gameObject(); o; o = o->Parent())
+            if (auto* view = o->GetComponent<game::BuildingView>()) return view->ID();
+        return -1;
+    };
+    std::optional<glm::vec2> through;
+    for (float y = 0; y < 1920 && !through; y += 10)
+        for (float x = 0; x < 1080 && !through; x += 10) {
+            const auto hits = engine::Physics::RaycastAll(game::GameCamera::EngineCam()->ScreenPointToRay({x, y}), INFINITY,
+                                                          framework::GameLayers::Mask(framework::GameLayers::BUILDING_UI));
+            if (hits.size() >= 2 && owner(hits[0]) == 11 && hits[0].gameObject()->name() == "PickupArea" &&
+                owner(hits[1]) == 2)
+                through = glm::vec2(x, y);
+        }
+    ASSERT_TRUE(through.has_value());
+    const double gained = behind.ParamValue(T::GainedSoft);
+    Tap(*through);
+    EXPECT_DOUBLE_EQ(behind.ParamValue(T::GainedSoft), gained) << "the pizzeria's income stays";
+    EXPECT_EQ(game::BuildingWindows::InfoRequests(), 0);
+    EXPECT_EQ(interaction->SpeedUpRequests(), 0) << "the market takes the tap";
 }
 
 TEST_F(BuildingViewTest, PickupWaitsForATakenBuildingAndIsRefusedWhileDragging) {

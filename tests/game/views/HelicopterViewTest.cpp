@@ -5,10 +5,13 @@
 
 #include "engine/Camera.h"
 #include "framework/model/Models.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/core/GameModel.h"
 #include "game/dev/InputCommands.h"
 #include "game/input/GameCamera.h"
 #include "game/input/SceneInteractionModel.h"
 #include "game/roads/CityScene.h"
+#include "game/views/BuildingView.h"
 #include "game/views/HelicopterView.h"
 #include "framework/ui/GameUI.h"
 #include "game/ui/StoreWindows.h"
@@ -125,6 +128,40 @@ TEST_F(HelicopterViewTest, ATapOnTheFlyingHelicopterOpensItsOfferInsteadOfASprin
     game::TapAt(*runner, {at.x, at.y});
     EXPECT_EQ(pressed, 1) << "a hidden helicopter takes no taps";
     EXPECT_EQ(interaction->SpeedUpRequests(), 1);
+}
+
+TEST_F(HelicopterViewTest, ATapOnTheHelicopterOverATakenBuildingOpensItsOfferAndCollectsNothing) {
+    StandInHelicopter model;
+    view->SetModel(&model);
+    int pressed = 0;
+    interaction->HelicopterPressedEvent.Subscribe([&] { ++pressed; });
+    // Building 1 taken with its income waiting: its invisible pickup area covers it.
+    auto* buildings = framework::Models::Get<game::BuildingsContainer>();
+    auto* game = framework::Models::Get<game::GameModel>();
+    game::BuildingModel& b = *buildings->GetBuilding(1);
+    game->GetParam(game::GameParamType::Soft)->Change(b.ParamValue(game::GameParamType::BuildingPrice));
+    b.Build();
+    b.AddMarauder(b.ParamValue(game::GameParamType::BuildingStrength));
+    runner->RunSeconds(b.ParamValue(game::GameParamType::BuildingCycleDelay) + 0.5);
+    ASSERT_EQ(b.State(), game::BuildingState::WaitingForMoneyPickup);
+    game::GameCamera::Instance()->Focus(b.View()->PositionWithAssetOffset(), false, false);
+
+    // Hovering right above the building's middle, on the camera's line of sight.
+    const glm::vec3 middle = b.View()->transform().position() + glm::vec3(0, 0.6f, 0);
+    view->_startPositions = {middle + glm::vec3(1.2f)};
+    view->_finishPositions = {middle + glm::vec3(1.2f) + glm::vec3(-3, 0, -3)};
+    view->Spawn();
+    const glm::vec3 at = game::GameCamera::EngineCam()->WorldToScreenPoint(middle);
+    const double soft = game->Soft();
+    game::TapAt(*runner, {at.x, at.y});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(game->Soft(), soft);
+    EXPECT_EQ(b.State(), game::BuildingState::WaitingForMoneyPickup);
+    if (auto* w = framework::GameUI::Find<game::HelicopterWindow>(); w && w->IsOpened()) w->Close();
+
+    view->Hide();
+    game::TapAt(*runner, {at.x, at.y});
+    EXPECT_GT(game->Soft(), soft) << "without the helicopter the tap collects";
 }
 
 }  // namespace
