@@ -96,10 +96,16 @@ TEST_F(DijkstraSearchTest, EmptyPathsAndSums) {
     EXPECT_TRUE(NavigationLogic::GetPath(a, a, cost).empty());
     EXPECT_EQ(cost, 0);
 
-    // Far2 still holds the link to Far from that search: an unreachable end must not follow it.
+    // Far2 holds the link to Far from that search: an unreachable end must not follow it.
     EXPECT_EQ(PathOf(far, far2), "Far>Far2");
+    EXPECT_EQ(far2->NearestToStart(), far);
     EXPECT_TRUE(NavigationLogic::GetPath(a, far2, cost).empty());
     EXPECT_EQ(cost, 0);
+    // Marks of an older search read as cleared on nodes the new one did not reach.
+    EXPECT_FALSE(far2->NearestToStart());
+    EXPECT_FALSE(far->Visited());
+    EXPECT_FALSE(far->MinCostToStart());
+    EXPECT_TRUE(c->Visited());
     EXPECT_EQ(DijkstraSearch::ShortestPathCost(), 0);
     EXPECT_TRUE(NavigationLogic::GetPath(nullptr, a).empty());
 }
@@ -149,10 +155,13 @@ TEST_F(DijkstraSearchTest, ResettingSearchStateEndsOnDenseCyclicGraphs) {
     auto path = NavigationLogic::GetPath(g[0], g[W * W - 1], cost);
     EXPECT_EQ(cost, 2 * (W - 1));
     EXPECT_EQ(path.size(), static_cast<std::size_t>(2 * W - 1));
-    for (std::size_t i = 0; i < g.Size(); ++i) EXPECT_FALSE(g[i]->ClearingNow);
+    EXPECT_EQ(g[0]->MinCostToStart(), 0);
+    EXPECT_EQ(g[W * W - 1]->MinCostToStart(), 2 * (W - 1));
     // A second search from elsewhere sees none of the first one's state.
     path = NavigationLogic::GetPath(g[W - 1], g[0], cost);
     EXPECT_EQ(cost, W - 1);
+    EXPECT_EQ(g[W - 1]->MinCostToStart(), 0);
+    EXPECT_EQ(g[0]->NearestToStart(), g[1]);
 }
 
 // The search as first written: a list fully re-sorted (stably) before every pick.
@@ -166,12 +175,12 @@ struct ReferenceResult {
 ReferenceResult ReferenceSearch(GraphNode* start, GraphNode* end) {
     ReferenceResult r;
     start->ClearPrevSearchFlags();
-    start->MinCostToStart = 0;
+    start->SetMinCostToStart(0);
     std::vector<GraphNode*> queue{start};
     do {
         ++r.visits;
         std::stable_sort(queue.begin(), queue.end(),
-                         [](GraphNode* a, GraphNode* b) { return *a->MinCostToStart < *b->MinCostToStart; });
+                         [](GraphNode* a, GraphNode* b) { return *a->MinCostToStart() < *b->MinCostToStart(); });
         GraphNode* node = queue.front();
         queue.erase(queue.begin());
         std::vector<framework::Edge*> edges;
@@ -179,16 +188,16 @@ ReferenceResult ReferenceSearch(GraphNode* start, GraphNode* end) {
         std::stable_sort(edges.begin(), edges.end(),
                          [](const framework::Edge* a, const framework::Edge* b) { return a->Cost < b->Cost; });
         for (auto* e : edges) {
-            if (e->Skip || e->ConnectedNode->Visited) continue;
+            if (e->Skip || e->ConnectedNode->Visited()) continue;
             GraphNode* next = e->ConnectedNode;
-            const int newCost = *node->MinCostToStart + e->Cost;
-            if (!next->MinCostToStart || newCost < *next->MinCostToStart) {
-                next->MinCostToStart = newCost;
-                next->NearestToStart = node;
+            const int newCost = *node->MinCostToStart() + e->Cost;
+            if (!next->MinCostToStart() || newCost < *next->MinCostToStart()) {
+                next->SetMinCostToStart(newCost);
+                next->SetNearestToStart(node);
                 if (std::find(queue.begin(), queue.end(), next) == queue.end()) queue.push_back(next);
             }
         }
-        node->Visited = true;
+        node->SetVisited(true);
         if (node == end) {
             r.reached = true;
             break;
@@ -196,13 +205,13 @@ ReferenceResult ReferenceSearch(GraphNode* start, GraphNode* end) {
     } while (!queue.empty());
     if (!r.reached) return r;
     std::vector<GraphNode*> path{end};
-    for (GraphNode* n = end; n->NearestToStart; n = n->NearestToStart) {
+    for (GraphNode* n = end; n->NearestToStart(); n = n->NearestToStart()) {
         for (auto& e : n->Connections)
-            if (e.ConnectedNode == n->NearestToStart) {
+            if (e.ConnectedNode == n->NearestToStart()) {
                 r.cost += e.Cost;
                 break;
             }
-        path.push_back(n->NearestToStart);
+        path.push_back(n->NearestToStart());
     }
     if (path.size() == 1) {
         r.cost = 0;
@@ -222,7 +231,7 @@ struct NodeState {
 
 std::vector<NodeState> Snapshot(const Graph& g) {
     std::vector<NodeState> out;
-    for (std::size_t i = 0; i < g.Size(); ++i) out.push_back({g[i]->MinCostToStart, g[i]->NearestToStart, g[i]->Visited});
+    for (std::size_t i = 0; i < g.Size(); ++i) out.push_back({g[i]->MinCostToStart(), g[i]->NearestToStart(), g[i]->Visited()});
     return out;
 }
 

@@ -5,7 +5,6 @@
 #include <functional>
 
 namespace framework {
-namespace {
 
 // A queue that hands out nodes in exactly the order of a list that is stable-sorted by cost
 // before every pick, without re-sorting it.
@@ -18,9 +17,9 @@ namespace {
 class PickQueue {
 public:
     void Push(GraphNode* node) {
-        node->InQueue = true;
-        node->QueueOrdinal = _nextOrdinal++ & 0xffffffffu;
-        PushItem(Item::Make(*node->MinCostToStart, node->QueueOrdinal, node));
+        node->_marks |= GraphNode::IN_QUEUE;
+        node->_queueOrdinal = _nextOrdinal++ & 0xffffffffu;
+        PushItem(Item::Make(node->_minCost, node->_queueOrdinal, node));
     }
 
     // Empty again, keeping the storage for the next search.
@@ -39,27 +38,26 @@ public:
             std::pop_heap(_heap.begin(), _heap.end(), std::greater<Item>());
             const Item top = _heap.back();
             _heap.pop_back();
-            if (!top.node->InQueue || top.node->QueueOrdinal != top.Ordinal()) continue;  // superseded
-            top.node->InQueue = false;
+            if (!(top.node->_marks & GraphNode::IN_QUEUE) || top.node->_queueOrdinal != top.Ordinal()) continue;  // superseded
+            top.node->_marks &= ~GraphNode::IN_QUEUE;
             --_queued;
             return top.node;
         }
         return nullptr;
     }
 
-    bool Contains(const GraphNode* node) const { return node->InQueue; }
+    bool Contains(const GraphNode* node) const { return node->_marks & GraphNode::IN_QUEUE; }
 
     // A queued node is about to get a lower cost: remember where it stood.
     void NoteLowering(GraphNode* node) {
-        if (node->QueueTouched) return;
-        node->QueueTouched = true;
-        _lowered.push_back(Old{*node->MinCostToStart, node->QueueOrdinal, node});
+        if (node->_marks & GraphNode::QUEUE_TOUCHED) return;
+        node->_marks |= GraphNode::QUEUE_TOUCHED;
+        _lowered.push_back(Old{node->_minCost, node->_queueOrdinal, node});
     }
 
     // A node joins the end of the list.
     void Append(GraphNode* node) {
-        node->InQueue = true;
-        node->QueueTouched = true;
+        node->_marks |= GraphNode::IN_QUEUE | GraphNode::QUEUE_TOUCHED;
         ++_queued;
         _appended.push_back(node);
     }
@@ -100,10 +98,10 @@ private:
         GraphNode* node;
     };
     void Reorder(GraphNode* node) {
-        node->QueueTouched = false;
-        if (!node->InQueue) return;
-        node->QueueOrdinal = _nextOrdinal++ & 0xffffffffu;
-        PushItem(Item::Make(*node->MinCostToStart, node->QueueOrdinal, node));
+        node->_marks &= ~GraphNode::QUEUE_TOUCHED;
+        if (!(node->_marks & GraphNode::IN_QUEUE)) return;
+        node->_queueOrdinal = _nextOrdinal++ & 0xffffffffu;
+        PushItem(Item::Make(node->_minCost, node->_queueOrdinal, node));
     }
     void PushItem(const Item& item) {
         _heap.push_back(item);
@@ -117,8 +115,6 @@ private:
     std::uint64_t _nextOrdinal = 0;
     std::size_t _queued = 0;
 };
-
-}  // namespace
 
 void DijkstraSearch::Reset() {
     _start = nullptr;
@@ -142,7 +138,7 @@ std::vector<GraphNode*> DijkstraSearch::GetPath(GraphNode* start, GraphNode* end
     cost = 0;
     if (!start || !end) return {};
     start->ClearPrevSearchFlags();
-    // An end in another part of the graph keeps links from an older search: never follow them.
+    // An end the search never settled has no path.
     if (!Search()) return {};
     std::vector<GraphNode*> path = BuildShortestPath();
     if (path.size() <= 1) {
@@ -150,13 +146,12 @@ std::vector<GraphNode*> DijkstraSearch::GetPath(GraphNode* start, GraphNode* end
         _shortestPathLength = 0;
         return {};
     }
-    std::reverse(path.begin(), path.end());
     cost = _shortestPathCost;
     return path;
 }
 
 bool DijkstraSearch::Search() {
-    _start->MinCostToStart = 0;
+    _start->SetMinCostToStart(0);
     // One queue for every search (searches never nest), so a search allocates nothing once it has grown.
     static PickQueue queue;
     queue.Clear();
@@ -164,19 +159,24 @@ bool DijkstraSearch::Search() {
     while (!queue.Empty()) {
         ++_nodeVisits;
         GraphNode* node = queue.Pop();
+        const int cost = node->_minCost;
         for (std::uint32_t index : node->EdgesByCost()) {
             const Edge* e = &node->Connections[index];
             GraphNode* next = e->ConnectedNode;
-            if (e->Skip || !next || next->Visited) continue;
-            const int newCost = *node->MinCostToStart + e->Cost;
-            if (next->MinCostToStart && newCost >= *next->MinCostToStart) continue;
+            if (e->Skip || !next) continue;
+            // Marks left by an older search count as cleared.
+            next->Touch();
+            if (next->_marks & GraphNode::VISITED) continue;
+            const int newCost = cost + e->Cost;
+            if ((next->_marks & GraphNode::HAS_COST) && newCost >= next->_minCost) continue;
             const bool queued = queue.Contains(next);
             if (queued) queue.NoteLowering(next);
-            next->MinCostToStart = newCost;
-            next->NearestToStart = node;
+            next->_minCost = newCost;
+            next->_marks |= GraphNode::HAS_COST;
+            next->_nearestToStart = node;
             if (!queued) queue.Append(next);
         }
-        node->Visited = true;
+        node->_marks |= GraphNode::VISITED;
         if (node == _end) return true;
         queue.CommitRound();
     }
@@ -184,16 +184,21 @@ bool DijkstraSearch::Search() {
 }
 
 std::vector<GraphNode*> DijkstraSearch::BuildShortestPath() {
-    std::vector<GraphNode*> path{_end};
-    for (GraphNode* node = _end; node->NearestToStart; node = node->NearestToStart) {
-        GraphNode* previous = node->NearestToStart;
+    // Sized first and filled from the end, so the list runs from the start without a reversal.
+    std::size_t count = 1;
+    for (const GraphNode* node = _end; node->NearestToStart(); node = node->NearestToStart()) ++count;
+    std::vector<GraphNode*> path(count);
+    std::size_t at = count - 1;
+    path[at] = _end;
+    for (GraphNode* node = _end; node->NearestToStart(); node = node->NearestToStart()) {
+        GraphNode* previous = node->NearestToStart();
         for (const auto& e : node->Connections) {
             if (e.ConnectedNode != previous) continue;
             _shortestPathLength += e.Length;
             _shortestPathCost += e.Cost;
             break;
         }
-        path.push_back(previous);
+        path[--at] = previous;
     }
     return path;
 }

@@ -44,28 +44,9 @@ const std::vector<std::uint32_t>& GraphNode::EdgesByCost() {
 }
 
 void GraphNode::ClearPrevSearchFlags() {
-    // Breadth first with ClearingNow as the seen mark, so every reachable node is reset once
-    // and cycles cost nothing; the marks are lifted at the end.
-    // Kept between calls: the search clears before every run and should not allocate for it.
-    static std::vector<GraphNode*> seen;
-    seen.assign(1, this);
-    ClearingNow = true;
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        GraphNode* n = seen[i];
-        n->MinCostToStart.reset();
-        n->NearestToStart = nullptr;
-        n->Visited = false;
-        n->QueueOrdinal = 0;
-        n->InQueue = false;
-        n->QueueTouched = false;
-        for (const auto& e : n->Connections) {
-            GraphNode* m = e.ConnectedNode;
-            if (!m || m->ClearingNow) continue;
-            m->ClearingNow = true;
-            seen.push_back(m);
-        }
-    }
-    for (auto* n : seen) n->ClearingNow = false;
+    // A new generation clears every node at once; this one is written first.
+    ++_searchGeneration;
+    Touch();
 }
 
 }  // namespace framework

@@ -26,6 +26,14 @@ public:
 };
 
 class GraphNode {
+    // The search's marks come first: a search reads them on every node it meets.
+    std::uint64_t _generation = 0;
+    int _minCost = 0;
+    std::uint8_t _marks = 0;
+    GraphNode* _nearestToStart = nullptr;
+    // The search queue's place of the node, kept here so a search looks nothing up.
+    std::uint64_t _queueOrdinal = 0;
+
 public:
     // Name = the target's text form, given by the caller.
     GraphNode(const void* target, std::string name) : Target(target), Name(std::move(name)) {}
@@ -46,6 +54,8 @@ public:
     // Skip on every edge of this node and on every neighbour's edges back here.
     void UpdateAllConnectionsState(bool skip);
     // Resets the search state of this node and of every node reachable from it, skipped edges included.
+    // It starts a new search generation: every node's marks count as cleared until that search writes them,
+    // so no walk over the graph is needed.
     void ClearPrevSearchFlags();
 
     const std::string& ToString() const { return Name; }
@@ -60,17 +70,45 @@ public:
     // Outgoing edges in the order added.
     std::vector<Edge> Connections;
 
-    // Search state.
-    std::optional<int> MinCostToStart;
-    GraphNode* NearestToStart = nullptr;
-    bool Visited = false;
-    bool ClearingNow = false;
-    // The search queue's marks, kept on the node so a search looks nothing up.
-    std::uint64_t QueueOrdinal = 0;
-    bool InQueue = false;
-    bool QueueTouched = false;
+    // Search state of the last search: best known cost from the start (none = no path known), the
+    // predecessor on that path, settled. A node the last search did not reach reads as cleared.
+    std::optional<int> MinCostToStart() const { return Has(HAS_COST) ? std::optional<int>(_minCost) : std::nullopt; }
+    GraphNode* NearestToStart() const { return Current() ? _nearestToStart : nullptr; }
+    bool Visited() const { return Has(VISITED); }
+    void SetMinCostToStart(int cost) {
+        Touch();
+        _minCost = cost;
+        _marks |= HAS_COST;
+    }
+    void SetNearestToStart(GraphNode* node) {
+        Touch();
+        _nearestToStart = node;
+    }
+    void SetVisited(bool visited) {
+        Touch();
+        _marks = visited ? (_marks | VISITED) : (_marks & ~VISITED);
+    }
 
 private:
+    friend class DijkstraSearch;
+    friend class PickQueue;
+
+    static constexpr std::uint8_t HAS_COST = 1, VISITED = 2, IN_QUEUE = 4, QUEUE_TOUCHED = 8;
+
+    bool Current() const { return _generation == _searchGeneration; }
+    bool Has(std::uint8_t mark) const { return Current() && (_marks & mark); }
+    // The first write of a search clears what an older search left.
+    void Touch() {
+        if (Current()) return;
+        _generation = _searchGeneration;
+        _marks = 0;
+        _nearestToStart = nullptr;
+    }
+
+    // Searches run one at a time, so one counter serves every graph; it only grows (2^64 searches never
+    // wrap), so a node's old generation never comes back as current.
+    static inline std::uint64_t _searchGeneration = 1;
+
     std::vector<std::uint32_t> _edgesByCost;
 };
 

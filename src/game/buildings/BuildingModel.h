@@ -79,6 +79,7 @@ public:
     const GameParam* FindParam(GameParamType type) const;
     double ParamValue(GameParamType type) const;
     std::vector<GameParamType> GetCurrentParams() const override;
+    const std::vector<std::shared_ptr<GameParam>>& Params() const override { return _params; }
     GameProgress* GetProgress(GameParamType type) const;
 
     Node* GetSpawnNode() const;

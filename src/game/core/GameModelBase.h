@@ -41,7 +41,7 @@ public:
     const GameBalance* Balance = nullptr;
     framework::FlagsContainer<GameFlag> Flags;
 
-    const std::vector<std::shared_ptr<GameParam>>& Params() const { return _params; }
+    const std::vector<std::shared_ptr<GameParam>>& Params() const override { return _params; }
     const std::vector<std::unique_ptr<GameProgress>>& Progresses() const { return _progresses; }
     int Level() const { return _level; }
     int SerializedFlags() const { return _serializedFlags; }

@@ -283,11 +283,36 @@ std::vector<framework::BaseModel*> LoaderModel::SimulatedSet() {
     return set;
 }
 
+bool LoaderModel::RedrawAfterSimulation(const void* owner, std::function<void()> redraw) {
+    if (!_simulating) return false;
+    const bool kept = std::any_of(_redrawsAfterSimulation.begin(), _redrawsAfterSimulation.end(),
+                                  [owner](const Redraw& r) { return r.owner == owner; });
+    if (!kept) _redrawsAfterSimulation.push_back(Redraw{owner, std::move(redraw)});
+    return true;
+}
+
+void LoaderModel::RunRedrawsAfterSimulation() {
+    // A redraw may change what another one shows: each runs once, in the order they were first asked for.
+    const std::vector<Redraw> redraws = std::move(_redrawsAfterSimulation);
+    _redrawsAfterSimulation.clear();
+    for (const Redraw& r : redraws)
+        if (r.redraw) r.redraw();
+}
+
 void LoaderModel::Simulate(long long passes, bool skipQuietRuns) {
     struct Flag {
-        Flag() { _simulating = true; }
-        ~Flag() { _simulating = false; }
-    } simulating;
+        explicit Flag(bool skipping) {
+            _simulating = true;
+            _skippingQuietRuns = skipping;
+        }
+        ~Flag() {
+            // Marauders whose steps were put off walk them now: the catch-up ends with the city up to date.
+            if (auto* units = Models::Get<UnitsContainer>()) units->CatchUp();
+            _simulating = false;
+            _skippingQuietRuns = false;
+            RunRedrawsAfterSimulation();
+        }
+    } simulating(skipQuietRuns);
     const std::vector<framework::BaseModel*> set = SimulatedSet();
     std::vector<IStepSkipping*> skipping;
     for (auto* m : set) skipping.push_back(dynamic_cast<IStepSkipping*>(m));

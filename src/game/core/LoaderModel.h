@@ -68,6 +68,12 @@ public:
     static void Simulate(long long passes, bool skipQuietRuns);
     // True while Simulate runs: views stand still then, so the models skip their animations.
     static bool Simulating() { return _simulating; }
+    // True while Simulate runs taking quiet runs at once.
+    static bool SkippingQuietRuns() { return _simulating && _skippingQuietRuns; }
+    // While Simulate runs, keeps redraw (once per owner, the first one given) for its end and returns true:
+    // a view that only shows the models' current state draws once after a catch-up instead of at each of its
+    // thousands of changes. Otherwise false, and the caller draws now. The owner must outlive the catch-up.
+    static bool RedrawAfterSimulation(const void* owner, std::function<void()> redraw);
 
     // The loader's own actions.
     void LoadSave();
@@ -83,6 +89,13 @@ public:
 
 private:
     static inline bool _simulating = false;
+    static inline bool _skippingQuietRuns = false;
+    struct Redraw {
+        const void* owner;
+        std::function<void()> redraw;
+    };
+    static inline std::vector<Redraw> _redrawsAfterSimulation;
+    static void RunRedrawsAfterSimulation();
     void StartLoading();
     void OpenLoading();
     void OnLoadingStateCompleted();

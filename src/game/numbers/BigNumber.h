@@ -6,6 +6,7 @@
 
 #include "engine/Event.h"
 #include "engine/Json.h"
+#include "game/numbers/RepeatedSum.h"
 
 namespace game {
 
@@ -41,17 +42,15 @@ public:
     void Change(const BigNumber& delta) { Change(delta.Value()); }
     // The same as times calls of Change(delta), with one event at the end.
     void ChangeRepeated(double delta, long long times) {
-        for (long long i = 0; i < times; ++i) {
-            _sourceValue += delta;
-            _value += delta;
-        }
+        _sourceValue = repeated::Sum(_sourceValue, delta, times);
+        _value = repeated::Sum(_value, delta, times);
         UpdatedEvent.Raise();
     }
     void SetSourceValue(double value) { _sourceValue = value; }
 
     // Boosts: anything with GetBoostedValue(double) -> double, held by value or by pointer.
     template <class Sequence>
-    void UpdateBoostedValue(const Sequence& boosts) {
+    void UpdateBoostedValue(Sequence&& boosts) {
         _boostK = 1.0;
         for (const auto& boost : boosts) _boostK = Deref(boost).GetBoostedValue(_boostK);
         _value = _sourceValue * _boostK;

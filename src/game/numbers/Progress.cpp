@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "game/numbers/RepeatedSum.h"
+
 namespace game {
 
 Progress::Progress(std::shared_ptr<BigNumber> target, bool looped)
@@ -33,15 +35,7 @@ void Progress::Change(double delta, bool checkProgress) {
 long long Progress::QuietChanges(double delta, long long limit) const {
     if (_state != State::Active) return limit;
     const double step = (_deltaK ? _deltaK->Value() : 1.0) * delta;
-    const double target = _target->Value();
-    double value = _current->Value();
-    long long quiet = 0;
-    while (quiet < limit) {
-        value += step;
-        if (!(value < target)) break;
-        ++quiet;
-    }
-    return quiet;
+    return repeated::CountBelow(_current->Value(), step, _target->Value(), limit);
 }
 
 void Progress::SkipChanges(double delta, long long steps) {

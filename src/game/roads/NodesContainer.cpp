@@ -12,12 +12,14 @@ const NodesConnection* NodesContainer::GetConnection(const Node* a, const Node* 
 
 void NodesContainer::AddConnectionIfNotExists(Node* a, Node* b) {
     if (!ConnectionExists(a, b)) _connections.push_back({a, b});
+    ++_version;
 }
 
 void NodesContainer::RemoveConnectionIfExists(const Node* a, const Node* b) {
     auto it = std::find_if(_connections.begin(), _connections.end(),
                            [&](const NodesConnection& c) { return c.IsConnectingNodes(a, b); });
     if (it != _connections.end()) _connections.erase(it);
+    ++_version;
 }
 
 void NodesContainer::ConnectNodes(const std::vector<Node*>& nodes) {
@@ -37,6 +39,7 @@ void NodesContainer::RemapReferences(const engine::CloneMap& map) {
         map.Remap(c.From);
         map.Remap(c.To);
     }
+    ++_version;
 }
 
 }  // namespace game

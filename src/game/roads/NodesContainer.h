@@ -23,12 +23,17 @@ public:
     void ConnectNodes(const std::vector<Node*>& nodes);
     void DisconnectNodes(const std::vector<Node*>& nodes);
     // Appends as given, repeats included (scene loading).
-    void AddConnection(Node* from, Node* to) { _connections.push_back({from, to}); }
+    void AddConnection(Node* from, Node* to) {
+        _connections.push_back({from, to});
+        ++_version;
+    }
 
     void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     std::vector<NodesConnection> _connections;
+    // Counts the changes of the list, for what is made from it.
+    std::size_t _version = 0;
 };
 
 }  // namespace game

@@ -25,6 +25,7 @@ PathFinding* PathFinding::Instance() {
 
 void PathFinding::BuildConnections() {
     std::erase_if(_connections, [](const NodesConnection& c) { return !c.From || !c.To; });
+    ++_version;
     // Building links appended on the way are not walked again.
     for (std::size_t i = _connections.size(); i-- > 0;) {
         const NodesConnection connection = _connections[i];
@@ -41,6 +42,7 @@ void PathFinding::LinkBuilding(Node* node) {
         const NodesConnection link{node, buildingNode};
         link.LinkNodes();
         _connections.push_back(link);
+        ++_version;
     }
     for (const auto& c : node->GetBuildingConnections()) c.LinkNodes();
 }
@@ -68,13 +70,35 @@ std::optional<NodesConnection> PathFinding::GetNodeId(int from, int to) const {
     return std::nullopt;
 }
 
+const std::vector<const NodesConnection*>& PathFinding::ConnectionsAt(const Node* node) const {
+    // The connections are fixed once the graph is built; the index is made again if the list changed.
+    if (_indexedVersion != _version || _indexedConnections != _connections.size() ||
+        _indexedData != _connections.data()) {
+        _connectionsAt.clear();
+        for (const auto& c : _connections) {
+            if (c.From) _connectionsAt[c.From].push_back(&c);
+            if (c.To && c.To != c.From) _connectionsAt[c.To].push_back(&c);
+        }
+        _indexedConnections = _connections.size();
+        _indexedData = _connections.data();
+        _indexedVersion = _version;
+    }
+    static const std::vector<const NodesConnection*> none;
+    auto it = _connectionsAt.find(node);
+    return it == _connectionsAt.end() ? none : it->second;
+}
+
 Node* PathFinding::GetRandomNode(Node* node, Node* previewNode) const {
-    std::vector<const NodesConnection*> candidates;
-    for (const auto& c : _connections) {
+    // Every wandering marauder asks at every node: only the node's own connections are looked at, in the
+    // order of the list, and the working list's storage is kept.
+    const std::vector<const NodesConnection*>& at = ConnectionsAt(node);
+    std::vector<const NodesConnection*>& candidates = _candidates;
+    candidates.clear();
+    for (const NodesConnection* c : at) {
         if (!previewNode) {
-            if (c.From == node) candidates.push_back(&c);
-        } else if ((c.From == node || c.To == node) && c.To != previewNode) {
-            candidates.push_back(&c);
+            if (c->From == node) candidates.push_back(c);
+        } else if ((c->From == node || c->To == node) && c->To != previewNode) {
+            candidates.push_back(c);
         }
     }
     if (!candidates.empty()) {
@@ -82,11 +106,11 @@ Node* PathFinding::GetRandomNode(Node* node, Node* previewNode) const {
         return c->From == node ? c->To : c->From;
     }
     candidates.clear();
-    for (const auto& c : _connections)
-        if (c.To == node) candidates.push_back(&c);
+    for (const NodesConnection* c : at)
+        if (c->To == node) candidates.push_back(c);
     if (!candidates.empty()) return framework::Random::RandomValue(candidates)->From;
-    for (const auto& c : _connections)
-        if (c.From == node) candidates.push_back(&c);
+    for (const NodesConnection* c : at)
+        if (c->From == node) candidates.push_back(c);
     if (!candidates.empty()) return framework::Random::RandomValue(candidates)->To;
     return nullptr;
 }

@@ -2,6 +2,7 @@
 // The city's road network: builds the graph once while loading, finds and caches paths, and picks
 // where a wandering marauder goes next.
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,6 +41,14 @@ private:
     void LinkBuilding(Node* node);
 
     std::map<std::pair<const Node*, const Node*>, std::vector<Node*>> _cachedPaths;
+    // The connections with a node at either end, in list order.
+    const std::vector<const NodesConnection*>& ConnectionsAt(const Node* node) const;
+    // GetRandomNode's working list, and the index of connections by node with the list it was made from.
+    mutable std::vector<const NodesConnection*> _candidates;
+    mutable std::unordered_map<const Node*, std::vector<const NodesConnection*>> _connectionsAt;
+    mutable std::size_t _indexedConnections = 0;
+    mutable const NodesConnection* _indexedData = nullptr;
+    mutable std::size_t _indexedVersion = 0;
     static inline PathFinding* _instance = nullptr;
 };
 

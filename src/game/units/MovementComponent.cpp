@@ -1,5 +1,6 @@
 #include "game/units/MovementComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -9,6 +10,7 @@
 #include "game/roads/Node.h"
 #include "game/roads/NodesContainer.h"
 #include "game/roads/PathFinding.h"
+#include "game/numbers/RepeatedSum.h"
 #include "game/units/UnitModel.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingView.h"
@@ -227,6 +229,74 @@ void MovementComponent::Update(float deltaTime) {
         // Reached: stay put this frame and head for the next node from here, never snapping onto it.
         ProcessNextNode(true);
     }
+}
+
+}  // namespace game
+
+namespace game {
+
+namespace {
+
+// The whole steps that surely lie before the node, each of them coming closer, so that the position can
+// advance over them per coordinate in closed form. The single-precision grid moves each coordinate by its
+// step rounded to the grid, so a real step can differ from the nominal one by up to a grid unit per
+// coordinate, in length and in direction; the bound takes the longest step and keeps six of them to
+// spare. Roads long against the step, or steps small against the grid, take no closed form (0).
+long long StepsSurelyBeforeNode(const glm::vec3& position, const glm::vec3& node, const glm::vec3& move,
+                                float sqrDist) {
+    const double length = std::sqrt(static_cast<double>(glm::dot(move, move)));
+    if (!(length > 0)) return 0;
+    double largest = 0, along = 0;
+    for (int i = 0; i < 3; ++i) {
+        largest = std::max({largest, std::fabs(static_cast<double>(position[i])), std::fabs(static_cast<double>(node[i]))});
+        along += (static_cast<double>(node[i]) - static_cast<double>(position[i])) * static_cast<double>(move[i]);
+    }
+    along /= length;
+    const double unit = std::ldexp(1.0, std::ilogb(largest + length + 1.0) - 23);
+    if (unit * 1024 > length || std::sqrt(static_cast<double>(sqrDist)) > length * 4000) return 0;
+    const double longest = length + 2.0 * unit;
+    const double steps = std::floor((along - 6 * longest) / longest);
+    return steps > 0 ? static_cast<long long>(steps) : 0;
+}
+
+}  // namespace
+
+long long MovementComponent::MoveQuietly(long long steps, float deltaTime) {
+    if (steps <= 0 || _unitMoveDelay > 0 || _destructionDelay > 0) return 0;
+    // Standing with no countdown: every step changes nothing.
+    if (!IsMoving() || _speed <= 0) return steps;
+    UnitModel* unit = TypedModel();
+    glm::vec3 position = unit->StoredPosition();
+    // The same single-precision operations as Update, in the same order.
+    const glm::vec3 move = _nextNodeDir * (_speed * deltaTime);
+    float sqrDist = _nextNodeSqrDist;
+    long long done = 0;
+    const long long far = std::min(steps, StepsSurelyBeforeNode(position, _nextNodePos, move, sqrDist));
+    if (far > 32) {
+        glm::vec3 ahead;
+        for (int i = 0; i < 3; ++i) ahead[i] = repeated::Sum(position[i], move[i], far);
+        const glm::vec3 left = ahead - _nextNodePos;
+        const float remaining = glm::dot(left, left);
+        if (remaining < sqrDist) {
+            position = ahead;
+            sqrDist = remaining;
+            done = far;
+        }
+    }
+    while (done < steps) {
+        const glm::vec3 candidate = position + move;
+        const glm::vec3 left = candidate - _nextNodePos;
+        const float remaining = glm::dot(left, left);
+        if (!(remaining < sqrDist)) break;
+        sqrDist = remaining;
+        position = candidate;
+        ++done;
+    }
+    if (done > 0) {
+        _nextNodeSqrDist = sqrDist;
+        unit->SetPosition(position);
+    }
+    return done;
 }
 
 }  // namespace game

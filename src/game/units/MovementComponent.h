@@ -31,6 +31,10 @@ public:
     void Update(float deltaTime) override;
     void UpdateUnitMove(float deltaTime);
     void UpdateDestruction(float deltaTime);
+    // Takes up to steps Update(deltaTime) calls at once while they only move the unit along its road: it stops
+    // before a step that reaches a node, or while a stand-still or destruction countdown runs. Returns the
+    // steps taken; the unit ends exactly where that many single steps leave it.
+    long long MoveQuietly(long long steps, float deltaTime);
 
     void SetSpeed(float value) { _speed = value; }
     float Speed() const { return _speed; }

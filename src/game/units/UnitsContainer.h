@@ -20,17 +20,28 @@ class UnitsContainer : public ModelsContainer<UnitModel>, public IStepSkipping {
 public:
     static constexpr int SPRINT_BOOST_ID = 7;
 
+    UnitsContainer() = default;
+    ~UnitsContainer() override;
+    UnitsContainer(const UnitsContainer&) = delete;
+    UnitsContainer& operator=(const UnitsContainer&) = delete;
+
     framework::BaseModel* Start() override;
     void Update(float deltaTime) override;
 
-    // With no marauder out (and none waiting to be freed) a step changes nothing here.
+    // Quiet while every marauder only wanders the streets (none is sent to a building, none waits to be
+    // freed): the run is then walked here, each marauder on its own.
     long long QuietSteps(float step, long long limit) const override;
     void SkipSteps(long long steps, float step) override;
 
     UnitModel* SpawnUnit(CardData* card);
     // Back to the pool and out of the list; none when the unit is not in it. Freed at the next update.
     UnitModel* RemoveUnit(UnitModel* unit);
-    const std::vector<UnitModel*>& GetUnits() const { return All; }
+    const std::vector<UnitModel*>& GetUnits() const {
+        const_cast<UnitsContainer*>(this)->CatchUp();
+        return All;
+    }
+    // Walks the steps put off in a catch-up, so the units stand where the single steps leave them.
+    void CatchUp();
     // Units that only walk the streets: flags exactly Walking.
     std::vector<UnitModel*> GetFreeUnits() const;
     void Foreach(const std::function<void(UnitModel*)>& action) const;
@@ -50,6 +61,9 @@ public:
 
 private:
     Node* FindSpawnNode();
+    bool OnlyWanderers() const;
+    void PutOff(long long steps, float step);
+    void Walk(long long steps, float step);
     void FreeRemoved();
 
     BuildingsContainer* _buildings = nullptr;
@@ -57,6 +71,18 @@ private:
     engine::EventHandle _boostsHandle = 0;
     std::vector<UnitModel*> _removed;
     std::vector<UnitModel*> _updating;
+    // SkipSteps' working lists, kept for the next run: the marauders' next busy steps, and the steps each walked.
+    struct Due {
+        long long step;  // 1-based step of the run
+        std::size_t index;
+        bool operator>(const Due& o) const { return step != o.step ? step > o.step : index > o.index; }
+    };
+    std::vector<Due> _due;
+    std::vector<long long> _walked;
+    // Steps of the catch-up not walked yet, of _putOffStep seconds each; the container that has them.
+    long long _putOff = 0;
+    float _putOffStep = 0.0f;
+    static inline UnitsContainer* _puttingOff = nullptr;
 };
 
 }  // namespace game

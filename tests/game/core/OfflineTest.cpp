@@ -6,9 +6,12 @@
 #include "engine/Clock.h"
 #include "engine/Storage.h"
 #include "framework/model/Models.h"
+#include "framework/tools/Random.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
+#include "game/meta/CardsModel.h"
+#include "game/units/UnitsContainer.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
 #include "support/TestSupport.h"
@@ -195,6 +198,37 @@ TEST_F(OfflineTest, LongPeriodsEndInTheStateOfTheStepSimulation) {
     EXPECT_EQ(skipped, stepped);
     // A period whose single-precision sum stops growing still ends.
     EXPECT_GT(LoaderModel::StepPasses(3.0e6f), 100'000'000);
+}
+
+// Marauders wandering the streets walk the skipped runs on their own, in closed form between the nodes:
+// an hour ends with every marauder exactly where the steps of 0.02 s leave it, after the same random draws.
+TEST_F(OfflineTest, WanderingMaraudersEndWhereTheStepsLeaveThem) {
+    MakeCity();
+    struct City {
+        std::string state;
+        std::string units;
+        float nextRandom = 0;
+    };
+    auto cityAfter = [&](bool skip) {
+        game::ScenarioRunner runner(At(0));
+        EXPECT_TRUE(runner.RunUntilLoaded());
+        auto* units = Models::Get<game::UnitsContainer>();
+        auto* cards = Models::Get<game::CardsModel>();
+        for (int i = 0; i < 12; ++i) units->SpawnUnit(cards->GetCard())->RunBetweenBuildings(0, -1);
+        runner.RunFrames(7);  // spread out along the first roads
+        const std::string before = units->ToJson().dump();
+        LoaderModel::Simulate(LoaderModel::StepPasses(3600.0f), skip);
+        City c{Game().ToJson().dump() + Models::Get<game::BuildingsContainer>()->ToJson().dump(),
+               units->ToJson().dump(), framework::Random::value()};
+        EXPECT_NE(c.units, before);
+        EXPECT_EQ(units->GetUnits().size(), 12u);
+        return c;
+    };
+    const City stepped = cityAfter(false);
+    const City skipped = cityAfter(true);
+    EXPECT_EQ(skipped.units, stepped.units);
+    EXPECT_EQ(skipped.state, stepped.state);
+    EXPECT_EQ(skipped.nextRandom, stepped.nextRandom);
 }
 
 }  // namespace
