@@ -140,8 +140,10 @@ double BuildingsContainer::GetSkippedIncome(double time) const {
 long long BuildingsContainer::QuietSteps(float step, long long limit) const {
     if (Paused) return limit;
     long long quiet = limit;
+    // Each building is asked for the whole limit, not the shortest run so far: its answer then holds until
+    // its own cycle ends, and it keeps it (an answer cut short by another building would be asked again).
     for (BuildingModel* b : All) {
-        quiet = std::min(quiet, b->QuietSteps(step, quiet));
+        quiet = std::min(quiet, b->QuietSteps(step, limit));
         if (quiet == 0) break;
     }
     return quiet;

@@ -291,6 +291,10 @@ bool LoaderModel::RedrawAfterSimulation(const void* owner, std::function<void()>
     return true;
 }
 
+void LoaderModel::ForgetRedrawAfterSimulation(const void* owner) {
+    std::erase_if(_redrawsAfterSimulation, [owner](const Redraw& r) { return r.owner == owner; });
+}
+
 void LoaderModel::RunRedrawsAfterSimulation() {
     // A redraw may change what another one shows: each runs once, in the order they were first asked for.
     const std::vector<Redraw> redraws = std::move(_redrawsAfterSimulation);

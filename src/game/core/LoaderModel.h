@@ -74,6 +74,8 @@ public:
     // a view that only shows the models' current state draws once after a catch-up instead of at each of its
     // thousands of changes. Otherwise false, and the caller draws now. The owner must outlive the catch-up.
     static bool RedrawAfterSimulation(const void* owner, std::function<void()> redraw);
+    // Drops the owner's redraw: an owner that may go away during a catch-up calls it when it does.
+    static void ForgetRedrawAfterSimulation(const void* owner);
 
     // The loader's own actions.
     void LoadSave();

@@ -1,5 +1,6 @@
 #pragma once
 // The one amount type of the economy: a base value, the value after boosts and a change event.
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -42,8 +43,11 @@ public:
     void Change(const BigNumber& delta) { Change(delta.Value()); }
     // The same as times calls of Change(delta), with one event at the end.
     void ChangeRepeated(double delta, long long times) {
+        // Equal numbers take equal additions: one sum serves both (the usual case, no boost). Bit for bit,
+        // so that 0 and -0 stay apart.
+        const bool same = std::bit_cast<std::uint64_t>(_value) == std::bit_cast<std::uint64_t>(_sourceValue);
         _sourceValue = repeated::Sum(_sourceValue, delta, times);
-        _value = repeated::Sum(_value, delta, times);
+        _value = same ? _sourceValue : repeated::Sum(_value, delta, times);
         UpdatedEvent.Raise();
     }
     void SetSourceValue(double value) { _sourceValue = value; }

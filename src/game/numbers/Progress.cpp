@@ -1,5 +1,7 @@
 #include "game/numbers/Progress.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "game/numbers/RepeatedSum.h"
@@ -28,20 +30,45 @@ Progress::~Progress() {
 
 void Progress::Change(double delta, bool checkProgress) {
     if (_state != State::Active) return;
-    _current->Change((_deltaK ? _deltaK->Value() : 1.0) * delta);
+    const double step = (_deltaK ? _deltaK->Value() : 1.0) * delta;
+    _current->Change(step);
+    NoteChanges(step, 1);
     if (checkProgress) CheckProgress();
 }
 
 long long Progress::QuietChanges(double delta, long long limit) const {
     if (_state != State::Active) return limit;
     const double step = (_deltaK ? _deltaK->Value() : 1.0) * delta;
-    return repeated::CountBelow(_current->Value(), step, _target->Value(), limit);
+    const double current = _current->Value(), target = _target->Value();
+    // The count is a function of the value, the step and the target alone: a value reached from the counted
+    // one by the counted additions has the counted rest before it.
+    Quiet& q = _quiet;
+    if (q.valid && q.step == step && q.target == target && q.after == current && q.since <= q.count) {
+        const long long rest = q.count - q.since;
+        if (!q.capped || rest >= limit) return std::min(rest, limit);
+    }
+    const long long count = repeated::CountBelow(current, step, target, limit);
+    q = Quiet{true, count == limit, step, target, current, count, 0};
+    return count;
 }
 
 void Progress::SkipChanges(double delta, long long steps) {
     if (_state != State::Active || steps <= 0) return;
-    _current->ChangeRepeated((_deltaK ? _deltaK->Value() : 1.0) * delta, steps);
+    const double step = (_deltaK ? _deltaK->Value() : 1.0) * delta;
+    _current->ChangeRepeated(step, steps);
+    NoteChanges(step, steps);
     CheckProgress();
+}
+
+void Progress::NoteChanges(double step, long long steps) const {
+    Quiet& q = _quiet;
+    if (!q.valid) return;
+    if (q.step != step) {
+        q.valid = false;
+        return;
+    }
+    q.since += steps;
+    q.after = _current->Value();
 }
 
 void Progress::CheckProgress() {

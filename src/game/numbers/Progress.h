@@ -86,6 +86,18 @@ private:
     State _state = State::Active;
     engine::EventHandle _targetHandle = 0;
     engine::EventHandle _currentHandle = 0;
+
+    // The last answer to QuietChanges, kept while the value moves only by the counted step: a catch-up asks
+    // again after every step that ran as an ordinary update.
+    struct Quiet {
+        bool valid = false;
+        bool capped = false;  // the count stopped at the limit asked for
+        double step = 0, target = 0;
+        double after = 0;  // the value after the additions since the count
+        long long count = 0, since = 0;
+    };
+    mutable Quiet _quiet;
+    void NoteChanges(double step, long long steps) const;
 };
 
 }  // namespace game

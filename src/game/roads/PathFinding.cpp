@@ -47,7 +47,7 @@ void PathFinding::LinkBuilding(Node* node) {
     for (const auto& c : node->GetBuildingConnections()) c.LinkNodes();
 }
 
-std::vector<Node*> PathFinding::GetPath(Node* from, Node* to) {
+const std::vector<Node*>& PathFinding::GetPath(Node* from, Node* to) {
     const std::pair<const Node*, const Node*> key{from, to};
     auto it = _cachedPaths.find(key);
     if (it == _cachedPaths.end()) {

@@ -25,8 +25,9 @@ public:
 
     void Init() { BuildConnections(); }
     void BuildConnections();
-    // A fresh copy of the cached path from one node to another, both ends included; empty for none.
-    std::vector<Node*> GetPath(Node* from, Node* to);
+    // The cached path from one node to another, both ends included; empty for none. The reference holds
+    // as long as this object.
+    const std::vector<Node*>& GetPath(Node* from, Node* to);
     // The first city road whose ends have these ids, in either order.
     std::optional<NodesConnection> GetNodeId(int from, int to) const;
     Node* GetRandomNode(Node* node, Node* previewNode) const;

@@ -139,7 +139,9 @@ void MovementComponent::ProcessNextNode(bool removeFirstNode) {
         Node* here = reached ? reached : _nextNode;
         PathFinding* paths = Paths();
         Node* next = paths && here ? paths->GetRandomNode(here, _previewNode) : nullptr;
-        StartMovement(paths && next ? paths->GetPath(here, next) : std::vector<Node*>{}, nullptr);
+        // The cached path is copied into the walker's own list, whose storage is kept: no allocation a node.
+        if (paths && next) StartMovement(paths->GetPath(here, next), nullptr);
+        else StartMovement({}, nullptr);
         return;
     }
     UnitModel* unit = TypedModel();

@@ -55,6 +55,8 @@ public:
     // The numbers the strength text shows now.
     bool _progressShown = false;
     double _shownStrength = 0, _shownStrengthTarget = 0;
+    // The element that asked a catch-up to show the progress at its end (a copy asks for itself).
+    const BuildingUI* _progressRedrawAsked = nullptr;
     engine::Text* _money = nullptr;
     engine::Text* _unlockText = nullptr;
     framework::BaseButton* _pickupButton = nullptr;

@@ -9,6 +9,7 @@
 #include "framework/tools/Random.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSounds.h"
+#include "game/core/LoaderModel.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ UnitView::UnitView(const UnitView& other)
       _flagHandle(0) {}
 
 UnitView::~UnitView() {
+    if (_turnAsked == this) LoaderModel::ForgetRedrawAfterSimulation(this);
     if (!_subscribed) return;
     if (_flagHandle) _subscribed->Flags().ChangedEvent.Unsubscribe(_flagHandle);
     if (_subscribed->View() == this) _subscribed->ForgetView();
@@ -176,6 +178,21 @@ void UnitView::OnFlagChangedEvent(UnitFlag flag, bool active) {
 }
 
 void UnitView::UpdateViewDirection(const glm::vec3& direction) {
+    // Nothing is drawn during a catch-up, and nothing else turns the view: it turns once, at the end, to the
+    // last direction it was given. A copy of a view asks for its own turn (the mark holds the asker).
+    _direction = direction;
+    if (_turnAsked == this) return;
+    if (LoaderModel::RedrawAfterSimulation(this, [this] {
+            _turnAsked = nullptr;
+            TurnTo(_direction);
+        })) {
+        _turnAsked = this;
+        return;
+    }
+    TurnTo(direction);
+}
+
+void UnitView::TurnTo(const glm::vec3& direction) {
     float angle = std::atan2(-direction.z, direction.x) * 180.0f / glm::pi<float>();
     if (angle < 0) angle += 360.0f;
     transform().SetLocalEulerAngles(glm::vec3(0.0f, angle + 90.0f, 0.0f));

@@ -54,6 +54,7 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    void TurnTo(const glm::vec3& direction);
     void ShowSkin(engine::GameObject* skin);
     void HideAll(const std::vector<engine::GameObject*>& skins);
 
@@ -63,6 +64,9 @@ private:
     GameModel* _game = nullptr;
     UnitModel* _subscribed = nullptr;
     engine::EventHandle _flagHandle = 0;
+    // The direction to face, and the view that asked the catch-up to turn it at its end.
+    glm::vec3 _direction{0.0f};
+    const UnitView* _turnAsked = nullptr;
     static inline int _prevRandomView = -1;
 };
 
