@@ -48,6 +48,8 @@ public:
 
     BuildingModel* Building() const { return _building; }
     Node* NextNode() const { return _nextNode; }
+    // The way to the next node, the one the view faces.
+    const glm::vec3& NextNodeDirection() const { return _nextNodeDir; }
     Node* PreviewNode() const { return _previewNode; }
     Node* DestNode() const { return _destNode; }
     const std::vector<Node*>& CurrentPath() const { return _currentNodesPath; }

@@ -11,7 +11,9 @@
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
 #include "game/meta/CardsModel.h"
+#include "game/units/MovementComponent.h"
 #include "game/units/UnitsContainer.h"
+#include "game/views/UnitView.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
 #include "support/TestSupport.h"
@@ -234,6 +236,44 @@ TEST_F(OfflineTest, WanderingMaraudersEndWhereTheStepsLeaveThem) {
 }  // namespace
 
 namespace {
+
+// Nothing is drawn during a catch-up: the views that show only the current state (a marauder's facing,
+// a building's cycle) draw once at its end, and then show what drawing at every step would have left.
+TEST_F(OfflineTest, ViewsShowTheEndStateOfACatchUp) {
+    MakeCity();
+    game::ScenarioRunner runner(At(0));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    auto* units = Models::Get<game::UnitsContainer>();
+    auto* cards = Models::Get<game::CardsModel>();
+    for (int i = 0; i < 6; ++i) units->SpawnUnit(cards->GetCard())->RunBetweenBuildings(0, -1);
+    runner.RunFrames(7);
+    std::vector<glm::quat> before;
+    for (game::UnitModel* unit : units->GetUnits()) before.push_back(unit->View()->transform().localRotation);
+    LoaderModel::Simulate(LoaderModel::StepPasses(600.0f), true);
+    int turned = 0;
+    for (std::size_t i = 0; i < units->GetUnits().size(); ++i) {
+        game::UnitModel* unit = units->GetUnits()[i];
+        game::UnitView* view = unit->View();
+        ASSERT_TRUE(view && unit->Movement());
+        const glm::quat shown = view->transform().localRotation;
+        if (shown != before[i]) ++turned;
+        view->UpdateViewDirection(unit->Movement()->NextNodeDirection());  // drawn at once outside a catch-up
+        EXPECT_EQ(view->transform().localRotation, shown) << "marauder " << i;
+    }
+    EXPECT_GT(turned, 0);
+    BuildingModel* auto1 = Models::Get<game::BuildingsContainer>()->GetBuilding(1);
+    const game::GameProgress* cycle = auto1->GetProgress(T::BuildingCycleDelay);
+    ASSERT_TRUE(cycle && cycle->CurrentValue() > 0);
+    auto cycleShown = [&] {
+        for (const auto& w : auto1->View()->UI()->Widgets())
+            if (w.Name == "cycle") return w.Text;
+        return std::string();
+    };
+    const std::string shown = cycleShown();
+    auto1->View()->UI()->UpdateMe(0.0f);  // drawn at once outside a catch-up
+    EXPECT_EQ(cycleShown(), shown);
+    EXPECT_NE(shown, "0");
+}
 
 // Every cycle of an hour away completes behind the loading window: nothing of it may stay on the screen.
 TEST_F(OfflineTest, AnHourInTheBackgroundLeavesNoRisingTextPerCycle) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -38,6 +40,29 @@ TEST_F(BigNumberTest, ChangeAddsTheSameDeltaToBothValuesAndBoostsMultiply) {
     EXPECT_DOUBLE_EQ(n.BoostK(), 1.0);
     EXPECT_DOUBLE_EQ(n.Value(), 5.0);
     EXPECT_EQ(events, 4);
+}
+
+TEST_F(BigNumberTest, ChangeRepeatedEqualsTheSingleChangesForBothValues) {
+    struct Case {
+        double value, boost, delta;
+        long long times;
+    };
+    // Equal values share one sum; a boost keeps them apart, and so does 0 against -0 (a factor of -1 on 0)
+    // with a delta of -0.
+    const std::vector<Case> cases{{0.0, 1.0, 0.02, 1000}, {3.5, 2.0, 0.02, 777}, {-0.0, 1.0, -0.0, 5},
+                                  {0.0, -1.0, -0.0, 5},    {1e16, 1.0, 1.0, 40},   {2.0, 0.5, 1e-3, 3001}};
+    for (const Case& c : cases) {
+        BigNumber once(c.value), single(c.value);
+        const std::vector<Factor> boosts{{c.boost}};
+        once.UpdateBoostedValue(boosts);
+        single.UpdateBoostedValue(boosts);
+        once.ChangeRepeated(c.delta, c.times);
+        for (long long i = 0; i < c.times; ++i) single.Change(c.delta);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(once.Value()), std::bit_cast<std::uint64_t>(single.Value()))
+            << c.value << " + " << c.delta << " x " << c.times;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(once.SourceValue()), std::bit_cast<std::uint64_t>(single.SourceValue()))
+            << c.value << " + " << c.delta << " x " << c.times;
+    }
 }
 
 TEST_F(BigNumberTest, CopyFromTakesOnlyADifferentBaseValue) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameBalance.h"
 #include "game/numbers/GameParam.h"
 #include "game/numbers/GameProgress.h"
+#include "game/numbers/RepeatedSum.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -80,6 +83,56 @@ TEST_F(ProgressTest, DeltaFactorUncheckedChangesAndPausedProgress) {
     paused.Reset();  // active again without a state event
     EXPECT_EQ(paused.GetState(), State::Active);
     EXPECT_EQ(Last().states, 1);
+}
+
+// The catch-up asks again after every ordinary step; a kept answer must equal a fresh count whatever
+// happened in between.
+TEST_F(ProgressTest, QuietChangesKeptBetweenQuestionsEqualAFreshCount) {
+    auto target = std::make_shared<BigNumber>(5.0);
+    game::Progress p(target, true);
+    const double delta = 0.02;
+    auto step = [&p](double d) { return (p.DeltaK() ? p.DeltaK()->Value() : 1.0) * d; };
+    auto expectFresh = [&](const char* after) {
+        for (long long limit : {1LL, 7LL, 100LL, 249LL, 250LL, 2048LL}) {
+            const long long fresh =
+                game::repeated::CountBelow(p.CurrentValue(), step(delta), p.TargetValue(), limit);
+            EXPECT_EQ(p.QuietChanges(delta, limit), fresh) << "after " << after << ", limit " << limit;
+        }
+    };
+    struct Action {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Action> actions{
+        {"nothing", [] {}},
+        {"a small question first", [&] { p.QuietChanges(delta, 3); }},
+        {"one change", [&] { p.Change(delta); }},
+        {"a skipped run", [&] { p.SkipChanges(delta, p.QuietChanges(delta, 2048) - 5); }},
+        {"changes up to the cycle's end", [&] {
+             for (int i = 0; i < 8; ++i) p.Change(delta);
+         }},
+        {"a change of another size", [&] { p.Change(0.5); }},
+        {"a longer target", [&] { target->SetValue(50.0); }},
+        {"a set value", [&] { p.SetValue(1.25); }},
+        {"a faster step", [&] { p.MutableDeltaK()->SetValue(3.0); }},
+        {"a value set back to the counted one", [&] {
+             const double v = p.CurrentValue();
+             p.QuietChanges(delta, 2048);
+             p.Change(delta);
+             p.SetValue(v);
+         }},
+        {"a pause and play", [&] {
+             p.Pause();
+             p.Change(delta);
+             p.Play();
+         }},
+    };
+    for (const Action& a : actions) {
+        a.run();
+        expectFresh(a.name);
+        p.Change(delta);
+        expectFresh(a.name);
+    }
 }
 
 TEST_F(ProgressTest, TargetChangesAreCheckedAtOnce) {
