@@ -253,7 +253,7 @@ void BuildingUI::UpdateProgress() {
 void BuildingUI::UpdateMe(float /*deltaTime*/) {
     // Nothing is drawn during a catch-up: the progress shows once, at its end.
     if (_progressRedrawAsked == this) return;
-    if (LoaderModel::RedrawAfterSimulation(this, [this] {
+    if (LoaderModel::Simulating() && LoaderModel::RedrawAfterSimulation(this, [this] {
             _progressRedrawAsked = nullptr;
             UpdateProgress();
         })) {

@@ -182,7 +182,7 @@ void UnitView::UpdateViewDirection(const glm::vec3& direction) {
     // last direction it was given. A copy of a view asks for its own turn (the mark holds the asker).
     _direction = direction;
     if (_turnAsked == this) return;
-    if (LoaderModel::RedrawAfterSimulation(this, [this] {
+    if (LoaderModel::Simulating() && LoaderModel::RedrawAfterSimulation(this, [this] {
             _turnAsked = nullptr;
             TurnTo(_direction);
         })) {
