@@ -10,6 +10,7 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
+#include "game/meta/BadgesModel.h"
 #include "game/meta/CardsModel.h"
 #include "game/units/MovementComponent.h"
 #include "game/units/UnitsContainer.h"
@@ -273,6 +274,14 @@ TEST_F(OfflineTest, ViewsShowTheEndStateOfACatchUp) {
     auto1->View()->UI()->UpdateMe(0.0f);  // drawn at once outside a catch-up
     EXPECT_EQ(cycleShown(), shown);
     EXPECT_NE(shown, "0");
+    // The badges too are counted once at the end.
+    auto* badges = Models::Get<game::BadgesModel>();
+    for (auto type : {game::BadgeNotificationType::UpgradeBuildings, game::BadgeNotificationType::Store,
+                      game::BadgeNotificationType::DailyReward, game::BadgeNotificationType::Cards}) {
+        const int counted = badges->GetCount(type);
+        badges->Update(type);  // counted at once outside a catch-up
+        EXPECT_EQ(badges->GetCount(type), counted) << static_cast<int>(type);
+    }
 }
 
 // Every cycle of an hour away completes behind the loading window: nothing of it may stay on the screen.
