@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/SceneArt.h"
+#include "game/ui/SpritePaint.h"
 
 namespace game {
 namespace {
@@ -12,30 +13,7 @@ namespace {
 using engine::SceneArt;
 using engine::SpritePixels;
 using glm::vec4;
-
-vec4 Hex(unsigned rgb, float a = 1.0f) {
-    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
-}
-
-void Blend(SpritePixels& p, int x, int y, vec4 c, float a) {
-    std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
-    for (int i = 0; i < 3; ++i) px[i] = static_cast<std::uint8_t>(std::lround(glm::mix(px[i] / 255.0f, c[i], a) * 255.0f));
-    px[3] = static_cast<std::uint8_t>(std::lround(std::max(px[3] / 255.0f, a) * 255.0f));
-}
-
-// A stroke with round ends; coordinates and width are shares of the square, y down.
-void Stroke(SpritePixels& p, glm::vec2 a, glm::vec2 b, float width, vec4 c) {
-    const glm::vec2 ab = b - a;
-    const float length2 = std::max(glm::dot(ab, ab), 1e-8f);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const glm::vec2 q((x + 0.5f) / p.width, (y + 0.5f) / p.height);
-            const float t = std::clamp(glm::dot(q - a, ab) / length2, 0.0f, 1.0f);
-            const float d = (glm::length(q - (a + ab * t)) - width * 0.5f) * p.width;
-            const float alpha = std::clamp(0.5f - d, 0.0f, 1.0f) * c.a;
-            if (alpha > 0.0f) Blend(p, x, y, c, alpha);
-        }
-}
+using namespace sprite_paint;
 
 // The same stroke over a darker, wider one, so it reads on any background.
 void Outlined(SpritePixels& p, glm::vec2 a, glm::vec2 b, float width, vec4 c) {

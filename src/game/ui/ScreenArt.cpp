@@ -8,6 +8,7 @@
 #include "engine/SceneArt.h"
 #include "framework/tools/EnumTools.h"
 #include "game/buildings/BuildingType.h"
+#include "game/ui/SpritePaint.h"
 
 namespace game {
 namespace {
@@ -16,16 +17,7 @@ using engine::PanelStyle;
 using engine::SceneArt;
 using engine::SpritePixels;
 using glm::vec4;
-
-vec4 Hex(unsigned rgb, float a = 1.0f) {
-    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
-}
-
-void Blend(SpritePixels& p, int x, int y, vec4 c, float a) {
-    std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
-    for (int i = 0; i < 3; ++i) px[i] = static_cast<std::uint8_t>(std::lround(glm::mix(px[i] / 255.0f, c[i], a) * 255.0f));
-    px[3] = static_cast<std::uint8_t>(std::lround(std::max(px[3] / 255.0f, a) * 255.0f));
-}
+using namespace sprite_paint;
 
 // Coordinates are shares of the square, y down.
 void Disc(SpritePixels& p, float cx, float cy, float r, vec4 c) {
@@ -45,23 +37,11 @@ void Box(SpritePixels& p, float x0, float y0, float x1, float y1, vec4 c) {
         }
 }
 
-void Line(SpritePixels& p, glm::vec2 a, glm::vec2 b, float width, vec4 c) {
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const glm::vec2 q((x + 0.5f) / p.width, (y + 0.5f) / p.height);
-            const glm::vec2 ab = b - a;
-            const float t = std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-            const float d = (glm::length(q - (a + ab * t)) - width * 0.5f) * p.width;
-            const float alpha = std::clamp(0.5f - d, 0.0f, 1.0f) * c.a;
-            if (alpha > 0.0f) Blend(p, x, y, c, alpha);
-        }
-}
-
 void Gear(SpritePixels& p) {
     const vec4 c = Hex(0xeceff1);
     for (int i = 0; i < 8; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
-        Line(p, {0.5f, 0.5f}, {0.5f + std::cos(a) * 0.4f, 0.5f + std::sin(a) * 0.4f}, 0.14f, c);
+        Stroke(p, {0.5f, 0.5f}, {0.5f + std::cos(a) * 0.4f, 0.5f + std::sin(a) * 0.4f}, 0.14f, c);
     }
     Disc(p, 0.5f, 0.5f, 0.3f, c);
     Disc(p, 0.5f, 0.5f, 0.12f, Hex(0x263238));
@@ -69,15 +49,15 @@ void Gear(SpritePixels& p) {
 
 void Check(SpritePixels& p) {
     Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x2e7d32));
-    Line(p, {0.28f, 0.52f}, {0.44f, 0.68f}, 0.12f, Hex(0xffffff));
-    Line(p, {0.44f, 0.68f}, {0.74f, 0.34f}, 0.12f, Hex(0xffffff));
+    Stroke(p, {0.28f, 0.52f}, {0.44f, 0.68f}, 0.12f, Hex(0xffffff));
+    Stroke(p, {0.44f, 0.68f}, {0.74f, 0.34f}, 0.12f, Hex(0xffffff));
 }
 
 void Clock(SpritePixels& p) {
     Disc(p, 0.5f, 0.5f, 0.45f, Hex(0x455a64));
     Disc(p, 0.5f, 0.5f, 0.38f, Hex(0xfafafa));
-    Line(p, {0.5f, 0.5f}, {0.5f, 0.24f}, 0.07f, Hex(0x263238));
-    Line(p, {0.5f, 0.5f}, {0.7f, 0.58f}, 0.07f, Hex(0x263238));
+    Stroke(p, {0.5f, 0.5f}, {0.5f, 0.24f}, 0.07f, Hex(0x263238));
+    Stroke(p, {0.5f, 0.5f}, {0.7f, 0.58f}, 0.07f, Hex(0x263238));
 }
 
 // A marauder's head and shoulders on a card.
@@ -91,8 +71,8 @@ void Figure(SpritePixels& p, vec4 shirt) {
 void Arrow(SpritePixels& p, bool left) {
     const float s = left ? -1.0f : 1.0f;
     Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x1e78c8));
-    Line(p, {0.5f - 0.18f * s, 0.28f}, {0.5f + 0.14f * s, 0.5f}, 0.12f, Hex(0xffffff));
-    Line(p, {0.5f + 0.14f * s, 0.5f}, {0.5f - 0.18f * s, 0.72f}, 0.12f, Hex(0xffffff));
+    Stroke(p, {0.5f - 0.18f * s, 0.28f}, {0.5f + 0.14f * s, 0.5f}, 0.12f, Hex(0xffffff));
+    Stroke(p, {0.5f + 0.14f * s, 0.5f}, {0.5f - 0.18f * s, 0.72f}, 0.12f, Hex(0xffffff));
 }
 
 // The card window's attribute rows: a fist for power, chevrons for speed, a die for the spawn chance.
@@ -101,15 +81,15 @@ void Power(SpritePixels& p) {
     Box(p, 0.3f, 0.34f, 0.7f, 0.66f, Hex(0xffffff));
     for (int i = 1; i < 4; ++i) {
         const float x = 0.3f + 0.1f * static_cast<float>(i);
-        Line(p, {x, 0.36f}, {x, 0.5f}, 0.025f, Hex(0xe53935));
+        Stroke(p, {x, 0.36f}, {x, 0.5f}, 0.025f, Hex(0xe53935));
     }
 }
 
 void Speed(SpritePixels& p) {
     Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x1e88e5));
     for (float x : {0.32f, 0.52f}) {
-        Line(p, {x, 0.3f}, {x + 0.16f, 0.5f}, 0.09f, Hex(0xffffff));
-        Line(p, {x + 0.16f, 0.5f}, {x, 0.7f}, 0.09f, Hex(0xffffff));
+        Stroke(p, {x, 0.3f}, {x + 0.16f, 0.5f}, 0.09f, Hex(0xffffff));
+        Stroke(p, {x + 0.16f, 0.5f}, {x, 0.7f}, 0.09f, Hex(0xffffff));
     }
 }
 
