@@ -240,9 +240,9 @@ void TaskModel::CreateTasks() {
         GameParam* rewardLevel = _game->GetParam(params.reward, true);
         double target = MathModel::GetValue(*targetLevel, false);
         if (!(target > 0) || !std::isfinite(target)) return;
-        // Nothing raises the goal's level, so a city past the goal would complete the task as it is handed
-        // out, again at every claim: then the goal lies that far beyond where the city stands. Random tasks
-        // name no building, so only the levels kind counts from the city at hand-out.
+        // The levels goal counts the whole city: a city already past it would complete the task as it is
+        // handed out, so then the goal lies that far beyond where the city stands. Random tasks name no
+        // building, so only the levels kind counts from the city at hand-out.
         if (drawn->Type == TaskType::BuildingLevels && _buildings) {
             const double levels = _buildings->GetAllBuildingLevels();
             if (levels >= target) target += levels;

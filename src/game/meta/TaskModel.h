@@ -51,7 +51,7 @@ private:
     int NextRandomTaskId();
     void RebuildSavedTasks();
     const RandomTaskRecord* FindRandomRecord(int id) const;
-    // Drops claimed random tasks (but keep) and random statuses whose terms are gone.
+    // Drops the claimed random tasks other than keep, and random statuses whose terms are gone.
     void DropSpentRandomTasks(const BaseTaskHandler* keep);
     bool BuildingLeftToTake() const;
     void RunFinishAction(const BaseTaskHandler& handler);
