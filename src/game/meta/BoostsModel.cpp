@@ -1,7 +1,6 @@
 #include "game/meta/BoostsModel.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "engine/Log.h"
 #include "framework/model/Models.h"
@@ -170,20 +169,20 @@ void BoostsModel::UpdateBoostedParam(framework::BaseModel* model, const Boost& b
 void BoostsModel::UpdateAllBoostedParams(framework::BaseModel* model) {
     auto* withParams = dynamic_cast<IModelWithParam*>(model);
     if (!withParams) return;
-    // Runs at every state change of a building: the parameters are walked in place and the boosts filtered
-    // as they are read, so nothing is allocated. Parameters made by a listener meanwhile are not visited.
+    // Runs at every state change of a building: the parameters are walked in place and the boosts gathered
+    // into reused storage, so nothing is allocated. Parameters made by a listener meanwhile are not visited.
     const std::vector<std::shared_ptr<GameParam>>& params = withParams->Params();
     const std::size_t count = params.size();
     for (std::size_t i = 0; i < count && i < params.size(); ++i) {
         GameParam* param = params[i].get();
         if (!param) continue;
         const GameParamType type = param->Type();
-        auto boosts = _activeBoosts | std::views::filter([type, model](const std::unique_ptr<Boost>& b) {
-                          return b->IsAffectingOn(type, model);
-                      });
+        _affecting.clear();
+        for (const auto& b : _activeBoosts)
+            if (b->IsAffectingOn(type, model)) _affecting.push_back(b.get());
         // Untouched parameters keep their factor; a factor left by a finished boost goes back to 1.
-        if (boosts.begin() == boosts.end() && param->BoostK() == 1.0) continue;
-        param->UpdateBoostedValue(boosts);
+        if (_affecting.empty() && param->BoostK() == 1.0) continue;
+        param->UpdateBoostedValue(_affecting);
     }
 }
 
