@@ -4,7 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "framework/tools/SingletonAsset.h"
+#include "game/core/GameBalance.h"
 #include "game/core/GameModel.h"
+#include "game/core/SaveRules.h"
 
 namespace game {
 namespace {
@@ -187,6 +190,10 @@ std::optional<CitySnapshot> CitySnapshot::Read(std::string_view text, std::strin
 }
 
 bool CitySnapshot::OnAfterDeserialize(std::string& error) {
+    _warnings.clear();
+    const GameBalance* balance = framework::SingletonAsset<GameBalance>::Current();
+    // The two forms the city's own consistency is judged on, as stored.
+    std::optional<engine::Json> game, buildings;
     for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) {
         const std::string_view member = MODEL_MEMBERS[i];
         _models[i].reset();
@@ -207,6 +214,9 @@ bool CitySnapshot::OnAfterDeserialize(std::string& error) {
             error = fmt::format("{}{}: a number that is not finite", member, *bad);
             return false;
         }
+        if (member == "_gameStr") game = *j;
+        if (member == "_buildingsStr") buildings = *j;
+        SaveRules::Apply(member, *j, balance, _warnings);
         // Readers do not throw on kinds they check, but a reader of another model may; a broken save is
         // then reported like any other.
         try {
@@ -225,6 +235,10 @@ bool CitySnapshot::OnAfterDeserialize(std::string& error) {
             error = fmt::format("{}: {}", member, ex.what());
             return false;
         }
+    }
+    if (auto e = SaveRules::Contradiction(game ? &*game : nullptr, buildings ? &*buildings : nullptr); !e.empty()) {
+        error = e;
+        return false;
     }
     auto parsed = engine::DateTime::Parse(_timeStr);
     if (!parsed) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/DateTime.h"
 #include "engine/Json.h"
@@ -38,9 +39,14 @@ public:
     std::string ToText() const;
 
     // Reads a stored text: the record, then every embedded text into a fresh unregistered model, then the
-    // time. None, with the member, JSON path and reason in error, when anything cannot be read: a text that
-    // is not JSON, a member of the wrong type, a number that is not finite or a time that does not parse.
+    // time. Each embedded form first passes SaveRules (with the balance, when loaded). None, with the member,
+    // JSON path and reason in error, when anything cannot be read: a text that is not JSON or nested too
+    // deep, a member of the wrong type, a number that is not finite, a time that does not parse or a city that
+    // contradicts itself.
     static std::optional<CitySnapshot> Read(std::string_view text, std::string& error);
+
+    // What the read changed to bring the stored city within reach (SaveRules), one line each.
+    const std::vector<std::string>& Warnings() const { return _warnings; }
 
     const std::string& MemberText(std::string_view member) const;
     const std::string& TimeText() const { return _timeStr; }
@@ -65,6 +71,7 @@ private:
     std::array<std::string, 7> _texts;
     std::string _timeStr;
     std::array<std::any, 7> _models;
+    std::vector<std::string> _warnings;
 };
 
 }  // namespace game
