@@ -227,7 +227,8 @@ public:
     }
 
     void Cards(Json& j) {
-        Ids(j, "_cards", "", "card", [this](long long id) { return Card(id); },
+        // A card whose config is gone stays with its copies: a later balance may bring it back.
+        Ids(j, "_cards", "", "card", [](long long) { return true; },
             [this](Json& c, const std::string& at) {
                 ClampWhole(c, "_level", at, 1,
                            _balance ? SaveRules::LevelLimit(*_balance, static_cast<int>(T::CardUpgradeCost))
