@@ -22,6 +22,9 @@ public:
     static constexpr std::array<std::string_view, 7> MODEL_MEMBERS{
         "_gameStr", "_buildingsStr", "_unitsStr", "_boostsStr", "_cardsStr", "_boxesStr", "_offersStr"};
     static constexpr std::string_view TIME_MEMBER = "_timeStr";
+    // A whole city is tens of kilobytes; reading a text hundreds of times larger would take seconds and
+    // more memory than a phone gives, at every launch.
+    static constexpr std::size_t MAX_TEXT_BYTES = 4 * 1024 * 1024;
     // The order in which a read snapshot is copied into the live models.
     static constexpr std::array<std::string_view, 7> APPLY_ORDER{
         "_gameStr", "_buildingsStr", "_cardsStr", "_unitsStr", "_boostsStr", "_boxesStr", "_offersStr"};
@@ -40,8 +43,8 @@ public:
 
     // Reads a stored text: the record, then every embedded text into a fresh unregistered model, then the
     // time. Each embedded form first passes SaveRules (with the balance, when loaded). None, with the member,
-    // JSON path and reason in error, when anything cannot be read: a text that is not JSON or nested too
-    // deep, a member of the wrong type, a number that is not finite, a time that does not parse or a city that
+    // JSON path and reason in error, when anything cannot be read: a text larger than MAX_TEXT_BYTES, not
+    // JSON or nested too deep, a member of the wrong type, a number that is not finite, a time that does not parse or a city that
     // contradicts itself.
     static std::optional<CitySnapshot> Read(std::string_view text, std::string& error);
 

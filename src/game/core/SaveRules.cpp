@@ -48,7 +48,17 @@ public:
     Rules(std::string_view member, const GameBalance* balance, std::vector<std::string>& warnings)
         : _member(member), _balance(balance), _warnings(warnings) {}
 
+    ~Rules() {
+        if (_unnamed > 0) _warnings.push_back(fmt::format("{}: {} more changes of the same kinds", _member, _unnamed));
+    }
+
     void Warn(const std::string& path, const std::string& what) {
+        // A hostile text can hold a million faults: the first ones are named, the rest counted.
+        if (_named == SaveRules::MAX_WARNINGS) {
+            ++_unnamed;
+            return;
+        }
+        ++_named;
         _warnings.push_back(fmt::format("{}{}: {}", _member, path, what));
     }
 
@@ -263,6 +273,8 @@ private:
     std::string _member;
     const GameBalance* _balance;
     std::vector<std::string>& _warnings;
+    int _named = 0;
+    long long _unnamed = 0;
 };
 
 }  // namespace
@@ -304,6 +316,19 @@ void SaveRules::Apply(std::string_view member, Json& stored, const GameBalance* 
     else if (member == "_cardsStr") r.Cards(stored);
     else if (member == "_boxesStr") r.Boxes(stored);
     else if (member == "_offersStr") r.Offers(stored);
+}
+
+void SaveRules::CheckTime(const Json* game, engine::DateTime& time, std::string& text,
+                          std::vector<std::string>& warnings) {
+    if (!game || !game->is_object()) return;
+    auto it = game->find("_firstSessionStartStr");
+    if (it == game->end() || !it->is_string()) return;
+    auto first = engine::DateTime::Parse(it->get<std::string>());
+    if (!first || !(time < *first)) return;
+    warnings.push_back(fmt::format("_timeStr: {} is before the first session at {}, which is kept", text,
+                                   it->get<std::string>()));
+    time = *first;
+    text = first->ToString();
 }
 
 std::string SaveRules::Contradiction(const Json* game, const Json* buildings) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DateTime.h"
 #include "engine/Json.h"
 
 namespace game {
@@ -16,12 +17,19 @@ class SaveRules {
 public:
     // Levels past this are out of reach for a kind whose curve has no cap.
     static constexpr int MAX_LEVEL = 100000;
+    // Changes named one by one in each model's form; further ones are counted in one more line.
+    static constexpr int MAX_WARNINGS = 20;
 
     // Clamps and drops in a model's stored form (the member text, parsed); one warning per change, naming the
     // member, the JSON path, what was found and what is kept. Without a balance only the rules that need none
     // run.
     static void Apply(std::string_view member, engine::Json& stored, const GameBalance* balance,
                       std::vector<std::string>& warnings);
+
+    // A save cannot be older than the first session it belongs to: such a time is raised to that session's
+    // start (time and its text both), with a warning.
+    static void CheckTime(const engine::Json* game, engine::DateTime& time, std::string& text,
+                          std::vector<std::string>& warnings);
 
     // Why a city cannot be what it says, or empty: a city past the intro whose game holds no TutorialFinished
     // flag would silently be replaced by a new game. Either form may be null (not in the save).

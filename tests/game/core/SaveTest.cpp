@@ -266,6 +266,14 @@ TEST_F(SaveTest, HostileStoredTextsAreKeptAsideAndTheLastGoodCityLoads) {
          "_gameStr: not JSON: nested deeper than 100 levels"},
         {"the record nested 10 000 deep", "{\"_gameStr\":" + deep + "}", "not JSON: nested deeper than 100 levels"},
         {"a byte that is not UTF-8", badByte, "not JSON"},
+        {"fifty thousand marauders",
+         Edit(good, "_unitsStr",
+              [](Json& u) {
+                  const Json one = Json::parse(R"({"_flags":{"_flagsValue":0},"_id":2,"_nodeFrom":4,"_nodeTo":0,)"
+                                               R"("_buildingId":1,"_position":{"x":0.0,"y":0.0,"z":0.35}})");
+                  for (int i = 0; i < 50000; ++i) u["All"].push_back(one);
+              }),
+         "bytes, more than a city can hold (4194304 at most)"},
         {"a finished city without the flag", Edit(good, "_gameStr", [](Json& g) { g["_serializedFlags"] = 0; }),
          "building 2 is open, but _gameStr/_serializedFlags 0 holds no TutorialFinished"},
         {"a later tutorial's flag without the intro's",
@@ -347,7 +355,10 @@ TEST_F(SaveTest, ValuesOutOfReachAreClampedOrDroppedWithAWarningAndNeverBecomeTh
                   const Json soft = g["_params"][ParamIndex(g["_params"], T::Soft)];
                   for (int i = 0; i < 1000; ++i) g["_params"].push_back(soft);
               }),
-         "a second Soft parameter, dropped", [] { EXPECT_DOUBLE_EQ(Soft(), 555); }},
+         "_gameStr: 980 more changes of the same kinds", [] { EXPECT_DOUBLE_EQ(Soft(), 555); }},
+        {"a save from year 1", Edit(good, "", [](Json& r) { r["_timeStr"] = "01/01/0001 00:00:00"; }),
+         "_timeStr: 01/01/0001 00:00:00 is before the first session at",
+         [] { EXPECT_EQ(GameSave::LastLoaded()->Time, Game().FirstSessionStart()); }},
         {"a building that does not exist",
          Edit(good, "_buildingsStr",
               [](Json& b) {
