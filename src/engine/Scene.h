@@ -164,7 +164,7 @@ public:
     template <class T>
     T* GetComponentExact() const {
         for (const auto& c : _components)
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            if (const auto& component = *c; typeid(component) == typeid(T)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>

@@ -83,7 +83,7 @@ public:
     template <class T>
     T* Get() const {
         for (const auto& c : _components)
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            if (const auto& component = *c; typeid(component) == typeid(T)) return static_cast<T*>(c.get());
         return nullptr;
     }
 
@@ -91,7 +91,7 @@ public:
     template <class T>
     std::unique_ptr<T> RemoveComponent() {
         for (auto it = _components.begin(); it != _components.end(); ++it) {
-            if (typeid(**it) == typeid(T)) {
+            if (const auto& component = **it; typeid(component) == typeid(T)) {
                 std::unique_ptr<T> out(static_cast<T*>(it->release()));
                 _components.erase(it);
                 return out;
