@@ -17,6 +17,7 @@
 #include "game/core/GameSave.h"
 #include "game/core/SaveRules.h"
 #include "game/units/UnitsContainer.h"
+#include "game/views/UnitView.h"
 #include "support/TestSupport.h"
 
 namespace {
