@@ -28,7 +28,7 @@ std::string ValueText(double value) { return BigNumber(value).ToString(); }
 
 // ---- RisingText
 
-void RisingText::Show(const std::string& text, const glm::vec3& defaultPosition) {
+void RisingText::Show(const std::string& text, const glm::vec3& defaultPosition, float duration) {
     engine::ValueTweens::Kill(_tween);
     transform().localPosition = defaultPosition;
     if (_text) _text->text = text;
@@ -38,7 +38,7 @@ void RisingText::Show(const std::string& text, const glm::vec3& defaultPosition)
     engine::ValueTweenSettings s;
     s.from = defaultPosition.y;
     s.to = defaultPosition.y + RISE;
-    s.duration = SHOW_TIME;
+    s.duration = duration;
     s.ease = engine::Ease::OutCubic;
     s.onUpdate = [t](float y) { t->localPosition.y = y; };
     s.onComplete = [o] { o->SetActive(false); };
@@ -96,6 +96,7 @@ void BuildingUI::OnDestroy() {
     if (_languageHandle) framework::Localization::LanguageChangedEvent().Unsubscribe(_languageHandle);
     _languageHandle = 0;
     _buildingModel = nullptr;
+    _priceParam = nullptr;
     BaseUIBehaviour::OnDestroy();
 }
 
@@ -153,9 +154,15 @@ void BuildingUI::Init(BuildingModel* building) {
             _languageHandle = framework::Localization::LanguageChangedEvent().Subscribe([this, alive] {
                 if (!alive.expired() && _unlockText) _unlockText->text = framework::Localization::Localized("unlock");
             });
-        if (_unlockButton)
-            _unlockButton->Text("<sprite name=Soft> " +
-                                PrettyPrint::ToFormattedString(building->ParamValue(GameParamType::BuildingPrice), "0.##"));
+        // The price changes with boosts (the cheaper-building bonus) while the button is on offer.
+        if (GameParam* price = building->GetParam(GameParamType::BuildingPrice); price && price != _priceParam) {
+            if (_priceParam && _priceHandle) _priceParam->UpdatedEvent.Unsubscribe(_priceHandle);
+            _priceParam = price;
+            _priceHandle = price->UpdatedEvent.Subscribe([this, alive] {
+                if (!alive.expired()) RedrawPrice();
+            });
+        }
+        RedrawPrice();
         UpdateProgress();
         const double gained = building->ParamValue(GameParamType::GainedSoft);
         if (gained > 0) ShowMoney(gained);
@@ -181,9 +188,13 @@ void BuildingUI::OnBuildingStateChanged(BuildingState state) {
     if (_unlockButton) SetActive(&_unlockButton->gameObject(), state == S::NotBuilt);
     if (_pickupButton) SetActive(&_pickupButton->gameObject(), _buildingModel->IsRunningCycle());
     if (_lockButton) SetActive(&_lockButton->gameObject(), state == S::WaitingForPreviousBuilt);
-    if (state == S::NotBuilt && _unlockButton)
-        _unlockButton->Text("<sprite name=Soft> " +
-                            PrettyPrint::ToFormattedString(_buildingModel->ParamValue(GameParamType::BuildingPrice), "0.##"));
+    if (state == S::NotBuilt) RedrawPrice();
+}
+
+void BuildingUI::RedrawPrice() {
+    if (!_buildingModel || !_unlockButton || _buildingModel->IsHub()) return;
+    _unlockButton->Text("<sprite name=Soft> " +
+                        PrettyPrint::ToFormattedString(_buildingModel->ParamValue(GameParamType::BuildingPrice), "0.##"));
 }
 
 void BuildingUI::OnPressedPickupButton() {
@@ -221,12 +232,12 @@ void BuildingUI::ShowMoney(double value) {
 
 void BuildingUI::PlayAnimMoney(double value) {
     if (!_incomeTemplate) return;
-    Take(_incomeTemplate, _incomeTexts)->Show(ValueText(value), _incomeDefaultPosition);
+    Take(_incomeTemplate, _incomeTexts)->Show("+" + ValueText(value), _incomeDefaultPosition);
 }
 
 void BuildingUI::ShowPermanentUpgradeInfo(const std::string& text) {
     if (!_upgradeTemplate) return;
-    Take(_upgradeTemplate, _upgradeTexts)->Show(text, _upgradeDefaultPosition);
+    Take(_upgradeTemplate, _upgradeTexts)->Show(text, _upgradeDefaultPosition, PermanentUpgradeText::SHOW_TIME);
 }
 
 void BuildingUI::UpdateProgress() {

@@ -18,6 +18,7 @@ namespace game {
 
 class BuildingModel;
 class InputModel;
+class GameParam;
 
 // A text that shows, rises a little and hides again.
 class RisingText : public framework::BaseUIBehaviour {
@@ -27,7 +28,7 @@ public:
 
     engine::Text* _text = nullptr;
 
-    void Show(const std::string& text, const glm::vec3& defaultPosition);
+    void Show(const std::string& text, const glm::vec3& defaultPosition, float duration = SHOW_TIME);
     std::string Text() const { return _text ? _text->text : std::string(); }
 
 protected:
@@ -43,7 +44,11 @@ private:
 // The income of a cycle collected at once, rising over the building.
 class IncomeRisingText : public engine::Cloneable<IncomeRisingText, RisingText> {};
 // The note that a permanent upgrade (auto-collect) took effect.
-class PermanentUpgradeText : public engine::Cloneable<PermanentUpgradeText, RisingText> {};
+class PermanentUpgradeText : public engine::Cloneable<PermanentUpgradeText, RisingText> {
+public:
+    // Longer than the income text: it is read, not only seen.
+    static constexpr float SHOW_TIME = 1.5f;
+};
 
 class BuildingUI : public engine::Cloneable<BuildingUI, framework::BaseUIBehaviour> {
 public:
@@ -105,6 +110,7 @@ protected:
 
 private:
     void OpenInfoWindow();
+    void RedrawPrice();
     void UpdateProgress();
     // An idle copy, or a new one when all are showing.
     static RisingText* Take(RisingText* templ, std::vector<RisingText*>& pool);
@@ -114,6 +120,8 @@ private:
     InputModel* _inputModel = nullptr;
     engine::EventHandle _stateHandle = 0;
     engine::EventHandle _languageHandle = 0;
+    GameParam* _priceParam = nullptr;
+    engine::EventHandle _priceHandle = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     RisingText* _incomeTemplate = nullptr;
     RisingText* _upgradeTemplate = nullptr;
