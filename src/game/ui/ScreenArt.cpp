@@ -100,6 +100,19 @@ void Chance(SpritePixels& p) {
         Disc(p, dot.x, dot.y, 0.055f, Hex(0x263238));
 }
 
+// The cheaper-building bonus: a house with a falling arrow beside it.
+void CheaperBuilding(SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0xffb300));
+    Box(p, 0.24f, 0.46f, 0.58f, 0.76f, Hex(0xffffff));
+    Stroke(p, {0.19f, 0.49f}, {0.41f, 0.27f}, 0.08f, Hex(0xffffff));
+    Stroke(p, {0.41f, 0.27f}, {0.63f, 0.49f}, 0.08f, Hex(0xffffff));
+    Box(p, 0.36f, 0.6f, 0.46f, 0.76f, Hex(0x8d6e63));
+    const vec4 arrow = Hex(0x2e7d32);
+    Stroke(p, {0.76f, 0.26f}, {0.76f, 0.7f}, 0.08f, arrow);
+    Stroke(p, {0.64f, 0.58f}, {0.76f, 0.72f}, 0.08f, arrow);
+    Stroke(p, {0.76f, 0.72f}, {0.88f, 0.58f}, 0.08f, arrow);
+}
+
 void Alias(const std::string& name, const std::string& of) {
     if (const SceneArt::Painter* painter = SceneArt::FindSprite(of)) SceneArt::RegisterSprite(name, *painter);
 }
@@ -163,7 +176,8 @@ void ScreenArt::Register() {
                              "StoreItem2", "StoreItem3", "BoxCommon", "BoxEpic", "BoxLegendary"})
         Alias(name, "Box");
     for (const char* name : {"IconUpgrades", "IconUpgradeArrow", "IconAllBuildings", "StartOffer2"}) Alias(name, "Arrow");
-    for (const char* name : {"IconBuildingPrice", "StartOffer4"}) Alias(name, "Ad");
+    SceneArt::RegisterSprite("IconBuildingPrice", CheaperBuilding);
+    Alias("StartOffer4", "Ad");
     Alias("AutoCollectOn", "On");
     Alias("AutoCollectOff", "Off");
     for (BuildingType type : framework::EnumTools::GetValues<BuildingType>(true)) {
