@@ -7,6 +7,8 @@
 #include "engine/Time.h"
 #include "engine/headless/SilentAudioPlayer.h"
 #include "framework/localization/Localization.h"
+#include "framework/ui/GameUI.h"
+#include "game/ui/SmallScreens.h"
 #include "game/core/GameLocalization.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameSounds.h"
@@ -214,10 +216,20 @@ TEST_F(GameStartTest, TheLanguageChosenInTheSettingsHoldsAfterARelaunch) {
         ASSERT_EQ(runner.RunScript("press HUD/SettingsButton\nseconds 1\npress SettingsWindow/RussianButton\nquit\n", out), "");
     }
     game::ScenarioRunner runner(testing_support::TestOptions(data));
-    ASSERT_TRUE(runner.RunUntilLoaded());
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
     EXPECT_EQ(GameSettings::Language(), Language::Ru);
     EXPECT_EQ(framework::Localization::CurrentLanguage(), Language::Ru);
     EXPECT_EQ(framework::Localization::Localized("loading"), "Загрузка...");
+    // The flags say which language is on.
+    std::ostringstream out;
+    ASSERT_EQ(runner.RunScript("press HUD/SettingsButton\nseconds 1\n", out), "");
+    auto* settings = framework::GameUI::Find<game::SettingsWindow>();
+    ASSERT_TRUE(settings && settings->_englishMark && settings->_russianMark);
+    EXPECT_TRUE(settings->_russianMark->activeInHierarchy());
+    EXPECT_FALSE(settings->_englishMark->activeInHierarchy());
+    ASSERT_EQ(runner.RunScript("press SettingsWindow/EnglishButton\n", out), "");
+    EXPECT_TRUE(settings->_englishMark->activeInHierarchy());
+    EXPECT_FALSE(settings->_russianMark->activeInHierarchy());
 }
 
 TEST_F(GameStartTest, TheMusicStartsWhenLoadedAndTheInterfaceSoundsFollowItsEvents) {
