@@ -161,9 +161,11 @@ void ReturnToGameWindow::Init() {
 framework::BaseUI* ReturnToGameWindow::Open() {
     const LoaderModel* loader = framework::Models::Get<LoaderModel>();
     _game = framework::Models::Get<GameModel>();
-    _offlineValue = loader ? loader->OfflineValue() : 0.0;
-    if (_offlineValue == 0.0 || !_game) return this;
-    const double offlineTime = loader->OfflineTime();
+    if (!_game || IsOpened()) return this;
+    // What the loader paid waits until the player chooses (with what an earlier run left waiting).
+    _offlineValue = _game->HoldOfflineIncome(loader ? loader->OfflineValue() : 0.0);
+    if (_offlineValue == 0.0) return this;
+    const double offlineTime = loader ? loader->OfflineTime() : 0.0;
     const double maxTime = _game->GetParam(T::MaxOfflineTime, true)->Value();
     if (_title) _title->text = Localization::Localized("welcome_back");
     if (_text) _text->text = Localization::Localized("welcome_back_text");
@@ -178,8 +180,7 @@ framework::BaseUI* ReturnToGameWindow::Open() {
 }
 
 void ReturnToGameWindow::PayAgainAndClose() {
-    // The loader paid the first time; this is the second.
-    if (_game) _game->AddMoney(_offlineValue);
+    _payK = 2.0;
     Close();
 }
 
@@ -198,6 +199,9 @@ void ReturnToGameWindow::OnPressedAd() {
 
 void ReturnToGameWindow::Close() {
     if (!IsOpened()) return;
+    // Closed in any way, the window pays the income it showed, doubled when bought.
+    if (_game) _game->PayOfflineIncome(_payK);
+    _payK = 1.0;
     ui_tools::FlyBubbles(BubbleTypes::Soft, BUBBLES, ui_tools::ScreenPoint(_incomeText));
     BaseWindow::Close();
 }

@@ -86,6 +86,7 @@ private:
     void PayAgainAndClose();
     GameModel* _game = nullptr;
     double _offlineValue = 0.0;
+    double _payK = 1.0;
 };
 
 }  // namespace game

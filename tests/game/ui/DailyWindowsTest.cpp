@@ -131,23 +131,45 @@ TEST_F(WelcomeBackTest, AReturnAfterAnHourGreetsWithTheIncomeAndOffersToDoubleIt
     Script("press ReturnToGameWindow/HardButton\n");
     EXPECT_TRUE(welcome->IsOpened());
     EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
+    // Nothing is paid before the player chooses: the income waits, shown, out of the counter.
+    EXPECT_DOUBLE_EQ(game->OfflineIncomeWaiting(), offline);
     SetHard(5);
     const double soft = Soft();
     Script("press ReturnToGameWindow/HardButton\n");
     EXPECT_TRUE(welcome->IsClosed());
     EXPECT_DOUBLE_EQ(Hard(), 0);
+    EXPECT_DOUBLE_EQ(Soft(), soft + 2 * offline);
+    EXPECT_EQ(game->OfflineIncomeWaiting(), 0);
+    EXPECT_EQ(BubblesInFlight(), 10u);
+}
+
+TEST_F(WelcomeBackTest, ClosingPaysTheIncomeShownOnceAndFliesTheBubbles) {
+    auto* welcome = ComeBack(3600);
+    ASSERT_TRUE(welcome && welcome->IsOpened());
+    const double offline = runner->Loader()->OfflineValue();
+    const double soft = Soft();
+    Script("press ReturnToGameWindow/CloseButton\n");
+    EXPECT_TRUE(welcome->IsClosed());
     EXPECT_DOUBLE_EQ(Soft(), soft + offline);
     EXPECT_EQ(BubblesInFlight(), 10u);
 }
 
-TEST_F(WelcomeBackTest, ClosingFliesTheBubblesAndPaysNothingMore) {
+TEST_F(WelcomeBackTest, ARunEndedWithTheWindowOpenKeepsTheIncomeForTheNext) {
     auto* welcome = ComeBack(3600);
     ASSERT_TRUE(welcome && welcome->IsOpened());
+    const double offline = runner->Loader()->OfflineValue();
     const double soft = Soft();
-    Script("press ReturnToGameWindow/CloseButton\n");
-    EXPECT_TRUE(welcome->IsClosed());
-    EXPECT_DOUBLE_EQ(Soft(), soft);
-    EXPECT_EQ(BubblesInFlight(), 10u);
+    Script("save\nquit\n");
+    runner.reset();
+    // Back at once: no greeting this time, so what waited is paid on arrival.
+    runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
+    std::ostringstream o;
+    EXPECT_EQ(runner->RunScript("until-loaded\nframes 30\n", o), "");
+    game = framework::Models::Get<game::GameModel>();
+    auto* again = framework::GameUI::Find<ReturnToGameWindow>();
+    EXPECT_TRUE(!again || !again->IsOpened());
+    EXPECT_GE(Soft(), soft + offline);
+    EXPECT_EQ(game->OfflineIncomeWaiting(), 0);
 }
 
 TEST_F(WelcomeBackTest, NoGreetingWithoutIncomeOrAfterAShortBreak) {
