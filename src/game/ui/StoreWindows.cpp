@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Payments.h"
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Random.h"
@@ -26,6 +27,19 @@ using framework::Localization;
 using framework::TimeAndValuesDrawer;
 using T = GameParamType;
 namespace st = screen_text;
+
+namespace {
+
+// A price for money, or, where no payment can be made, a greyed word that says so.
+void DrawMoneyButton(framework::BaseButton* button, double price) {
+    if (!button) return;
+    const bool canPay = engine::PaymentService::Current().CanPay();
+    button->Text(canPay ? Localization::Localized("money_price", {st::Plain(price)})
+                        : Localization::Localized("purchase_unavailable"));
+    ui_tools::SetUsable(button, canPay);
+}
+
+}  // namespace
 
 // ---- StoreItem ----
 
@@ -70,8 +84,8 @@ void StoreItem::Redraw(const OfferConfig& offer) {
             const double target = counter ? counter->TargetValue() : 0.0;
             const double left = counter ? target - counter->CurrentValue() : 0.0;
             if (_buyButton) _buyButton->Text(fmt::format("{}{}/{}", sprite::AD, st::Plain(left), st::Plain(target)));
-        } else if (_buyButton) {
-            _buyButton->Text(Localization::Localized("money_price", {st::Plain(offer.Price)}));
+        } else {
+            DrawMoneyButton(_buyButton, offer.Price);
         }
         break;
     case RewardType::SkipTime:
@@ -231,6 +245,7 @@ framework::BaseUI* StartOfferWindow::Open() {
     const std::vector<std::string> keys{card ? card->Name : std::string(), "Permanent_x2", "x300", "extend_offline_time",
                                         "skip_time_4_hours"};
     for (std::size_t i = 0; i < _items.size() && i < keys.size(); ++i) _items[i]->Show(keys[i]);
+    DrawMoneyButton(_buyButton, balance->GetOfferConfig(OFFER_ID)->Price);
     if (IsOpened()) return this;
     return BaseWindow::Open();
 }
@@ -241,7 +256,7 @@ void StartOfferWindow::UpdateLocalization() {
     // The set is bought for money: its button says what it costs, as the store's packs do.
     const GameModel* game = framework::Models::Get<GameModel>();
     const OfferConfig* config = game && game->Balance ? game->Balance->GetOfferConfig(OFFER_ID) : nullptr;
-    if (_buyButton && config) _buyButton->Text(Localization::Localized("money_price", {st::Plain(config->Price)}));
+    if (config) DrawMoneyButton(_buyButton, config->Price);
 }
 
 void StartOfferWindow::UpdateMe(float deltaTime) {

@@ -49,7 +49,15 @@ TEST_F(StoreScreensTest, TheStoreDrawsEachOfferByItsKind) {
     EXPECT_EQ(BuyText(2), fmt::format("{} <sprite name=Hard>", game->Balance->GetBoxConfig(2)->Price));
     EXPECT_EQ(BuyText(4), "20 <sprite name=Hard>");
     EXPECT_EQ(Item(8)->_value->text, "120");
+    // A pack for money says in words, greyed, that no payment can be made here; with payments, its price.
+    EXPECT_EQ(BuyText(8), "Unavailable");
+    EXPECT_FALSE(Item(8)->_buyButton->Interactable());
+    EXPECT_EQ(Item(8)->_buyButton->_image->material, engine::ImageMaterial::Grey);
+    Store()->Close();
+    engine::LocalPaymentService::Active()->SetSimulatePurchases(true);
+    OpenStore();
     EXPECT_EQ(BuyText(8), "$1");
+    EXPECT_TRUE(Item(8)->_buyButton->Interactable());
 }
 
 TEST_F(StoreScreensTest, OpeningAgainDoesNotSubscribeAgain) {
@@ -296,13 +304,16 @@ TEST_F(StoreScreensTest, TheStarterSetCounterOpensItsWindow) {
     EXPECT_EQ(ui["StartOfferWindow/Window/Row1/Text"], "Boxer");
     EXPECT_EQ(ui["StartOfferWindow/Window/Row2/Text"], "Permanent cash x2");
     EXPECT_FALSE(ui["StartOfferWindow/Window/TimerPlate/Timer"].get<std::string>().empty());
-    // A set for money says its price, as the store's packs do.
-    EXPECT_EQ(ui["StartOfferWindow/Window/BuyButton/Text"], "$5");
-
-    // Bought: the set is granted by the offer model, the window closes and the counter goes.
+    // No payment can be made here: the button says so, greyed; with payments it says the set's price.
+    EXPECT_EQ(ui["StartOfferWindow/Window/BuyButton/Text"], "Unavailable");
+    EXPECT_FALSE(w->_buyButton->Interactable());
     auto* payments = engine::LocalPaymentService::Active();
     ASSERT_NE(payments, nullptr);
     payments->SetSimulatePurchases(true);
+    w->Open();
+    EXPECT_EQ(Dump()["ui"]["StartOfferWindow"]["StartOfferWindow/Window/BuyButton/Text"], "$5");
+
+    // Bought: the set is granted by the offer model, the window closes and the counter goes.
     const double hard = Hard();
     Script("press StartOfferWindow/BuyButton\n");
     EXPECT_TRUE(w->IsClosed());
