@@ -252,6 +252,8 @@ void BuildingModel::UpgradeLevel(int delta) {
     GetParam(T::BuildingLevel, true)->Change(delta);
     UpdateParamsValues();
     if (_requiredBoostLevel) _requiredBoostLevel->Change(delta, true);
+    // A level can open the building's auto-collect row.
+    if (auto* badges = framework::Models::Get<BadgesModel>()) badges->UpdateBadgeCounts(BadgeNotificationType::UpgradeBuildings);
 }
 
 void BuildingModel::Upgrade(int delta) {

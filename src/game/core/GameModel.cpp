@@ -189,6 +189,9 @@ bool GameModel::Spend(GameParamType type, const BigNumber& price) {
     GameParam* param = GetParam(type, true);
     if (param->Value() < price.Value()) return false;
     param->Change(-price.Value());
+    // What the player can still buy shrank: the badges that count it say so.
+    if (type == T::Soft) RecountBadge(Badge::UpgradeBuildings);
+    if (type == T::Tokens) RecountBadge(Badge::Cards);
     return true;
 }
 

@@ -92,6 +92,52 @@ TEST_F(BuildingWindowsTest, AnUnaffordableBuildingShowsTheGreyPriceFirstThenTheA
     EXPECT_TRUE(Info()->UpgradeButton()->Interactable());
 }
 
+TEST_F(BuildingWindowsTest, TheOpenWindowsUpgradeFollowsTheMoneyThatComesAndGoes) {
+    auto* pizza = Take(2);
+    SetSoft(0);
+    Info()->Open(pizza);
+    ASSERT_FALSE(Info()->UpgradeButton()->Interactable());
+    // Income arriving while the window is open makes the price usable at once, without reopening.
+    SetSoft(Info()->Price());
+    EXPECT_TRUE(Info()->UpgradeButton()->Interactable());
+    EXPECT_EQ(Info()->UpgradeButton()->_image->material, engine::ImageMaterial::Default);
+    SetSoft(0);
+    EXPECT_FALSE(Info()->UpgradeButton()->Interactable());
+    EXPECT_FALSE(Info()->AdUpgrade()) << "money short greys the price; the ad offer waits for a redraw";
+    // The ad offer turns back into the price when the money is there.
+    Script("press BuildingInfoWindow/CloseButton\nframes 30\n");
+    Take(1);
+    Info()->Open(pizza);
+    Script("press BuildingInfoWindow/NextBuildingButton\npress BuildingInfoWindow/PrevBuildingButton\n");
+    ASSERT_TRUE(Info()->AdUpgrade());
+    SetSoft(Info()->Price());
+    EXPECT_FALSE(Info()->AdUpgrade());
+    EXPECT_TRUE(Info()->UpgradeButton()->Interactable());
+}
+
+TEST_F(BuildingWindowsTest, TheWindowSaysFromWhichLevelAutoCollectIsSold) {
+    auto* police = Take(1);
+    const int from = static_cast<int>(police->Config()->GetParam(T::AutoCollectLevelMin));
+    ASSERT_GT(from, 1);
+    struct Case {
+        int level;
+        bool bought;
+        std::string text;
+    };
+    const Case cases[] = {{1, false, fmt::format("Auto-collect from level {}", from)},
+                          {from, false, "Auto-collect in Improvements"},
+                          {from, true, "Auto-collect is on"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        if (police->Level() < c.level) police->Upgrade(c.level - police->Level());
+        if (c.bought) police->BuyAutoCollect();
+        Info()->Open(police);
+        EXPECT_EQ(Info()->_autoCollectText->text, c.text);
+        Info()->Close();
+        Frames(30);
+    }
+}
+
 TEST_F(BuildingWindowsTest, HoldingTheUpgradeButtonBuysLevelsUntilTheMoneyRunsOutThenStops) {
     auto* police = Take(1);
     // Money for three levels exactly.
