@@ -175,6 +175,7 @@ framework::BaseUI* ReturnToGameWindow::Open() {
     if (_time3) _time3->text = TimeAndValuesDrawer::GetTimeStr(offlineTime, 2, false);
     if (_slider) _slider->SetValue(maxTime > 0 ? static_cast<float>(offlineTime / maxTime) : 0.0f);
     if (_hardButton) _hardButton->Text(fmt::format("{}<sprite name=Hard> X2", st::Plain(HARD_PRICE)));
+    ui_tools::ShowCost(_hardButton, T::Hard, HARD_PRICE);
     if (_adButton) _adButton->Text(std::string(sprite::AD) + "X2");
     return BaseWindow::Open();
 }

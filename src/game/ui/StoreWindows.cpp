@@ -74,6 +74,7 @@ void StoreItem::Redraw(const OfferConfig& offer) {
     ui_tools::SetActive(_value, false);
     ui_tools::SetUsable(_buyButton, true);
     ui_tools::SetUsable(_adButton, true);
+    ui_tools::ShowCost(_buyButton, T::None, 0);
     switch (offer.Type) {
     case RewardType::Hard:
         if (_value) _value->text = st::Plain(offer.Value);
@@ -90,6 +91,7 @@ void StoreItem::Redraw(const OfferConfig& offer) {
         break;
     case RewardType::SkipTime:
         if (_buyButton) _buyButton->Text(fmt::format("{} <sprite name=Hard>", st::Plain(offer.Price)));
+        ui_tools::ShowCost(_buyButton, T::Hard, offer.Price);
         if (_value) _value->text = Localization::Localized(offer.Name);
         break;
     case RewardType::Box: {
@@ -102,6 +104,7 @@ void StoreItem::Redraw(const OfferConfig& offer) {
         if (_buyButton)
             _buyButton->Text(free ? Localization::Localized("open_free_box")
                                   : fmt::format("{} <sprite name=Hard>", box ? box->Price : 0));
+        ui_tools::ShowCost(_buyButton, free ? T::None : T::Hard, box ? box->Price : 0);
         if (_adButton) _adButton->Text(std::string(sprite::AD) + Localization::Localized("open_free_box"));
         break;
     }
@@ -342,6 +345,7 @@ framework::BaseUI* HelicopterWindow::Open() {
 void HelicopterWindow::UpdateLocalization() {
     if (_adButton) _adButton->Text(std::string(sprite::AD) + Localization::Localized("get"));
     if (_hardButton) _hardButton->Text(fmt::format("{}{}", sprite::HARD, st::Plain(HARD_PRICE)));
+    ui_tools::ShowCost(_hardButton, T::Hard, HARD_PRICE);
     if (_title) _title->text = Localization::Localized("your_reward");
     BaseWindow::UpdateLocalization();
 }
@@ -418,6 +422,7 @@ SkipTimeWindow* SkipTimeWindow::Open(double value, const OfferConfig& offer, glm
     }
     if (_cashText) _cashText->text = st::SoftPrice(value);
     if (_buyButton) _buyButton->Text(fmt::format("{} <sprite name=Hard>", st::Plain(offer.Price)));
+    ui_tools::ShowCost(_buyButton, T::Hard, offer.Price);
     if (!IsOpened()) BaseWindow::Open();
     return this;
 }

@@ -61,6 +61,10 @@ TEST_F(CardScreensTest, OnlyAnOwnedCardOpensItsWindow) {
     Script("press CardsWindow/Card3/Button\nframes 30\n");
     ASSERT_TRUE(Info()->IsOpened());
     EXPECT_TRUE(Raised(GameEvents::FirstOpenCardInfoWindow));
+    // One copy of the several the next level needs: the upgrade does not look pressable, whatever the tokens.
+    game->GetParam(game::GameParamType::Tokens, true)->SetValue(1e6);
+    Info()->Redraw(Info()->Card);
+    EXPECT_EQ(Info()->UpgradeButton()->_image->material, engine::ImageMaterial::Grey);
     EXPECT_EQ(Grid()->GetCard(3), Grid()->Cards()[1]->Button());
     const auto ui = Dump()["ui"]["CardInfoWindow"];
     EXPECT_EQ(ui["CardInfoWindow/Window/AttributesText"], "Attributes");

@@ -88,8 +88,14 @@ TEST_F(StoreScreensTest, TheFreeCrystalsCountWhatIsLeftTodayOrTheTimeToWait) {
 TEST_F(StoreScreensTest, BoxesAreRefusedWithoutCrystalsAndShownWithThem) {
     OpenStore();
     SetHard(0);
+    // Short of crystals, the price looks grey and the tap still says what is missing.
+    auto look = [this](int id) { return Item(id)->_buyButton->_image->material; };
+    EXPECT_EQ(look(2), engine::ImageMaterial::Grey);
+    EXPECT_EQ(look(4), engine::ImageMaterial::Grey) << "a time skip for crystals";
     Script("press StoreWindow/Item2/BuyButton\n");
     EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
+    SetHard(game->Balance->GetBoxConfig(2)->Price);
+    EXPECT_EQ(look(2), engine::ImageMaterial::Default) << "the look follows the crystals while the store is open";
     SetHard(1000);
     Script("press StoreWindow/Item2/BuyButton\n");
     EXPECT_DOUBLE_EQ(Hard(), 1000 - game->Balance->GetBoxConfig(2)->Price);
