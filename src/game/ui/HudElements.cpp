@@ -128,10 +128,21 @@ void ProgressItemUI::SetProgress(Progress* progress) {
     _links.Drop();
     if (auto* gp = dynamic_cast<GameProgress*>(progress)) ParamType = gp->Type();
     if (auto* target = dynamic_cast<GameParam*>(progress->TargetNumber().get()))
-        _links.On(target->LevelChanged, [this] { Redraw(); });
+        _links.On(target->LevelChanged, [this] { OnProgressChanged(); });
     _progress = progress;
-    _links.On(progress->UpdatedEvent, [this] { Redraw(); });
+    _links.On(progress->UpdatedEvent, [this] { OnProgressChanged(); });
     Redraw();
+}
+
+void ProgressItemUI::OnProgressChanged() {
+    if (LoaderModel::RedrawAfterSimulation(this, [this] { Redraw(); })) return;
+    Redraw();
+}
+
+void ProgressItemUI::OnDestroy() {
+    LoaderModel::ForgetRedrawAfterSimulation(this);
+    _links.Drop();
+    GameParamUI::OnDestroy();
 }
 
 void CircleProgressUI::RemapReferences(const engine::CloneMap& map) {

@@ -59,12 +59,17 @@ private:
 class ProgressItemUI : public engine::Cloneable<ProgressItemUI, GameParamUI> {
 public:
     Progress* GetProgressValue() const { return _progress; }
+    // Follows the progress: drawn at each change, and once at the end of a catch-up instead of at each step.
     virtual void SetProgress(Progress* progress);
     virtual void Redraw() {}
 
 protected:
+    void OnDestroy() override;
     Progress* _progress = nullptr;
     UILinks _links;
+
+private:
+    void OnProgressChanged();
 };
 
 class CircleProgressUI : public engine::Cloneable<CircleProgressUI, ProgressItemUI> {

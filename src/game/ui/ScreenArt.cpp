@@ -140,6 +140,9 @@ void ScreenArt::Register() {
     SceneArt::RegisterPanel("SliderBack", PanelStyle{Hex(0x263238, 0.6f), Hex(0x263238, 0.6f), clear, 14.0f, 0.0f});
     SceneArt::RegisterPanel("GaugeBack", PanelStyle{Hex(0x263238, 0.7f), Hex(0x263238, 0.7f), clear, 12.0f, 0.0f});
     SceneArt::RegisterPanel("GaugeFill", PanelStyle{Hex(0xffe066), Hex(0xffb300), clear, 12.0f, 0.0f});
+    // The building's cycle: a round dark track and its green fill.
+    SceneArt::RegisterPanel("CycleBack", PanelStyle{Hex(0x2e3350, 0.85f), Hex(0x1f2338, 0.85f), clear, 40.0f, 0.0f});
+    SceneArt::RegisterPanel("CycleFill", PanelStyle{Hex(0x8ceb66), Hex(0x4db832), clear, 40.0f, 0.0f});
     SceneArt::RegisterPanel("Badge", PanelStyle{Hex(0xff5252), Hex(0xd50000), Hex(0xffffff), 40.0f, 3.0f});
     SceneArt::RegisterPanel("DayFrame", PanelStyle{clear, clear, Hex(0xff9800), 24.0f, 8.0f});
     SceneArt::RegisterPanel("Glow", PanelStyle{Hex(0xfff59d, 0.5f), Hex(0xfff59d, 0.2f), clear, 40.0f, 0.0f});

@@ -18,6 +18,8 @@ namespace game {
 
 class BuildingModel;
 class InputModel;
+class TextProgressUI;
+class CircleProgressUI;
 class GameParam;
 
 // A text that shows, rises a little and hides again.
@@ -55,13 +57,9 @@ public:
     static constexpr int INCOME_TEXTS = 1;
     static constexpr int UPGRADE_TEXTS = 2;
 
-    engine::Text* _textProgress = nullptr;
-    engine::Slider* _circleProgress = nullptr;
-    // The numbers the strength text shows now.
-    bool _progressShown = false;
-    double _shownStrength = 0, _shownStrengthTarget = 0;
-    // The element that asked a catch-up to show the progress at its end (a copy asks for itself).
-    const BuildingUI* _progressRedrawAsked = nullptr;
+    // The strength as "current / target" and the cycle's gauge, each following its progress.
+    TextProgressUI* _textProgress = nullptr;
+    CircleProgressUI* _circleProgress = nullptr;
     engine::Text* _money = nullptr;
     engine::Text* _unlockText = nullptr;
     framework::BaseButton* _pickupButton = nullptr;
@@ -85,8 +83,6 @@ public:
     void ShowMoney(double value);
     void PlayAnimMoney(double value);
     void ShowPermanentUpgradeInfo(const std::string& text);
-    // The progress widgets follow the model.
-    void UpdateMe(float deltaTime) override;
 
     framework::BaseButton* PickupButton() const { return _pickupButton; }
     // The screen point of the money text, or the screen centre without a main camera.
@@ -111,7 +107,7 @@ protected:
 private:
     void OpenInfoWindow();
     void RedrawPrice();
-    void UpdateProgress();
+    void BindProgress();
     // An idle copy, or a new one when all are showing.
     static RisingText* Take(RisingText* templ, std::vector<RisingText*>& pool);
     static RisingText* MakeCopy(RisingText* templ, std::vector<RisingText*>& pool);

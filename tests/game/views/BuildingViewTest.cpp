@@ -30,7 +30,9 @@
 #include "game/input/SceneInteractionModel.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/roads/Node.h"
+#include "game/numbers/GameProgress.h"
 #include "game/ui/BuildingWindows.h"
+#include "game/ui/HudElements.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
@@ -211,9 +213,12 @@ TEST_F(BuildingViewTest, WidgetsFollowTheStateTable) {
     Take(1);
     runner->RunFrames(1);
     const std::string strength = game::PrettyPrint::ToFormattedString(B(1).ParamValue(T::BuildingStrength), "0.##");
-    EXPECT_EQ(ui._textProgress->text, strength + "/" + strength);
+    // Through the progress views: "current / target" on a plate that fits it, and the cycle's gauge.
+    EXPECT_EQ(ui._textProgress->_text->text, strength + " / " + strength);
+    EXPECT_EQ(ui._textProgress->GetProgressValue(), B(1).GetProgress(T::BuildingStrength));
     runner->RunSeconds(1);
-    EXPECT_NEAR(ui._circleProgress->value(), 1.0 / B(1).ParamValue(T::BuildingCycleDelay), 0.05);
+    EXPECT_EQ(ui._circleProgress->GetProgressValue(), B(1).GetProgress(T::BuildingCycleDelay));
+    EXPECT_NEAR(ui._circleProgress->_fill->fillAmount, 1.0 / B(1).ParamValue(T::BuildingCycleDelay), 0.05);
 }
 
 TEST_F(BuildingViewTest, TapBuildingCollectsWaitingIncomeAndOtherwiseOpensTheInfoWindow) {
