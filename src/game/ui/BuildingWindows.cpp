@@ -22,6 +22,7 @@
 #include "game/meta/BadgesModel.h"
 #include "game/ui/HUD.h"
 #include "game/ui/ScreenTexts.h"
+#include "game/views/BuildingParts.h"
 #include "game/views/BuildingView.h"
 #include "game/meta/AdModel.h"
 #include "game/meta/BoostsModel.h"
@@ -320,6 +321,13 @@ void BuildingInfoWindow::OnPressedFrameButton() {
         Close();
         return;
     }
+    // A shown price or lock button there takes the tap as it would without the window: a building on
+    // offer is bought from here too.
+    if (auto* area = hit->gameObject()->GetComponent<WorldButtonArea>(); area && !area->Solid)
+        if (framework::BaseButton* button = area->Pressable()) {
+            button->SimulateClick();
+            return;
+        }
     // A tap on another building's interface picks its money up; the window stays.
     for (engine::GameObject* o = hit->gameObject(); o; o = o->Parent()) {
         auto* view = o->GetComponent<BuildingView>();

@@ -4,6 +4,8 @@
 #include "engine/Physics.h"
 #include "engine/ui/EventSystem.h"
 #include "game/input/GameCamera.h"
+#include "game/views/BuildingParts.h"
+#include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/ui/BuildingWindows.h"
@@ -219,6 +221,31 @@ TEST_F(BuildingWindowsTest, ATapAroundTheWindowClosesItOverEmptyCityAndCollectsO
     ASSERT_TRUE(empty.has_value());
     Script(fmt::format("tap-screen {} {}\n", empty->x, empty->y));
     EXPECT_TRUE(Info()->IsClosed());
+}
+
+TEST_F(BuildingWindowsTest, APriceButtonAroundTheWindowBuysItsBuilding) {
+    auto* police = Take(1);
+    game::BuildingModel* pizza = buildings->GetBuilding(2);
+    ASSERT_EQ(pizza->State(), game::BuildingState::NotBuilt);
+    SetSoft(pizza->ParamValue(T::BuildingPrice));
+    Info()->Open(police);
+    Frames(60);
+    // The camera shows the pizzeria's price button beside the open window.
+    game::GameCamera::Instance()->Focus(pizza->View()->PositionWithAssetOffset(), false, false);
+    std::optional<glm::vec2> price;
+    for (float y = 900; y < 1750 && !price; y += 10)
+        for (float x = 40; x < 1040 && !price; x += 10) {
+            auto* camera = game::GameCamera::EngineCam();
+            auto hit = engine::Physics::Raycast(camera->ScreenPointToRay({x, y}), INFINITY,
+                                                BuildingInfoWindow::BUILDING_UI_LAYER_MASK);
+            if (!hit) continue;
+            auto* area = hit->gameObject()->GetComponent<game::WorldButtonArea>();
+            if (area && !area->Solid && area->Pressable() == pizza->View()->UI()->_unlockButton) price = glm::vec2(x, y);
+        }
+    ASSERT_TRUE(price.has_value());
+    Script(fmt::format("tap-screen {} {}\n", price->x, price->y));
+    EXPECT_EQ(pizza->State(), game::BuildingState::WaitingForMarauders) << "the tap is not lost to the window";
+    EXPECT_TRUE(Info()->IsOpened());
 }
 
 TEST_F(BuildingWindowsTest, ImprovementsListAutoSpawnAndEachTakenBuilding) {
