@@ -150,11 +150,13 @@ void ReturnToGameWindow::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_slider);
     map.Remap(_hardButton);
     map.Remap(_adButton);
+    map.Remap(_takeButton);
 }
 
 void ReturnToGameWindow::Init() {
     if (_hardButton) _hardButton->SetCallback([this] { OnPressedHard(); });
     if (_adButton) _adButton->SetCallback([this] { OnPressedAd(); });
+    if (_takeButton) _takeButton->SetCallback([this] { Close(); });
     BaseWindow::Init();
 }
 
@@ -177,6 +179,7 @@ framework::BaseUI* ReturnToGameWindow::Open() {
     if (_hardButton) _hardButton->Text(fmt::format("{}<sprite name=Hard> X2", st::Plain(HARD_PRICE)));
     ui_tools::ShowCost(_hardButton, T::Hard, HARD_PRICE);
     if (_adButton) _adButton->Text(std::string(sprite::AD) + "X2");
+    if (_takeButton) _takeButton->Text(Localization::Localized("welcome_back_take", {st::SoftPrice(_offlineValue)}));
     return BaseWindow::Open();
 }
 

@@ -71,6 +71,7 @@ public:
     engine::Slider* _slider = nullptr;
     framework::BaseButton* _hardButton = nullptr;
     framework::BaseButton* _adButton = nullptr;
+    framework::BaseButton* _takeButton = nullptr;
 
     void Init() override;
     framework::BaseUI* Open() override;

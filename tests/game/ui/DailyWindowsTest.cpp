@@ -108,6 +108,19 @@ protected:
         return framework::GameUI::Find<ReturnToGameWindow>();
     }
     size_t BubblesInFlight() { return framework::GameUI::Get<game::ResourceBubblesContainer>()->Bubbles().size(); }
+    // The plain take and the close button both pay the income the window showed, once.
+    void PaysOnceThrough(const std::string& button) {
+        auto* welcome = ComeBack(3600);
+        ASSERT_TRUE(welcome && welcome->IsOpened());
+        const double offline = runner->Loader()->OfflineValue();
+        EXPECT_EQ(Dump()["ui"]["ReturnToGameWindow"]["ReturnToGameWindow/Window/TakeButton/Text"],
+                  "Take <sprite name=Soft> " + game::PrettyPrint::ToFormattedString(offline, "0.##"));
+        const double soft = Soft();
+        Script("press ReturnToGameWindow/" + button + "\n");
+        EXPECT_TRUE(welcome->IsClosed());
+        EXPECT_DOUBLE_EQ(Soft(), soft + offline);
+        EXPECT_EQ(BubblesInFlight(), 10u);
+    }
 };
 
 TEST_F(WelcomeBackTest, AReturnAfterAnHourGreetsWithTheIncomeAndOffersToDoubleIt) {
@@ -143,16 +156,9 @@ TEST_F(WelcomeBackTest, AReturnAfterAnHourGreetsWithTheIncomeAndOffersToDoubleIt
     EXPECT_EQ(BubblesInFlight(), 10u);
 }
 
-TEST_F(WelcomeBackTest, ClosingPaysTheIncomeShownOnceAndFliesTheBubbles) {
-    auto* welcome = ComeBack(3600);
-    ASSERT_TRUE(welcome && welcome->IsOpened());
-    const double offline = runner->Loader()->OfflineValue();
-    const double soft = Soft();
-    Script("press ReturnToGameWindow/CloseButton\n");
-    EXPECT_TRUE(welcome->IsClosed());
-    EXPECT_DOUBLE_EQ(Soft(), soft + offline);
-    EXPECT_EQ(BubblesInFlight(), 10u);
-}
+TEST_F(WelcomeBackTest, TakingPaysTheIncomeShownOnceAndFliesTheBubbles) { PaysOnceThrough("TakeButton"); }
+
+TEST_F(WelcomeBackTest, ClosingPaysTheIncomeShownOnceAsWell) { PaysOnceThrough("CloseButton"); }
 
 TEST_F(WelcomeBackTest, ARunEndedWithTheWindowOpenKeepsTheIncomeForTheNext) {
     auto* welcome = ComeBack(3600);
