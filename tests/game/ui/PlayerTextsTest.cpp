@@ -1,5 +1,5 @@
 // Every token the game can put in front of the player has a row in both languages: the literal tokens of
-// the code's messages and texts, and the names the balance and the building kinds bring.
+// the code's messages, texts and tutorial tips, and the names the balance and the building kinds bring.
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +28,7 @@ protected:
 
 // The tokens written out in the code: messages, localized texts and button captions.
 std::set<std::string> CodeTokens() {
-    const std::regex call(R"re((?:PlayerMessages::Show|Localized|LocalizedDescription|SetText)\(\s*"([A-Za-z0-9_]+)")re");
+    const std::regex call(R"re((?:PlayerMessages::Show|Localized|LocalizedDescription|SetText|ShowTip|ShowTipWithDelay)\(\s*"([A-Za-z0-9_]+)")re");
     std::set<std::string> out;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(MARAUDERS_TEST_SOURCES)) {
         const auto ext = entry.path().extension();
@@ -50,6 +50,11 @@ TEST_F(PlayerTextsTest, EveryMessageAndTextTheGameCanShowHasARowInBothLanguages)
     EXPECT_TRUE(tokens.count("purchase_not_available"));
     for (const auto& o : game->Balance->Offers) tokens.insert(o.Name);
     for (const auto& c : game->Balance->Cards) tokens.insert(c.Name);
+    // A task says its own name, or its kind's ("quest_" and the kind) when it has none.
+    for (const auto& t : game->Balance->Tasks)
+        tokens.insert(t.Name.empty() ? "quest_" + std::string(framework::EnumTools::Name(t.TaskType)) : t.Name);
+    for (const auto& t : game->Balance->RandomTasks)
+        tokens.insert(t.Name.empty() ? "quest_" + std::string(framework::EnumTools::Name(t.Type)) : t.Name);
     for (game::BuildingType type : framework::EnumTools::GetValues<game::BuildingType>(true))
         if (type != game::BuildingType::None) tokens.insert(game::GameLocalization::GetToken(type));
     std::map<std::string, std::vector<std::string>> rows;
