@@ -6,18 +6,18 @@
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/ui/GameUI.h"
+#include "game/buildings/BuildingModel.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
-#include "game/buildings/BuildingModel.h"
+#include "game/input/GameCamera.h"
 #include "game/meta/BaseTaskHandler.h"
 #include "game/meta/TaskModel.h"
-#include "game/views/BuildingView.h"
-#include "game/ui/HudElements.h"
-#include "game/input/GameCamera.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/CardWindows.h"
+#include "game/ui/HudElements.h"
 #include "game/ui/RewardWindows.h"
 #include "game/ui/ScreenTexts.h"
+#include "game/views/BuildingView.h"
 
 namespace game {
 
