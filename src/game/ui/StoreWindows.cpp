@@ -338,6 +338,7 @@ framework::BaseUI* HelicopterWindow::Open() {
                         : _type == OfferType::Hard        ? "ad_offer_type_hard"
                                                           : "ad_offer_type_time_skip";
     if (_description) _description->text = Localization::Localized(token);
+    ui_tools::ShowCost(_hardButton, T::Hard, HARD_PRICE);
     if (IsOpened()) return this;
     return BaseWindow::Open();
 }
@@ -345,7 +346,6 @@ framework::BaseUI* HelicopterWindow::Open() {
 void HelicopterWindow::UpdateLocalization() {
     if (_adButton) _adButton->Text(std::string(sprite::AD) + Localization::Localized("get"));
     if (_hardButton) _hardButton->Text(fmt::format("{}{}", sprite::HARD, st::Plain(HARD_PRICE)));
-    ui_tools::ShowCost(_hardButton, T::Hard, HARD_PRICE);
     if (_title) _title->text = Localization::Localized("your_reward");
     BaseWindow::UpdateLocalization();
 }

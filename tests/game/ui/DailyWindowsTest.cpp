@@ -139,8 +139,9 @@ TEST_F(WelcomeBackTest, AReturnAfterAnHourGreetsWithTheIncomeAndOffersToDoubleIt
     EXPECT_EQ(ui["ReturnToGameWindow/Window/HardButton/Text"], "5<sprite name=Hard> X2");
     EXPECT_EQ(ui["ReturnToGameWindow/Window/AdButton/Text"], "<sprite name=Ad> X2");
 
-    // Too few crystals: the window says so and stays.
+    // Too few crystals: the button looks it, and a press says so; the window stays.
     SetHard(4);
+    EXPECT_EQ(welcome->_hardButton->_image->material, engine::ImageMaterial::Grey);
     Script("press ReturnToGameWindow/HardButton\n");
     EXPECT_TRUE(welcome->IsOpened());
     EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));

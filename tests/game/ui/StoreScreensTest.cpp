@@ -245,7 +245,9 @@ TEST_F(StoreScreensTest, TheHelicopterBonusForCrystalsOrForAVideo) {
     EXPECT_TRUE(w->_hardButton->gameObject().activeSelf());
     EXPECT_EQ(w->_hardButton->Text(), "<sprite name=Hard> 5");
     EXPECT_EQ(w->_adButton->Text(), "<sprite name=Ad> Get");
+    EXPECT_EQ(w->_hardButton->_image->material, engine::ImageMaterial::Default);
     SetHard(4);
+    EXPECT_EQ(w->_hardButton->_image->material, engine::ImageMaterial::Grey) << "short of crystals, it looks so";
     Script("press HelicopterWindow/HardButton\n");
     EXPECT_TRUE(w->IsOpened());
     EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
