@@ -6,7 +6,7 @@
 #include <iterator>
 #include <map>
 
-#include <stb/stb_truetype.h>
+#include <stb_truetype.h>
 
 namespace engine::web {
 

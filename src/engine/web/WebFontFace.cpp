@@ -1,6 +1,6 @@
 // The browser build's font faces: stb_truetype, compiled in, as no SDL2_ttf exists there.
 #define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
+#include <stb_truetype.h>
 
 #include "engine/web/StbFontFace.h"
 
