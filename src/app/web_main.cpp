@@ -21,8 +21,8 @@
 #include "game/views/CityArt.h"
 
 EM_JS(char*, marauders_page_query, (), { return stringToNewUTF8(location.search || ""); });
-EM_JS(void, marauders_page_state, (const char* loader, int drawn), {
-    if (globalThis.MaraudersPage) globalThis.MaraudersPage.setState(UTF8ToString(loader), drawn);
+EM_JS(void, marauders_page_state, (const char* loader), {
+    if (globalThis.MaraudersPage) globalThis.MaraudersPage.setState(UTF8ToString(loader));
 });
 EM_JS(void, marauders_page_error, (const char* text), {
     if (globalThis.MaraudersPage) globalThis.MaraudersPage.showError(UTF8ToString(text));
@@ -114,7 +114,7 @@ int main() {
         lastState = state;
         drawn = true;
         if (!runner->StartError().empty()) Fail("the game cannot start: " + runner->StartError());
-        marauders_page_state(framework::EnumTools::Name(state).c_str(), 1);
+        marauders_page_state(framework::EnumTools::Name(state).c_str());
     });
     return 0;
 }

@@ -93,7 +93,7 @@
     preRun: [() => {
       const FS = Module.FS;
       FS.mkdir('/data');
-      FS.mount(FS.filesystems.IDBFS, {}, '/data');
+      FS.mount(FS.filesystems.IDBFS || window.IDBFS, {}, '/data');
       Module.addRunDependency('storage');
       FS.syncfs(true, (err) => {
         state.storage = err ? 'failed' : 'loaded';

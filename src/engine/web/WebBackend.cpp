@@ -68,7 +68,9 @@ void WebBackend::SyncStorage() {
 
 void WebBackend::Run(std::function<void()> afterFrame) {
     _afterFrame = std::move(afterFrame);
-    emscripten_set_main_loop_arg(&WebBackend::Frame, this, 0, 1);
+    emscripten_set_main_loop_arg(&WebBackend::Frame, this, 0, 0);
+    // The window's swap interval may have asked for timeouts; the loop runs on animation frames.
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 void WebBackend::Frame(void* self) { static_cast<WebBackend*>(self)->Step(); }

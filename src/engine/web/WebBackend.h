@@ -27,8 +27,8 @@ public:
     bool Open(std::string& error);
     desktop::DesktopBackend& Window() { return _window; }
 
-    // Hands the frame loop to the browser and does not return. afterFrame runs after each animation
-    // frame that ran a step.
+    // Hands the frame loop to the browser and returns; the program's main then ends and the page's
+    // animation frames run the game. afterFrame runs after each animation frame that ran a step.
     void Run(std::function<void()> afterFrame);
 
     // The page was hidden or shown.
