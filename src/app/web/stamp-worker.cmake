@@ -1,4 +1,5 @@
-# Writes sw.js from its template: the list of the build's files (DIR, FILES) and their joint digest.
+# Writes sw.js from its template: the list of the build's files (DIR, FILES with commas) and their joint digest.
+string(REPLACE "," ";" FILES "${FILES}")
 set(digests "")
 set(list "'./'")
 foreach(file ${FILES})

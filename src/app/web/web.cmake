@@ -15,7 +15,7 @@ add_library(marauders_web STATIC
   engine/web/WebBackend.cpp engine/web/WebFontFace.cpp)
 # Only the stb headers of that folder: the rest of the system's headers are not for WebAssembly.
 target_include_directories(marauders_web SYSTEM PRIVATE ${MARAUDERS_STB_DIR})
-target_link_libraries(marauders_web PUBLIC marauders_engine ${MARAUDERS_WEB_SDL2} PRIVATE marauders_warnings)
+target_link_libraries(marauders_web PUBLIC marauders_engine SDL2::SDL2-static PRIVATE marauders_warnings)
 
 add_executable(marauders-web app/web_main.cpp)
 target_link_libraries(marauders-web PRIVATE marauders_game marauders_web marauders_warnings)
@@ -23,11 +23,12 @@ set_target_properties(marauders-web PROPERTIES SUFFIX ".js")
 target_link_options(marauders-web PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -lidbfs.js
+  "SHELL:--js-library ${web_dir}/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=marauders_page_keep
   "-sEXPORTED_FUNCTIONS=_main,_marauders_dump,_marauders_run"
   "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,addRunDependency,removeRunDependency"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${MARAUDERS_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
-set_property(TARGET marauders-web APPEND PROPERTY LINK_DEPENDS ${MARAUDERS_WEB_FONT})
+set_property(TARGET marauders-web APPEND PROPERTY LINK_DEPENDS ${MARAUDERS_WEB_FONT} ${web_dir}/library.js)
 
 # The page: the shell with the program's script, the page's own script and the manifest.
 file(READ ${web_dir}/shell.html shell)
@@ -51,10 +52,11 @@ foreach(icon ${icons})
   get_filename_component(name ${icon} NAME)
   list(APPEND cached ${name})
 endforeach()
+string(REPLACE ";" "," cached "${cached}")
 add_custom_command(OUTPUT ${web_out}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DDIR=${web_out} -DTEMPLATE=${web_dir}/sw.js.in "-DFILES=${cached}"
+  COMMAND ${CMAKE_COMMAND} -DDIR=${web_out} -DTEMPLATE=${web_dir}/sw.js.in -DFILES=${cached}
           -P ${web_dir}/stamp-worker.cmake
   DEPENDS marauders-web ${icons} ${web_dir}/sw.js.in ${web_dir}/stamp-worker.cmake ${web_dir}/shell.html
           ${web_dir}/page.js ${web_dir}/manifest.webmanifest
-  COMMENT "Stamping the offline worker")
+  COMMENT "Stamping the offline worker" VERBATIM)
 add_custom_target(marauders-web-page ALL DEPENDS ${web_out}/sw.js ${icons})
