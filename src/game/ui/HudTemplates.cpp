@@ -2,6 +2,7 @@
 // progress under them, the screen buttons down the right edge, the double income on the left, the three
 // marauder buttons along the bottom. Every element is anchored to the screen edge it sits at.
 #include "game/ui/HUD.h"
+#include "game/ui/SmallScreens.h"
 #include "game/ui/StoreWindows.h"
 #include "game/ui/TaskCards.h"
 #include "engine/ui/LayoutGroup.h"
@@ -113,6 +114,9 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     auto* hud = root->AddComponent<HUD>();
     root->AddComponent<engine::CanvasGroup>();
     hud->SetUpdatable(true);
+    // Every element keeps clear of notches and home bars.
+    auto* safe = root->AddComponent<SafeArea>();
+    safe->_left = safe->_right = safe->_bottom = safe->_top = true;
 
     // Currencies: the panel is the parent of the three counters.
     engine::GameObject* panel = Anchored(*root, "CurrencyPanel", {1060.0f, 112.0f}, TOP, {0.0f, -86.0f});
@@ -121,7 +125,7 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_tokens = AddCurrency(*panel, "TokensCurrency", "IconTokens", E::TokensCurrency, {0.0f, 0.0f}, hud->_currencyButton);
     hud->_hard = AddCurrency(*panel, "HardCurrency", "IconHard", E::HardCurrency, {345.0f, 0.0f}, hud->_currencyButton);
 
-    hud->_settingsButton = AddButton(*Anchored(*root, "SettingsHolder", {110.0f, 110.0f}, TOP_RIGHT, {-75.0f, -215.0f}),
+    hud->_settingsButton = AddButton(*Anchored(*root, "SettingsHolder", {110.0f, 110.0f}, TOP_RIGHT, {-75.0f, -200.0f}),
                                      "SettingsButton", {100.0f, 100.0f}, {0.0f, 0.0f}, "SideButton");
     AddPicture(hud->_settingsButton->gameObject(), "Icon", "IconSettings", {76.0f, 76.0f});
     Tag(*hud->_settingsButton->gameObject().Parent(), E::SettingsButton);
@@ -137,7 +141,7 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_progressionSlider = slider;
 
     // Task cards under the progress, three slots across.
-    engine::GameObject* strip = Anchored(*root, "TaskCards", {1060.0f, 190.0f}, TOP, {0.0f, -345.0f});
+    engine::GameObject* strip = Anchored(*root, "TaskCards", {1060.0f, 190.0f}, TOP, {0.0f, -365.0f});
     Tag(*strip, E::TaskCards);
     auto* cards = strip->AddComponent<TaskCards>();
     for (int i = 0; i < 3; ++i) cards->_cards.push_back(AddTaskCard(*strip, i, {-350.0f + 350.0f * static_cast<float>(i), 0.0f}));
