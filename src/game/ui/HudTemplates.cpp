@@ -117,6 +117,9 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     // Every element keeps clear of notches and home bars.
     auto* safe = root->AddComponent<SafeArea>();
     safe->_left = safe->_right = safe->_bottom = safe->_top = true;
+    engine::GameObject* dim = Stretched(*root, "CityDim");
+    hud->_cityDim = AddImage(*dim, "Dim", false);
+    dim->SetActive(false);
 
     // Currencies: the panel is the parent of the three counters.
     engine::GameObject* panel = Anchored(*root, "CurrencyPanel", {1060.0f, 112.0f}, TOP, {0.0f, -86.0f});
