@@ -203,9 +203,10 @@ std::unique_ptr<engine::GameObject> DailyAdCountTemplate() {
     // The whole screen within the safe area; the counter hangs under the task cards, clear of the side
     // buttons and the double income.
     auto root = Root("DailyAdCountUI");
+    // The screen's own component first: the template catalogue knows a template by it.
+    auto* w = root->AddComponent<DailyAdCountUI>();
     auto* safe = root->AddComponent<SafeArea>();
     safe->_left = safe->_right = safe->_bottom = safe->_top = true;
-    auto* w = root->AddComponent<DailyAdCountUI>();
     root->AddComponent<engine::CanvasGroup>();
     w->SetAddToOpenedStack(false);
     w->SetUpdatable(true);
