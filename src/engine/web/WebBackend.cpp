@@ -81,7 +81,8 @@ void WebBackend::Step() {
     _last = now;
     float insets[4] = {0, 0, 0, 0};
     marauders_page_insets(insets);
-    _window.SetSafeInsets({insets[0], insets[1], insets[2], insets[3]});
+    // In points, as the page lays out; read every frame, as a rotation or a zoom changes their pixels.
+    _window.SetSafeInsets(Insets{insets[0], insets[1], insets[2], insets[3]});
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // Focus follows the page's visibility: a page that shows stays in play while another window has
