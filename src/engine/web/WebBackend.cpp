@@ -25,8 +25,6 @@ EM_JS(void, marauders_page_sync, (), {
 namespace engine::web {
 namespace {
 
-bool storageDirty = false;
-
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
     static_cast<WebBackend*>(self)->OnVisibility(e->hidden);
     return EM_FALSE;
@@ -42,7 +40,9 @@ bool WebBackend::Open(std::string& error) {
     desktop::WindowOptions options;
     // The page's layout sizes the canvas; the window follows it.
     if (!_window.Open(options, error)) return false;
-    Storage::SetFlushListener([] { storageDirty = true; });
+    // At once, not at the frame's end: a write made between frames (a focus change, a page script)
+    // would otherwise wait for an animation frame that a closing page never runs.
+    Storage::SetFlushListener([] { SyncStorage(); });
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnVisibilityChange);
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
@@ -57,12 +57,9 @@ void WebBackend::OnVisibility(bool hidden) {
         _steps.Reset();
         _last = -1.0;
     }
-    // Whatever the focus change saved goes out before the page can be frozen or killed.
-    if (storageDirty) SyncStorage();
 }
 
 void WebBackend::SyncStorage() {
-    storageDirty = false;
     marauders_page_sync();
 }
 
@@ -98,7 +95,6 @@ void WebBackend::Step() {
         _window.Render();
         if (_afterFrame) _afterFrame();
     }
-    if (storageDirty) SyncStorage();
 }
 
 }  // namespace engine::web
