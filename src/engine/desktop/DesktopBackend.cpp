@@ -121,6 +121,13 @@ void DesktopBackend::UpdateSize() {
                REFERENCE_HEIGHT};
     Screen::SetSize(static_cast<int>(_screen.x), static_cast<int>(_screen.y));
     Camera::SetScreenSize(static_cast<int>(_screen.x), static_cast<int>(_screen.y));
+    Screen::SetSafeArea(SafeAreaFromInsets(_screen, glm::vec2(_windowSize), _insets));
+}
+
+void DesktopBackend::SetSafeInsets(const SafeInsets& insets) {
+    if (insets == _insets) return;
+    _insets = insets;
+    if (_window) UpdateSize();
 }
 
 glm::vec2 DesktopBackend::ToScreen(float x, float y) const {

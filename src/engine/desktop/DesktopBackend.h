@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/desktop/Renderer.h"
+#include "engine/desktop/SafeInsets.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -59,6 +60,8 @@ public:
     glm::vec2 ScreenSize() const { return _screen; }
     // Window points (top-left origin) to the interface's pixels (bottom-left origin).
     glm::vec2 ToScreen(float x, float y) const;
+    // What covers the window's edges (a browser page's safe-area insets); none on a desktop window.
+    void SetSafeInsets(const SafeInsets& insets);
     Renderer& GetRenderer() { return _renderer; }
     const std::string& ContextInfo() const { return _contextInfo; }
 
@@ -71,6 +74,7 @@ private:
     glm::ivec2 _drawable{1, 1};
     glm::ivec2 _windowSize{1, 1};
     glm::vec2 _screen{1.0f, 1.0f};
+    SafeInsets _insets;
     std::map<std::int64_t, int> _fingers;
     // The interface's pointer events since the last frame, handed over inside the next one.
     std::vector<std::function<void()>> _pointerEvents;
