@@ -33,7 +33,8 @@
   let syncing = false, again = false;
   function syncStorage() {
     const FS = Module.FS;
-    if (!FS || state.storage === 'loading') return;
+    // Until the stored copy is read, and when it could not be read, nothing is written over it.
+    if (!FS || state.storage === 'loading' || state.storage === 'unreadable') return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, (err) => {
@@ -98,8 +99,8 @@
       FS.mount(FS.filesystems.IDBFS || window.IDBFS, {}, '/data');
       Module.addRunDependency('storage');
       FS.syncfs(true, (err) => {
-        state.storage = err ? 'failed' : 'loaded';
-        if (err) console.warn('marauders: the browser storage cannot be read; the game starts with an empty store', err);
+        state.storage = err ? 'unreadable' : 'loaded';
+        if (err) console.warn('marauders: the browser storage cannot be read; the game plays without saving, and what is stored stays as it is', err);
         Module.removeRunDependency('storage');
       });
     }],
