@@ -1,11 +1,14 @@
 // marauders-web: the game in a phone's browser. The page mounts the browser's persistent storage on
 // /data and the build's content on /assets before this starts; the browser then owns the frame.
-// Page options for tests and developers: ?seed=N, ?clock-offset=S, and ?test, which opens the
-// runner's script commands and dump to the page's script (window.marauders).
+// Page options for tests and developers, all behind ?test: ?test&seed=N, ?test&clock-offset=S,
+// ?test&clock-start=12/25/2026%2008:00:00 (the runner's --clock-start); ?test
+// also opens the runner's script commands and dump to the page's script (window.marauders). A player's
+// page takes none of them, so a shared address never moves anyone's clock or seed.
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include <emscripten.h>
 
@@ -71,23 +74,33 @@ int main() {
     game::RunnerOptions options;
     options.dataDir = engine::web::WebBackend::DATA_DIR;
     options.assetsDir = "/assets";
+    // True when the option is there, allowed and a number.
     auto number = [&query](const char* name, auto& into) {
         auto it = query.find(name);
-        if (it == query.end()) return;
+        if (it == query.end()) return false;
+        if (!testHooks) {
+            engine::Log::Warning("marauders-web: the page option {} is for tests and works only with ?test", name);
+            return false;
+        }
         std::istringstream in(it->second);
         std::remove_reference_t<decltype(into)> value{};
-        if (in >> value && in.eof())
-            into = value;
-        else
+        if (!(in >> value) || !in.eof()) {
             engine::Log::Warning("marauders-web: the page option {}={} is not a number; it is left out", name,
                                  it->second);
+            return false;
+        }
+        into = value;
+        return true;
     };
-    std::uint32_t seed = 0;
-    if (query.count("seed")) {
-        number("seed", seed);
-        options.seed = seed;
-    }
+    if (std::uint32_t seed = 0; number("seed", seed)) options.seed = seed;
     number("clock-offset", options.clockOffset);
+    if (auto it = query.find("clock-start"); it != query.end() && testHooks) {
+        if (auto start = engine::DateTime::Parse(it->second))
+            options.clockStart = start;
+        else
+            engine::Log::Warning("marauders-web: the page option clock-start={} is not a time like 12/25/2026 08:00:00; "
+                                 "it is left out", it->second);
+    }
     // The font travels with the build, as no system font can be read from a page.
     setenv("MARAUDERS_FONT", "/fonts/DejaVuSans-Bold.ttf", 1);
 
