@@ -68,8 +68,23 @@
   for (const type of ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'selectstart', 'dragstart']) document.addEventListener(type, stop);
   document.addEventListener('wheel', (e) => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
 
+  // The offline copy. A new build's worker waits until this page has every file of its own build (the
+  // first frame is drawn), then takes over for the next start, so one start never mixes two builds.
+  let worker = null;
   if ('serviceWorker' in navigator && window.isSecureContext)
-    navigator.serviceWorker.register('sw.js').catch((err) => console.warn('marauders: no offline copy', err));
+    worker = navigator.serviceWorker.register('sw.js').catch((err) => { console.warn('marauders: no offline copy', err); return null; });
+  function activateNewBuild() {
+    if (!worker) return;
+    worker.then((registration) => {
+      if (!registration) return;
+      const activate = () => { if (registration.waiting) registration.waiting.postMessage('activate'); };
+      activate();
+      registration.addEventListener('updatefound', () => {
+        const installing = registration.installing;
+        if (installing) installing.addEventListener('statechange', () => { if (installing.state === 'installed') activate(); });
+      });
+    });
+  }
   if (navigator.storage && navigator.storage.persist)
     navigator.storage.persist().then((granted) => { state.persisted = granted; }, () => {});
 
@@ -79,7 +94,7 @@
     syncStorage,
     setState(loader) {
       const now = performance.now();
-      if (state.firstFrameMs === null) { state.firstFrameMs = now; notice.textContent = ''; }
+      if (state.firstFrameMs === null) { state.firstFrameMs = now; notice.textContent = ''; activateNewBuild(); }
       if (loader === 'Finished' && state.finishedMs === null) state.finishedMs = now;
       state.loader = loader;
       document.documentElement.dataset.loader = loader;
