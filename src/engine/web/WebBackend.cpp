@@ -8,7 +8,7 @@
 #include "engine/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
 
-// The page's side of these lives in the shell's script (window.MaraudersPage).
+// The page's side of these lives in page.js (window.MaraudersPage).
 EM_JS(void, marauders_page_insets, (float* out), {
     const page = globalThis.MaraudersPage;
     const i = page ? page.safeInsets() : {top: 0, right: 0, bottom: 0, left: 0};
