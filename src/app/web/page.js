@@ -24,6 +24,8 @@
     };
   }
   readInsets();
+  // The probe's padding is the insets, so its size changes whenever they do (rotation, a new bar).
+  if (window.ResizeObserver) new ResizeObserver(readInsets).observe(probe, { box: 'border-box' });
   addEventListener('resize', readInsets);
   addEventListener('orientationchange', readInsets);
 

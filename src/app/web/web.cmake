@@ -1,7 +1,12 @@
 # The browser build (emcmake): the game as WebAssembly behind its page, with the web app manifest,
 # the offline worker and the home-screen icons, all in the build's bin/ folder, ready to serve.
-# MARAUDERS_ICON_TOOL names the native marauders-icons that paints the icons.
+# MARAUDERS_ICON_TOOL names the native marauders-icons that paints the icons; by default the native
+# build's in build/.
 set(MARAUDERS_ICON_TOOL "" CACHE FILEPATH "The native marauders-icons program")
+set(icon_tool ${MARAUDERS_ICON_TOOL})
+if(NOT icon_tool AND EXISTS ${PROJECT_SOURCE_DIR}/build/bin/marauders-icons)
+  set(icon_tool ${PROJECT_SOURCE_DIR}/build/bin/marauders-icons)
+endif()
 set(MARAUDERS_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The font the build carries")
 find_path(MARAUDERS_STB_DIR stb_truetype.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
@@ -38,11 +43,11 @@ configure_file(${web_dir}/page.js ${web_out}/page.js COPYONLY)
 configure_file(${web_dir}/manifest.webmanifest ${web_out}/manifest.webmanifest COPYONLY)
 
 set(icons ${web_out}/icon-192.png ${web_out}/icon-512.png ${web_out}/icon-maskable-512.png)
-if(MARAUDERS_ICON_TOOL)
-  add_custom_command(OUTPUT ${icons} COMMAND ${MARAUDERS_ICON_TOOL} ${web_out} DEPENDS ${MARAUDERS_ICON_TOOL}
+if(icon_tool)
+  add_custom_command(OUTPUT ${icons} COMMAND ${icon_tool} ${web_out} DEPENDS ${icon_tool}
                      COMMENT "Painting the home-screen icons")
 else()
-  message(WARNING "MARAUDERS_ICON_TOOL is not set: the web build has no home-screen icons")
+  message(WARNING "no native marauders-icons (build/bin/, or MARAUDERS_ICON_TOOL): the web build has no home-screen icons")
   set(icons)
 endif()
 

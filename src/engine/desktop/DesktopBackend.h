@@ -11,7 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/desktop/Renderer.h"
-#include "engine/desktop/SafeInsets.h"
+#include "engine/ui/Screen.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -28,9 +28,6 @@ struct WindowOptions {
 
 class DesktopBackend {
 public:
-    // The interface's pixel space is this tall whatever the window's size; its width follows the shape.
-    static constexpr float REFERENCE_HEIGHT = 1920.0f;
-
     DesktopBackend() = default;
     ~DesktopBackend();
     DesktopBackend(const DesktopBackend&) = delete;
@@ -57,11 +54,12 @@ public:
     float MeasureDelta();
 
     glm::ivec2 DrawableSize() const { return _drawable; }
+    // The interface's pixel space: the reference rectangle whole, the window's longer side adding room.
     glm::vec2 ScreenSize() const { return _screen; }
+    // Edges the device covers, in window points; kept across resizes.
+    void SetSafeInsets(Insets points);
     // Window points (top-left origin) to the interface's pixels (bottom-left origin).
     glm::vec2 ToScreen(float x, float y) const;
-    // What covers the window's edges (a browser page's safe-area insets); none on a desktop window.
-    void SetSafeInsets(const SafeInsets& insets);
     Renderer& GetRenderer() { return _renderer; }
     const std::string& ContextInfo() const { return _contextInfo; }
 
@@ -74,7 +72,6 @@ private:
     glm::ivec2 _drawable{1, 1};
     glm::ivec2 _windowSize{1, 1};
     glm::vec2 _screen{1.0f, 1.0f};
-    SafeInsets _insets;
     std::map<std::int64_t, int> _fingers;
     // The interface's pointer events since the last frame, handed over inside the next one.
     std::vector<std::function<void()>> _pointerEvents;

@@ -26,8 +26,6 @@ EM_JS(void, marauders_page_sync, (), {
 namespace engine::web {
 namespace {
 
-bool storageDirty = false;
-
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
     static_cast<WebBackend*>(self)->OnVisibility(e->hidden);
     return EM_FALSE;
@@ -43,7 +41,9 @@ bool WebBackend::Open(std::string& error) {
     desktop::WindowOptions options;
     // The page's layout sizes the canvas; the window follows it.
     if (!_window.Open(options, error)) return false;
-    Storage::SetFlushListener([] { storageDirty = true; });
+    // At once, not at the frame's end: a write made between frames (a focus change, a page script)
+    // would otherwise wait for an animation frame that a closing page never runs.
+    Storage::SetFlushListener([] { SyncStorage(); });
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnVisibilityChange);
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
@@ -67,12 +67,9 @@ void WebBackend::OnVisibility(bool hidden) {
         _steps.Reset();
         _last = -1.0;
     }
-    // Whatever the focus change saved goes out before the page can be frozen or killed.
-    if (storageDirty) SyncStorage();
 }
 
 void WebBackend::SyncStorage() {
-    storageDirty = false;
     marauders_page_sync();
 }
 
@@ -91,7 +88,8 @@ void WebBackend::Step() {
     _last = now;
     float insets[4] = {0, 0, 0, 0};
     marauders_page_insets(insets);
-    _window.SetSafeInsets({insets[0], insets[1], insets[2], insets[3]});
+    // In points, as the page lays out; read every frame, as a rotation or a zoom changes their pixels.
+    _window.SetSafeInsets(Insets{insets[0], insets[1], insets[2], insets[3]});
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // Focus follows the page's visibility: a page that shows stays in play while another window has
@@ -107,7 +105,6 @@ void WebBackend::Step() {
         _window.Render();
         if (_afterFrame) _afterFrame();
     }
-    if (storageDirty) SyncStorage();
 }
 
 }  // namespace engine::web

@@ -1,6 +1,6 @@
 // The browser build's pieces that run natively as well: the mixer and the sound player on SDL's audio,
-// the stb_truetype font faces beside the desktop's, the fixed steps, the page's query, the safe area
-// from a page's insets and the home-screen icons.
+// the stb_truetype font faces beside the desktop's, the fixed steps, the page's query and the
+// home-screen icons.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,6 @@
 
 #include "app/WebIcons.h"
 #include "engine/desktop/FontFace.h"
-#include "engine/desktop/SafeInsets.h"
 #include "engine/web/FixedSteps.h"
 #include "engine/web/PageQuery.h"
 #include "engine/web/SdlAudioPlayer.h"
@@ -190,32 +189,6 @@ TEST(PageQueryTest, NamesAndValuesAreDecoded) {
         {"x=%zz", {{"x", "%zz"}}},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::web::ParsePageQuery(c.query), c.expected) << c.query;
-}
-
-TEST(SafeInsetsTest, APagesInsetsBecomeTheScreensSafeArea) {
-    using engine::Rect;
-    using engine::desktop::SafeInsets;
-    // A 390 x 844 point phone laid out in the 1920 pixel high space: 887 pixels wide.
-    const glm::vec2 screen{887.0f, 1920.0f}, window{390.0f, 844.0f};
-    const float k = 1920.0f / 844.0f;
-    struct Case {
-        const char* what;
-        SafeInsets insets;
-        Rect expected;
-    } cases[] = {
-        {"none", {}, {0, 0, 887, 1920}},
-        {"a notch and a home bar", {47, 0, 34, 0}, {0, 34 * k, 887, 1920 - 81 * k}},
-        {"sideways", {0, 47, 21, 47}, {47 * 887.0f / 390.0f, 21 * k, 887 - 94 * 887.0f / 390.0f, 1920 - 21 * k}},
-        {"wider than the window", {900, 0, 900, 0}, {0, 1920, 887, 0}},
-        {"negative", {-10, -10, -10, -10}, {0, 0, 887, 1920}},
-    };
-    for (const auto& c : cases) {
-        const Rect r = engine::desktop::SafeAreaFromInsets(screen, window, c.insets);
-        EXPECT_NEAR(r.x, c.expected.x, 0.01f) << c.what;
-        EXPECT_NEAR(r.y, c.expected.y, 0.01f) << c.what;
-        EXPECT_NEAR(r.width, c.expected.width, 0.01f) << c.what;
-        EXPECT_NEAR(r.height, c.expected.height, 0.01f) << c.what;
-    }
 }
 
 TEST(WebIconsTest, MaskableIconsKeepTheArtInsideTheMaskAndPlainOnesFillTheSquare) {
