@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
 
@@ -51,6 +52,15 @@ bool WebBackend::Open(std::string& error) {
 }
 
 void WebBackend::OnVisibility(bool hidden) {
+    // The game's clock moves only with frames, and a hidden page draws none: the wall time the page
+    // spent hidden (also asleep) moves it before the game hears of the focus, so the time away is paid.
+    const double now = emscripten_date_now();
+    if (hidden) {
+        _hiddenAt = now;
+    } else if (_hiddenAt >= 0.0) {
+        if (now > _hiddenAt) Clock::Advance((now - _hiddenAt) / 1000.0);
+        _hiddenAt = -1.0;
+    }
     Application::SetFocus(!hidden);
     // A page that shows again starts its steps afresh: the time away is paid by the game's own rules.
     if (!hidden) {

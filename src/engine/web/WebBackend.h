@@ -43,6 +43,7 @@ private:
     desktop::DesktopBackend _window;
     FixedSteps _steps;
     double _last = -1.0;
+    double _hiddenAt = -1.0;  // the wall time (ms) the page was hidden at, while it is
     std::function<void()> _afterFrame;
 };
 
