@@ -1,15 +1,16 @@
 #pragma once
 // The browser calls back once per animation frame, at whatever rate the display runs (60, 90, 120 Hz,
 // or not at all while the page is hidden). The game steps at its fixed step: elapsed time gathers and
-// whole steps run out of it. A long gap (a hidden page, a stall) runs at most MAX_STEPS; the time away
-// is the wall clock's business, paid by the game's focus and catch-up rules, not by a burst of frames.
+// whole steps run out of it. A long gap (a hidden page, a stall) runs at most MAX_STEPS, a tenth of a
+// second as the desktop's frame time is capped; the time a hidden page was away is paid by the game's
+// focus and catch-up rules, not by a burst of frames.
 #include <algorithm>
 
 namespace engine::web {
 
 class FixedSteps {
 public:
-    static constexpr int MAX_STEPS = 4;
+    static constexpr int MAX_STEPS = 6;
 
     explicit FixedSteps(double step) : _step(step) {}
     // Steps due after seconds more have passed.
