@@ -52,7 +52,7 @@ export function serve(folder) {
 
 // ---- the phone
 export const PHONE = { width: 390, height: 844, scale: 3 };
-export async function openPhone(server) {
+export async function openPhone(server, { locale = 'en-US' } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'marauders-browser-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
@@ -60,7 +60,7 @@ export async function openPhone(server) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: browserPath, headless: true, args,
     viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale, isMobile: true, hasTouch: true,
-    locale: 'en-US',
+    locale,
   });
   const page = context.pages()[0] ?? await context.newPage();
   const problems = [];
