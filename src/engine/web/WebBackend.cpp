@@ -42,8 +42,13 @@ bool WebBackend::Open(std::string& error) {
     // The page's layout sizes the canvas; the window follows it.
     if (!_window.Open(options, error)) return false;
     // At once, not at the frame's end: a write made between frames (a focus change, a page script)
-    // would otherwise wait for an animation frame that a closing page never runs.
-    Storage::SetFlushListener([] { SyncStorage(); });
+    // would otherwise wait for an animation frame that a closing page never runs. The copy takes whole
+    // files, so the log is folded into the database first and stays one save long; in memory a
+    // checkpoint costs no disk time, the reason the desktop keeps them off the frame.
+    Storage::SetFlushListener([] {
+        Storage::Checkpoint();
+        SyncStorage();
+    });
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnVisibilityChange);
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
