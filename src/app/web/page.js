@@ -99,10 +99,15 @@
       state.loader = loader;
       document.documentElement.dataset.loader = loader;
     },
+    // A line for the player in their language, the reason below it as the game gives it.
     showError(text) {
       state.error = text;
       notice.className = 'error';
-      notice.textContent = (russian ? 'Игра не запускается: ' : 'The game cannot start: ') + text;
+      notice.textContent = russian ? 'Игра не запускается в этом браузере.' : 'The game cannot start in this browser.';
+      const reason = document.createElement('div');
+      reason.className = 'reason';
+      reason.textContent = text;
+      notice.appendChild(reason);
     },
   };
 
