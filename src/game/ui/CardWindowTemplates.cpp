@@ -60,12 +60,17 @@ CardInfoAttribute* AddAttribute(engine::GameObject& parent, const std::string& n
     AddImage(*object, "RowBack", false);
     auto* row = object->AddComponent<CardInfoAttribute>();
     row->_image = AddPicture(*object, "Image", "Icon" + name, {70.0f, 70.0f}, {-360.0f, 0.0f});
-    row->_name = AddText(*object, "Name", "", {420.0f, 60.0f}, {-100.0f, 0.0f}, 36.0f);
-    row->_value = AddText(*object, "Value", "", {260.0f, 60.0f}, {270.0f, 0.0f}, 38.0f);
-    engine::GameObject* label = Child(*object, "LevelUp", {200.0f, 60.0f}, {270.0f, 50.0f});
+    row->_name = AddText(*object, "Name", "", {360.0f, 60.0f}, {-130.0f, 0.0f}, 36.0f);
+    row->_value = AddText(*object, "Value", "", {200.0f, 60.0f}, {160.0f, 0.0f}, 38.0f);
+    // The gain has a column of its own at the row's end and rises within the row.
+    engine::GameObject* label = Child(*object, "LevelUp", {140.0f, 44.0f}, {335.0f, -12.0f});
     auto* levelUp = label->AddComponent<InfoWindowLevelUp>();
-    levelUp->_defaultPos = {270.0f, 50.0f};
-    levelUp->_text = AddText(*label, "Text", "", {200.0f, 60.0f}, {}, 36.0f);
+    levelUp->_defaultPos = {335.0f, -12.0f};
+    levelUp->_rise = 24.0f;
+    levelUp->_text = AddText(*label, "Text", "", {140.0f, 44.0f}, {}, 32.0f);
+    levelUp->_text->autoSize = true;
+    levelUp->_text->fontSizeMin = 20.0f;
+    levelUp->_text->fontSizeMax = 32.0f;
     levelUp->_text->color = engine::Color(0.4f, 1.0f, 0.4f, 1.0f);
     label->SetActive(false);
     return row;

@@ -167,7 +167,9 @@ std::unique_ptr<engine::GameObject> BubblesTemplate() {
 std::unique_ptr<engine::GameObject> TapTemplate() {
     auto object = std::make_unique<engine::GameObject>("TapUI");
     auto* rt = object->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.0f);  // positions are screen points
+    // A point at the touch: the marker is centred on it.
+    rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
+    rt->sizeDelta = glm::vec2(0.0f);
     auto* w = object->AddComponent<TapUI>();
     w->SetAddToOpenedStack(false);
     engine::GameObject* tap = Child(*object, "Tap", {120.0f, 120.0f});
