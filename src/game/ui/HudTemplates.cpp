@@ -2,6 +2,7 @@
 // progress under them, the screen buttons down the right edge, the double income on the left, the three
 // marauder buttons along the bottom. Every element is anchored to the screen edge it sits at.
 #include "game/ui/HUD.h"
+#include "game/ui/NextBuildingArrow.h"
 #include "game/ui/SmallScreens.h"
 #include "game/ui/StoreWindows.h"
 #include "game/ui/TaskCards.h"
@@ -196,6 +197,18 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     engine::GameObject* gauge = Child(hud->_maraudersPriceButton->gameObject(), "ProductionGauge", {300.0f, 26.0f}, {0.0f, 138.0f});
     AddImage(*gauge, "GaugeBack", false);
     hud->_spawnImage = AddPicture(*gauge, "Fill", "GaugeFill", {300.0f, 26.0f});
+
+    // The way to the next building; it places itself at the screen's edge.
+    // Room for the plate and for its pointer on any side of it.
+    engine::GameObject* next = Anchored(*root, "NextBuildingArrow", {230.0f, 230.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* arrow = next->AddComponent<NextBuildingArrow>();
+    arrow->_button = AddButton(*next, "Button", {150.0f, 150.0f}, {0.0f, 0.0f}, "SideButton");
+    arrow->_icon = AddPicture(arrow->_button->gameObject(), "Icon", "", {84.0f, 84.0f}, {0.0f, 18.0f});
+    arrow->_price = AddText(arrow->_button->gameObject(), "Price", "", {140.0f, 40.0f}, {0.0f, -48.0f}, 26.0f);
+    arrow->_pointer = Child(*next, "Pointer", {56.0f, 56.0f}, {NextBuildingArrow::POINTER_RADIUS, 0.0f});
+    AddImage(*arrow->_pointer, "ArrowRight", false);
+    next->SetActive(false);
+    hud->_nextBuildingArrow = arrow;
     return root;
 }
 
