@@ -205,7 +205,7 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     arrow->_button = AddButton(*next, "Button", {150.0f, 150.0f}, {0.0f, 0.0f}, "SideButton");
     arrow->_icon = AddPicture(arrow->_button->gameObject(), "Icon", "", {84.0f, 84.0f}, {0.0f, 18.0f});
     arrow->_price = AddText(arrow->_button->gameObject(), "Price", "", {140.0f, 40.0f}, {0.0f, -48.0f}, 26.0f);
-    arrow->_pointer = Child(*next, "Pointer", {56.0f, 56.0f}, {NextBuildingArrow::POINTER_RADIUS, 0.0f});
+    arrow->_pointer = Child(*next, "Pointer", {64.0f, 64.0f}, {NextBuildingArrow::POINTER_RADIUS, 0.0f});
     AddImage(*arrow->_pointer, "ArrowRight", false);
     next->SetActive(false);
     hud->_nextBuildingArrow = arrow;

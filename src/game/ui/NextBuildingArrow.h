@@ -22,7 +22,7 @@ public:
     static constexpr float MARGIN = 20.0f;
     static constexpr float DIM_ALPHA = 0.55f;
     // The pointer goes round the plate at this distance from its centre.
-    static constexpr float POINTER_RADIUS = 85.0f;
+    static constexpr float POINTER_RADIUS = 82.0f;
 
     framework::BaseButton* _button = nullptr;
     // Turns about the plate's centre to face the building.
