@@ -95,7 +95,8 @@ TaskCard* AddTaskCard(engine::GameObject& strip, int index, glm::vec2 position) 
     card->_icon = AddPicture(*object, "Icon", "IconSoftTask", {80.0f, 80.0f}, {-120.0f, 35.0f});
     card->_arrow = Child(*object, "Arrow", {50.0f, 50.0f}, {140.0f, 60.0f});
     AddImage(*card->_arrow, "Arrow", false);
-    card->_taskText = AddText(*object, "TaskText", "", {230.0f, 90.0f}, {45.0f, 35.0f}, 26.0f);
+    // Between the icon and the arrow, touching neither.
+    card->_taskText = AddText(*object, "TaskText", "", {180.0f, 90.0f}, {20.0f, 35.0f}, 26.0f);
     engine::GameObject* active = Child(*object, "Active", {320.0f, 60.0f}, {0.0f, -55.0f});
     card->_activeContainer = active;
     engine::GameObject* bar = Child(*active, "Slider", {300.0f, 24.0f}, {0.0f, -5.0f});
