@@ -207,7 +207,7 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     arrow->_icon = AddPicture(arrow->_button->gameObject(), "Icon", "", {84.0f, 84.0f}, {0.0f, 18.0f});
     arrow->_price = AddText(arrow->_button->gameObject(), "Price", "", {140.0f, 40.0f}, {0.0f, -48.0f}, 26.0f);
     arrow->_pointer = Child(*next, "Pointer", {64.0f, 64.0f}, {NextBuildingArrow::POINTER_RADIUS, 0.0f});
-    AddImage(*arrow->_pointer, "ArrowRight", false);
+    AddImage(*arrow->_pointer, "TutorialArrow", false);
     next->SetActive(false);
     hud->_nextBuildingArrow = arrow;
     return root;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
@@ -79,14 +81,30 @@ glm::vec2 NextBuildingArrow::PlaceOnEdge(const engine::Rect& free, glm::vec2 tar
     if (glm::length(d) < 1e-3f) d = {0.0f, 1.0f};
     // The line from the centre meets the border where its longer relative side runs out.
     const float t = 1.0f / std::max({std::abs(d.x) / std::max(reach.x, 1e-3f), std::abs(d.y) / std::max(reach.y, 1e-3f), 1e-6f});
-    glm::vec2 at = centre + d * t;
-    // Off the HUD's elements: along the same line, inwards, in small steps.
-    const glm::vec2 step = -glm::normalize(d) * 10.0f;
-    for (int i = 0; i < 200 && Overlaps(Around(at, size), taken); ++i) {
-        at += step;
-        if (glm::dot(at - centre, d) <= 0.0f) break;
+    const glm::vec2 ideal = centre + d * t;
+    if (!Overlaps(Around(ideal, size), taken)) return ideal;
+    // Taken there (a column of side buttons): the nearest free place along the same border ring.
+    const glm::vec2 lo = centre - reach, hi = centre + reach;
+    constexpr float STEP = 10.0f;
+    glm::vec2 best = ideal;
+    float bestDistance = -1.0f;
+    auto consider = [&](glm::vec2 p) {
+        if (Overlaps(Around(p, size), taken)) return;
+        const float distance = glm::length(p - ideal);
+        if (bestDistance < 0.0f || distance < bestDistance) {
+            best = p;
+            bestDistance = distance;
+        }
+    };
+    for (float x = lo.x; x <= hi.x; x += STEP) {
+        consider({x, lo.y});
+        consider({x, hi.y});
     }
-    return at;
+    for (float y = lo.y; y <= hi.y; y += STEP) {
+        consider({lo.x, y});
+        consider({hi.x, y});
+    }
+    return best;
 }
 
 void NextBuildingArrow::Redraw(const HUD& hud) {
@@ -138,7 +156,8 @@ void NextBuildingArrow::Redraw(const HUD& hud) {
         auto* prt = _pointer->GetComponent<engine::RectTransform>();
         const float a = glm::radians(_angle);
         if (prt) prt->anchoredPosition = glm::vec2(std::cos(a), std::sin(a)) * POINTER_RADIUS;
-        _pointer->transform().localRotation = glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f));
+        // The picture points down: a quarter turn more.
+        _pointer->transform().localRotation = glm::angleAxis(a + glm::half_pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f));
     }
     const double price = _target->ParamValue(GameParamType::BuildingPrice);
     _bright = price <= soft;

@@ -30,8 +30,8 @@ TEST(NextBuildingArrowPlace, StandsOnTheFreeAreasBorderTowardsTheTargetAndOffThe
         {"below", {500.0f, -800.0f}, {}, {500.0f, 100.0f}},
         {"corner", {4500.0f, 10000.0f}, {}, {900.0f, 1900.0f}},
         {"up and right", {4500.0f, 9000.0f}, {}, {900.0f, 1800.0f}},
-        // A side button column on the right: the arrow steps inwards along its line until clear.
-        {"right, past a column", {3000.0f, 1000.0f}, {{850.0f, 600.0f, 150.0f, 800.0f}}, {740.0f, 1000.0f}},
+        // A side button column on the right: the nearest free place on the border, just above it.
+        {"right, past a column", {3000.0f, 1000.0f}, {{850.0f, 500.0f, 150.0f, 800.0f}}, {900.0f, 1400.0f}},
     };
     for (const Case& c : cases) {
         const glm::vec2 at = NextBuildingArrow::PlaceOnEdge(free, c.target, size, c.taken);
