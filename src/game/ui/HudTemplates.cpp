@@ -225,22 +225,22 @@ std::unique_ptr<engine::GameObject> DailyAdCountTemplate() {
     w->SetAddToOpenedStack(false);
     w->SetUpdatable(true);
     Tag(*root, E::DailyAdStatus);
-    engine::GameObject* holder = Anchored(*root, "Counter", {640.0f, 170.0f}, TOP, {0.0f, -560.0f});
-    w->_button = AddButton(*holder, "Button", {640.0f, 170.0f}, {0.0f, 0.0f}, "CounterBack");
+    engine::GameObject* holder = Anchored(*root, "Counter", {600.0f, 170.0f}, TOP, {0.0f, -560.0f});
+    w->_button = AddButton(*holder, "Button", {600.0f, 170.0f}, {0.0f, 0.0f}, "CounterBack");
     engine::GameObject& face = w->_button->gameObject();
-    w->_text = AddText(face, "Text", "", {440.0f, 60.0f}, {-80.0f, 40.0f}, 32.0f);
+    w->_text = AddText(face, "Text", "", {420.0f, 60.0f}, {-75.0f, 40.0f}, 32.0f);
     // Russian runs longer: the caption shrinks to its box rather than losing its start.
     w->_text->autoSize = true;
     w->_text->fontSizeMin = 20.0f;
     w->_text->fontSizeMax = 32.0f;
-    engine::GameObject* bar = Child(face, "Slider", {440.0f, 30.0f}, {-80.0f, -30.0f});
+    engine::GameObject* bar = Child(face, "Slider", {420.0f, 30.0f}, {-75.0f, -30.0f});
     AddImage(*bar, "SliderBack", false);
     w->_slider = bar->AddComponent<engine::Slider>();
-    engine::GameObject* reward = Child(face, "Image", {150.0f, 120.0f}, {235.0f, 0.0f});
+    engine::GameObject* reward = Child(face, "Image", {150.0f, 120.0f}, {215.0f, 0.0f});
     AddPicture(*reward, "Icon", "IconHard", {80.0f, 80.0f}, {-20.0f, 0.0f});
     w->_rewardCount = AddText(*reward, "RewardCount", "", {80.0f, 50.0f}, {40.0f, -30.0f}, 32.0f);
     w->_image = reward;
-    w->_claimReward = AddText(face, "ClaimReward", "claim_reward", {600.0f, 80.0f}, {0.0f, 0.0f}, 44.0f);
+    w->_claimReward = AddText(face, "ClaimReward", "claim_reward", {560.0f, 80.0f}, {0.0f, 0.0f}, 44.0f);
     return root;
 }
 

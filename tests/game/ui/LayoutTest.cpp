@@ -7,7 +7,10 @@
 #include "engine/Camera.h"
 #include "framework/localization/Localization.h"
 #include "framework/ui/BaseWindow.h"
+#include "game/meta/BoostsModel.h"
 #include "game/meta/CardsModel.h"
+#include "game/ui/HUD.h"
+#include "game/ui/HudElements.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/CardWindows.h"
 #include "game/ui/DailyWindows.h"
@@ -96,6 +99,12 @@ TEST_F(LayoutTest, EveryScreenFitsBothPhoneShapesInBothLanguages) {
         {"BuildingInfoWindow", [this] { GameUI::Get<game::BuildingInfoWindow>()->Open(buildings->GetBuilding(1)); }},
         {"UpgradeBuildingsWindow", [] { GameUI::Get<game::UpgradeBuildingsWindow>()->Open(); }},
         {"DailyRewardsWindow", [] { GameUI::Get<game::DailyRewardsWindow>()->Open(); }},
+        // Over the HUD, next to the double income and its running status.
+        {"DailyAdCountUI", [this] {
+             game->GetProgress(game::GameParamType::DailyAdRewardCount)->SetValue(0);
+             framework::Models::Get<game::BoostsModel>()->RunBoost(game::HUD::DOUBLE_INCOME_BOOST_ID);
+             game->IncDailyAdCounter();
+         }},
     };
     for (const glm::ivec2 size : {glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)}) {
         for (const Language language : {Language::En, Language::Ru}) {
@@ -110,6 +119,7 @@ TEST_F(LayoutTest, EveryScreenFitsBothPhoneShapesInBothLanguages) {
                 Frames(40);  // the show animations end
                 Expect(name);
                 framework::BaseWindow::CloseAllInStack();
+                GameUI::Get<game::DailyAdCountUI>()->Close();
                 Frames(20);
             }
         }
