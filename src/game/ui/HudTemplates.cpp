@@ -231,6 +231,7 @@ std::unique_ptr<engine::GameObject> DailyAdCountTemplate() {
     w->_text = AddText(face, "Text", "", {420.0f, 60.0f}, {-75.0f, 40.0f}, 32.0f);
     // Russian runs longer: the caption shrinks to its box rather than losing its start.
     w->_text->autoSize = true;
+    w->_text->wordWrap = false;
     w->_text->fontSizeMin = 20.0f;
     w->_text->fontSizeMax = 32.0f;
     engine::GameObject* bar = Child(face, "Slider", {420.0f, 30.0f}, {-75.0f, -30.0f});
