@@ -13,6 +13,45 @@ namespace game {
 
 using framework::Models;
 
+namespace {
+
+// The active boosts that affect one parameter of one model, read in place: nothing is allocated.
+class AffectingBoosts {
+public:
+    using List = std::vector<std::unique_ptr<Boost>>;
+    AffectingBoosts(const List& all, GameParamType type, const framework::BaseModel* model)
+        : _all(all), _type(type), _model(model) {}
+
+    class Iterator {
+    public:
+        Iterator(const AffectingBoosts& range, List::const_iterator at) : _range(range), _at(at) { Skip(); }
+        const std::unique_ptr<Boost>& operator*() const { return *_at; }
+        Iterator& operator++() {
+            ++_at;
+            Skip();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return _at == other._at; }
+
+    private:
+        void Skip() {
+            while (_at != _range._all.end() && !(*_at)->IsAffectingOn(_range._type, _range._model)) ++_at;
+        }
+        const AffectingBoosts& _range;
+        List::const_iterator _at;
+    };
+
+    Iterator begin() const { return Iterator(*this, _all.begin()); }
+    Iterator end() const { return Iterator(*this, _all.end()); }
+
+private:
+    const List& _all;
+    GameParamType _type;
+    const framework::BaseModel* _model;
+};
+
+}  // namespace
+
 framework::BaseModel* BoostsModel::Start() {
     _balance = framework::SingletonAsset<GameBalance>::Instance();
     _game = Models::Get<GameModel>();
@@ -169,20 +208,18 @@ void BoostsModel::UpdateBoostedParam(framework::BaseModel* model, const Boost& b
 void BoostsModel::UpdateAllBoostedParams(framework::BaseModel* model) {
     auto* withParams = dynamic_cast<IModelWithParam*>(model);
     if (!withParams) return;
-    // Runs at every state change of a building: the parameters are walked in place and the boosts gathered
-    // into reused storage, so nothing is allocated. Parameters made by a listener meanwhile are not visited.
+    // Runs at every state change of a building: the parameters are walked in place and the boosts filtered
+    // as they are read, so nothing is allocated. Parameters made by a listener meanwhile are not visited.
     const std::vector<std::shared_ptr<GameParam>>& params = withParams->Params();
     const std::size_t count = params.size();
     for (std::size_t i = 0; i < count && i < params.size(); ++i) {
         GameParam* param = params[i].get();
         if (!param) continue;
         const GameParamType type = param->Type();
-        _affecting.clear();
-        for (const auto& b : _activeBoosts)
-            if (b->IsAffectingOn(type, model)) _affecting.push_back(b.get());
+        const AffectingBoosts boosts(_activeBoosts, type, model);
         // Untouched parameters keep their factor; a factor left by a finished boost goes back to 1.
-        if (_affecting.empty() && param->BoostK() == 1.0) continue;
-        param->UpdateBoostedValue(_affecting);
+        if (boosts.begin() == boosts.end() && param->BoostK() == 1.0) continue;
+        param->UpdateBoostedValue(boosts);
     }
 }
 

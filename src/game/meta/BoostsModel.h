@@ -54,8 +54,6 @@ private:
     void RemoveAndAnnounce(Boost* boost);
 
     std::vector<std::unique_ptr<Boost>> _activeBoosts;
-    // The boosts on one parameter, refilled for each: its storage is reused, so a walk allocates nothing.
-    std::vector<const Boost*> _affecting;
     const GameBalance* _balance = nullptr;
     GameModel* _game = nullptr;
     BuildingsContainer* _buildings = nullptr;
