@@ -36,6 +36,7 @@
 #include "game/core/CitySnapshot.h"
 #include "game/core/IStepSkipping.h"
 #include "engine/Clock.h"
+#include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -346,21 +347,49 @@ void LoaderModel::Simulate(long long passes, bool skipQuietRuns) {
 }
 
 void LoaderModel::CalculateBackground(float backgroundTime) {
+    if (_state == LoaderState::CalculatingBackground) {
+        // A period that began and ended while the last one is caught up joins it.
+        QueueBackground(backgroundTime);
+        return;
+    }
     if (_state != LoaderState::Finished) {
         // The catch-up replaces the loader's work, so it never starts during loading.
         engine::Log::Warning("The background time of {} s is not simulated: loading has not finished",
                              backgroundTime);
         return;
     }
-    const float step = backgroundTime / 5.0f;
     _loadingActions.clear();
-    for (int i = 0; i < 5; ++i) {
-        _loadingActions.emplace_back([this] { FrameDelay(); });
-        _loadingActions.emplace_back([this, step] { BackgroundStep(step); });
-    }
+    _backgroundStepped = 0.0;
+    _backgroundBeyondCap = 0.0;
     _progress = 0.0f;
+    QueueBackground(backgroundTime);
     _state = LoaderState::CalculatingBackground;
     OpenLoading();
+}
+
+void LoaderModel::QueueBackground(float backgroundTime) {
+    // Time away is paid up to the offline cap, as at start: that part is stepped, and beyond it only the
+    // timers, boosts and offers move (in closed form at the end), so a year away costs what the cap costs.
+    const GameModel* game = Models::Get<GameModel>();
+    const GameParam* capParam = game ? game->FindParam(GameParamType::MaxOfflineTime) : nullptr;
+    const double cap = capParam ? capParam->Value() : 0.0;
+    const double time = backgroundTime > 0 ? static_cast<double>(backgroundTime) : 0.0;
+    const double stepped = std::clamp(cap - _backgroundStepped, 0.0, time);
+    _backgroundStepped += stepped;
+    _backgroundBeyondCap += time - stepped;
+    if (stepped > 0) {
+        const float step = static_cast<float>(stepped) / 5.0f;
+        for (int i = 0; i < 5; ++i) {
+            _loadingActions.emplace_back([this] { FrameDelay(); });
+            _loadingActions.emplace_back([this, step] { BackgroundStep(step); });
+        }
+    }
+    // The actions share the bar between where it stands (0.3 at the least) and 0.8.
+    const float from = std::max(_progress, BACKGROUND_ACTIONS_FROM);
+    _backgroundActionWeight = _loadingActions.empty()
+                                  ? 0.0f
+                                  : std::max(0.0f, BACKGROUND_ACTIONS_TO - from) / static_cast<float>(_loadingActions.size());
+    if (_loadingActions.empty()) FinishBackground();
 }
 
 void LoaderModel::BackgroundStep(float time) {
@@ -369,19 +398,33 @@ void LoaderModel::BackgroundStep(float time) {
     Simulate(passes, passes > LONG_PERIOD_STEPS);
 }
 
-void LoaderModel::UpdateBackground(float deltaTime) {
-    if (_progress >= 0.3f && !_loadingActions.empty()) {
-        _progress += 0.05f;
+void LoaderModel::FinishBackground() {
+    const double beyond = _backgroundBeyondCap;
+    _backgroundBeyondCap = 0.0;
+    if (GameModel* game = Models::Get<GameModel>(); game && beyond > 0) game->CalculateOffline(beyond, 0.0);
+    if (auto* boosts = Models::Get<BoostsModel>(); boosts && beyond > 0) boosts->CalculateOffline(beyond);
+    // Also an offer that ran out during the stepped part ends here, as it would at start.
+    if (auto* offers = Models::Get<OfferModel>()) offers->CalculateOffline(beyond);
+}
+
+void LoaderModel::UpdateBackground(float /*deltaTime*/) {
+    if (_progress >= BACKGROUND_ACTIONS_FROM && !_loadingActions.empty()) {
+        _progress += _backgroundActionWeight;
         Action action = std::move(_loadingActions.front());
         _loadingActions.erase(_loadingActions.begin());
         if (action) action();
+        if (_loadingActions.empty()) FinishBackground();
+        if (_loadingWindow) _loadingWindow->UpdateProgress(_progress);
         return;
     }
-    _progress += 2.0f * deltaTime;
+    // The bar moves on real time: a game paused by a time scale of 0 still comes back.
+    _progress += 2.0f * engine::Time::UnscaledDeltaTime();
     if (_progress > 1.0f) {
         _state = LoaderState::Finished;
         CloseLoading();
+        return;
     }
+    if (_loadingWindow) _loadingWindow->UpdateProgress(_progress);
 }
 
 }  // namespace game

@@ -103,13 +103,22 @@ private:
     void OnLoadingStateCompleted();
     void OnLoaded();
     void UpdateBackground(float deltaTime);
+    void QueueBackground(float backgroundTime);
     void BackgroundStep(float time);
+    void FinishBackground();
     void CloseLoading();
 
     std::map<LoaderState, float> _stateWeights;
     std::vector<Action> _loadingActions;
     LoadingWindow* _loadingWindow = nullptr;
     float _loadingActionWeight = 0.0f;
+    // The background catch-up's bar: its actions fill it from 0.3 to 0.8.
+    static constexpr float BACKGROUND_ACTIONS_FROM = 0.3f;
+    static constexpr float BACKGROUND_ACTIONS_TO = 0.8f;
+    float _backgroundActionWeight = 0.05f;
+    // Seconds of the running catch-up stepped (at most the offline cap), and beyond the cap.
+    double _backgroundStepped = 0.0;
+    double _backgroundBeyondCap = 0.0;
     float _fastForwardTime = FAST_FORWARD_DURATION;
     float _progress = 0.0f;
     float _offlineTime = 0.0f;
