@@ -9,7 +9,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
-#include "game/core/LoaderModel.h"
+#include "game/catchup/CatchUp.h"
 #include "game/core/MathModel.h"
 #include "game/core/PlayerMessages.h"
 #include "engine/Camera.h"
@@ -221,7 +221,7 @@ void BuildingModel::OnCycleCompleted() {
     SetState(S::WaitingForMoneyPickup);
     // In a catch-up nothing animates, and auto-collected money leaves at once: a day away would otherwise pile
     // up a rising text (and format an amount) for every cycle.
-    BuildingUI* ui = View() && !(LoaderModel::Simulating() && AutoCollectUnlocked()) ? View()->UI() : nullptr;
+    BuildingUI* ui = View() && !(CatchUp::Running() && AutoCollectUnlocked()) ? View()->UI() : nullptr;
     if (ui) {
         const double income = ParamValue(T::BuildingIncome);
         // A fast auto-collected cycle would only flicker: it shows as a plain amount.

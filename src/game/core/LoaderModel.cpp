@@ -34,7 +34,7 @@
 #include "game/ui/SmallScreens.h"
 #include "game/core/GameSave.h"
 #include "game/core/CitySnapshot.h"
-#include "game/core/IStepSkipping.h"
+#include "game/catchup/IStepSkipping.h"
 #include "engine/Clock.h"
 #include "engine/Time.h"
 
@@ -253,98 +253,11 @@ void LoaderModel::FastForward() {
             for (UnitModel* unit : std::vector<UnitModel*>(units->GetUnits())) game->SpawnUnit(unit);
 }
 
-long long LoaderModel::StepPasses(float time) {
-    long long passes = 0;
-    float t = 0.0f;
-    while (t < time) {
-        const float next = t + FAST_FORWARD_STEP;
-        if (!(next > t)) {
-            // A single-precision sum this large no longer grows by a step: it would never reach the time.
-            passes += static_cast<long long>(std::ceil((static_cast<double>(time) - static_cast<double>(t)) /
-                                                       static_cast<double>(FAST_FORWARD_STEP)));
-            break;
-        }
-        t = next;
-        ++passes;
-    }
-    return passes;
-}
+static_assert(LoaderModel::FAST_FORWARD_STEP == CatchUp::STEP, "the loader's steps are the catch-up's");
 
-std::vector<framework::BaseModel*> LoaderModel::SimulatedSet() {
-    std::vector<framework::BaseModel*> set;
-    auto add = [&set](framework::BaseModel* m) {
-        if (m) set.push_back(m);
-    };
-    add(Models::Get<GameModel>());
-    add(Models::Get<BuildingsContainer>());
-    add(Models::Get<UnitsContainer>());
-    add(Models::Get<BoostsModel>());
-    add(Models::Get<BoxesModel>());
-    add(Models::Get<OfferModel>());
-    return set;
-}
+long long LoaderModel::StepPasses(float time) { return CatchUp::StepPasses(time); }
 
-bool LoaderModel::RedrawAfterSimulation(const void* owner, std::function<void()> redraw) {
-    if (!_simulating) return false;
-    const bool kept = std::any_of(_redrawsAfterSimulation.begin(), _redrawsAfterSimulation.end(),
-                                  [owner](const Redraw& r) { return r.owner == owner; });
-    if (!kept) _redrawsAfterSimulation.push_back(Redraw{owner, std::move(redraw)});
-    return true;
-}
-
-void LoaderModel::ForgetRedrawAfterSimulation(const void* owner) {
-    std::erase_if(_redrawsAfterSimulation, [owner](const Redraw& r) { return r.owner == owner; });
-}
-
-void LoaderModel::RunRedrawsAfterSimulation() {
-    // A redraw may change what another one shows: each runs once, in the order they were first asked for.
-    const std::vector<Redraw> redraws = std::move(_redrawsAfterSimulation);
-    _redrawsAfterSimulation.clear();
-    for (const Redraw& r : redraws)
-        if (r.redraw) r.redraw();
-}
-
-void LoaderModel::Simulate(long long passes, bool skipQuietRuns) {
-    struct Flag {
-        explicit Flag(bool skipping) {
-            _simulating = true;
-            _skippingQuietRuns = skipping;
-        }
-        ~Flag() {
-            // Marauders whose steps were put off walk them now: the catch-up ends with the city up to date.
-            if (auto* units = Models::Get<UnitsContainer>()) units->CatchUp();
-            _simulating = false;
-            _skippingQuietRuns = false;
-            RunRedrawsAfterSimulation();
-        }
-    } simulating(skipQuietRuns);
-    const std::vector<framework::BaseModel*> set = SimulatedSet();
-    std::vector<IStepSkipping*> skipping;
-    for (auto* m : set) skipping.push_back(dynamic_cast<IStepSkipping*>(m));
-    // The question stops at the first busy model: later models (marauders on the street) are busy most
-    // often and answer at once, so they are asked first.
-    std::vector<IStepSkipping*> askOrder(skipping.rbegin(), skipping.rend());
-    const bool canSkip =
-        skipQuietRuns && std::all_of(skipping.begin(), skipping.end(), [](IStepSkipping* s) { return s; });
-    while (passes > 0) {
-        long long quiet = 0;
-        if (canSkip) {
-            // A bounded look ahead keeps each question cheap when quiet runs are short.
-            quiet = std::min(passes, QUIET_LOOKAHEAD_STEPS);
-            for (IStepSkipping* s : askOrder) {
-                quiet = std::min(quiet, s->QuietSteps(FAST_FORWARD_STEP, quiet));
-                if (quiet == 0) break;
-            }
-        }
-        if (quiet > 1) {
-            for (IStepSkipping* s : skipping) s->SkipSteps(quiet, FAST_FORWARD_STEP);
-            passes -= quiet;
-            continue;
-        }
-        for (auto* m : set) m->Update(FAST_FORWARD_STEP);
-        --passes;
-    }
-}
+void LoaderModel::Simulate(long long passes, bool skipQuietRuns) { CatchUp::Simulate(passes, skipQuietRuns); }
 
 void LoaderModel::CalculateBackground(float backgroundTime) {
     if (_state == LoaderState::CalculatingBackground) {
