@@ -10,6 +10,7 @@
 #include "game/meta/BoostsModel.h"
 #include "game/meta/BoxesModel.h"
 #include "game/meta/OfferModel.h"
+#include "game/units/MovementComponent.h"
 #include "game/units/UnitsContainer.h"
 
 namespace game {
@@ -60,11 +61,12 @@ void CatchUp::Simulate(long long passes, bool skipQuietRuns) {
 CatchUp::CatchUp(bool skipQuietRuns) : _skipQuietRuns(skipQuietRuns) {
     _units = Models::Get<UnitsContainer>();
     _unitsSkipping = _units;
+    _buildingsSkipping = Models::Get<BuildingsContainer>();
     _running = this;
 }
 
 CatchUp::~CatchUp() {
-    WalkPutOff();
+    if (_tracking) WalkAllTo(_now);
     _running = nullptr;
     // A draw may change what another one shows: each runs once, in the order they were first put off.
     for (std::size_t i = 0; i < _laterDraws.size(); ++i) {
@@ -76,13 +78,6 @@ CatchUp::~CatchUp() {
         later->_draw = nullptr;
         if (draw) draw();
     }
-}
-
-void CatchUp::WalkPutOff() {
-    if (_unitsPutOff <= 0 || !_unitsSkipping) return;
-    const long long steps = _unitsPutOff;
-    _unitsPutOff = 0;
-    _unitsSkipping->SkipSteps(steps, STEP);
 }
 
 void CatchUp::Run(long long passes) {
@@ -105,21 +100,102 @@ void CatchUp::Run(long long passes) {
             }
         }
         if (quiet > 1) {
-            // Wandering marauders touch nothing but themselves and the shared random draws at the nodes
-            // they reach: their steps wait until another model runs an ordinary step, then keep their order.
-            for (IStepSkipping* s : skipping) {
-                if (s == _unitsSkipping)
-                    _unitsPutOff += quiet;
-                else
-                    s->SkipSteps(quiet, STEP);
-            }
+            // Wanderers touch nothing but themselves and the shared random draws at the nodes they reach:
+            // they walk on their own, lazily.
+            if (!_tracking && _units && !_units->Paused) Track();
+            for (IStepSkipping* s : skipping)
+                if (!(_tracking && s == _unitsSkipping)) s->SkipSteps(quiet, STEP);
+            _now += quiet;
             passes -= quiet;
             continue;
         }
-        WalkPutOff();
-        for (auto* m : set) m->Update(STEP);
+        if (canSkip)
+            OrdinaryStep(set, skipping);
+        else
+            for (auto* m : set) m->Update(STEP);
+        ++_now;
         --passes;
     }
+}
+
+void CatchUp::OrdinaryStep(const std::vector<framework::BaseModel*>& set, const std::vector<IStepSkipping*>& skipping) {
+    const long long step = _now + 1;
+    if (_tracking) {
+        // Only a building's step keeps the wanderers lazy: the others may send or look at marauders.
+        bool lazy = true;
+        for (IStepSkipping* s : skipping)
+            if (s != _buildingsSkipping && s->QuietSteps(STEP, 1) < 1) {
+                lazy = false;
+                break;
+            }
+        if (lazy) {
+            RunDue(step - 1);
+            for (std::size_t i = 0; i < set.size(); ++i) {
+                if (skipping[i] != _unitsSkipping) {
+                    set[i]->Update(STEP);
+                    continue;
+                }
+                if (_unitsSkipping->QuietSteps(STEP, 1) >= 1) {
+                    RunDue(step);
+                } else {
+                    WalkAllTo(step - 1);
+                    set[i]->Update(STEP);
+                }
+            }
+            return;
+        }
+        WalkAllTo(step - 1);
+    }
+    for (auto* m : set) m->Update(STEP);
+}
+
+void CatchUp::Track() {
+    _tracking = true;
+    _walkers.assign(_units->GetUnits().begin(), _units->GetUnits().end());
+    _walked.assign(_walkers.size(), Walker{_now, 0, glm::vec3(0.0f), 0.0f});
+    _due.clear();
+    for (std::size_t i = 0; i < _walkers.size(); ++i) PlanNext(i);
+}
+
+void CatchUp::PlanNext(std::size_t index) {
+    const MovementComponent* movement = _walkers[index]->Movement();
+    Walker& w = _walked[index];
+    // Far enough that a whole catch-up fits; a walker standing still for good is never due.
+    constexpr long long FAR = 1LL << 40;
+    const MovementComponent::QuietRun run = movement ? movement->PlanQuietly(FAR, STEP) : MovementComponent::QuietRun{FAR};
+    w.quiet = run.steps;
+    w.position = run.position;
+    w.sqrDist = run.sqrDist;
+    if (run.steps >= FAR) return;
+    _due.push_back(Due{w.walked + run.steps + 1, index});
+    std::push_heap(_due.begin(), _due.end(), std::greater<Due>());
+}
+
+void CatchUp::RunDue(long long step) {
+    while (!_due.empty() && _due.front().step <= step) {
+        std::pop_heap(_due.begin(), _due.end(), std::greater<Due>());
+        const Due due = _due.back();
+        _due.pop_back();
+        UnitModel* unit = _walkers[due.index];
+        Walker& w = _walked[due.index];
+        // The planned run is taken whole: it ends right before this step.
+        if (MovementComponent* movement = unit->Movement())
+            movement->TakeQuietRun(MovementComponent::QuietRun{w.quiet, w.position, w.sqrDist});
+        unit->Update(STEP);
+        w.walked = due.step;
+        PlanNext(due.index);
+    }
+}
+
+void CatchUp::WalkAllTo(long long step) {
+    RunDue(step);
+    for (std::size_t i = 0; i < _walkers.size(); ++i)
+        if (MovementComponent* movement = _walkers[i]->Movement())
+            movement->MoveQuietly(step - _walked[i].walked, STEP);
+    _tracking = false;
+    _walkers.clear();
+    _walked.clear();
+    _due.clear();
 }
 
 bool LaterDraw::PutOff(std::function<void()> draw) {

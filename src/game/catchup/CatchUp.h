@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace framework {
 class BaseModel;
 }
@@ -14,6 +16,7 @@ namespace game {
 
 class IStepSkipping;
 class LaterDraw;
+class UnitModel;
 class UnitsContainer;
 
 class CatchUp {
@@ -41,13 +44,38 @@ private:
     explicit CatchUp(bool skipQuietRuns);
     ~CatchUp();
     void Run(long long passes);
-    // The walkers' steps put off so far are walked now: before anything else runs an ordinary step, and at the end.
-    void WalkPutOff();
+    void OrdinaryStep(const std::vector<framework::BaseModel*>& set, const std::vector<IStepSkipping*>& skipping);
+
+    // Marauders that only wander the streets, walked lazily: each is left where it is until its next step
+    // that does something (a node it reaches, a countdown), and those steps run in the order of the single
+    // steps (earliest first, then in list order), before any other model's step after them. Steps count
+    // from the start of the catch-up.
+    struct Walker {
+        long long walked;  // the last step it has taken
+        long long quiet;   // steps it can walk on from there before its next due step, as planned
+        glm::vec3 position;
+        float sqrDist;
+    };
+    struct Due {
+        long long step;
+        std::size_t index;
+        bool operator>(const Due& o) const { return step != o.step ? step > o.step : index > o.index; }
+    };
+    void Track();
+    void RunDue(long long step);
+    void WalkAllTo(long long step);
+    void PlanNext(std::size_t index);
+    bool Tracking() const { return _tracking; }
 
     bool _skipQuietRuns;
     UnitsContainer* _units = nullptr;
     IStepSkipping* _unitsSkipping = nullptr;
-    long long _unitsPutOff = 0;
+    IStepSkipping* _buildingsSkipping = nullptr;
+    long long _now = 0;  // steps taken by the catch-up
+    bool _tracking = false;
+    std::vector<UnitModel*> _walkers;
+    std::vector<Walker> _walked;
+    std::vector<Due> _due;
     std::vector<LaterDraw*> _laterDraws;
     static inline CatchUp* _running = nullptr;
 };
