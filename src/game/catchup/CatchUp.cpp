@@ -89,14 +89,24 @@ void CatchUp::Run(long long passes) {
     const std::vector<IStepSkipping*> askOrder(skipping.rbegin(), skipping.rend());
     const bool canSkip =
         _skipQuietRuns && std::all_of(skipping.begin(), skipping.end(), [](IStepSkipping* s) { return s; });
+    // Whether each model (in set order) could take the next step quietly, as far as it was asked.
+    std::vector<char> quietNext(set.size(), 0);
     while (passes > 0) {
         long long quiet = 0;
+        std::fill(quietNext.begin(), quietNext.end(), 0);
         if (canSkip) {
             // A bounded look ahead keeps each question cheap when quiet runs are short.
             quiet = std::min(passes, QUIET_LOOKAHEAD_STEPS);
-            for (IStepSkipping* s : askOrder) {
-                quiet = std::min(quiet, s->QuietSteps(STEP, quiet));
-                if (quiet == 0) break;
+            for (std::size_t a = 0; a < askOrder.size(); ++a) {
+                const long long answer = askOrder[a]->QuietSteps(STEP, quiet);
+                quietNext[askOrder.size() - 1 - a] = answer >= 1;
+                quiet = std::min(quiet, answer);
+                if (quiet == 0) {
+                    // The first model, the game model, is asked too: a step where only the buildings are
+                    // busy keeps the wanderers lazy.
+                    if (a + 2 == askOrder.size()) quietNext[0] = askOrder.back()->QuietSteps(STEP, 1) >= 1;
+                    break;
+                }
             }
         }
         if (quiet > 1) {
@@ -110,7 +120,7 @@ void CatchUp::Run(long long passes) {
             continue;
         }
         if (canSkip)
-            OrdinaryStep(set, skipping);
+            OrdinaryStep(set, skipping, quietNext);
         else
             for (auto* m : set) m->Update(STEP);
         ++_now;
@@ -118,13 +128,14 @@ void CatchUp::Run(long long passes) {
     }
 }
 
-void CatchUp::OrdinaryStep(const std::vector<framework::BaseModel*>& set, const std::vector<IStepSkipping*>& skipping) {
+void CatchUp::OrdinaryStep(const std::vector<framework::BaseModel*>& set, const std::vector<IStepSkipping*>& skipping,
+                           const std::vector<char>& quietNext) {
     const long long step = _now + 1;
     if (_tracking) {
         // Only a building's step keeps the wanderers lazy: the others may send or look at marauders.
         bool lazy = true;
-        for (IStepSkipping* s : skipping)
-            if (s != _buildingsSkipping && s->QuietSteps(STEP, 1) < 1) {
+        for (std::size_t i = 0; i < skipping.size(); ++i)
+            if (skipping[i] != _buildingsSkipping && !quietNext[i]) {
                 lazy = false;
                 break;
             }

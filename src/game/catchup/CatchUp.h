@@ -44,7 +44,9 @@ private:
     explicit CatchUp(bool skipQuietRuns);
     ~CatchUp();
     void Run(long long passes);
-    void OrdinaryStep(const std::vector<framework::BaseModel*>& set, const std::vector<IStepSkipping*>& skipping);
+    // One step of every model; quietNext says which could have taken it quietly (0 where not asked).
+    void OrdinaryStep(const std::vector<framework::BaseModel*>& set, const std::vector<IStepSkipping*>& skipping,
+                      const std::vector<char>& quietNext);
 
     // Marauders that only wander the streets, walked lazily: each is left where it is until its next step
     // that does something (a node it reaches, a countdown), and those steps run in the order of the single
