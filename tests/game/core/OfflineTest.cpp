@@ -411,3 +411,28 @@ TEST_F(OfflineTest, BackgroundTimeIsPaidUpToTheOfflineCap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Wanderers walk lazily in a catch-up while the production spawns marauders among them (each draws its
+// card and look, and may be sent on): the hour still ends where the single steps leave every marauder.
+TEST_F(OfflineTest, LazyWanderersKeepTheStepsOrderWhenMaraudersAreSpawnedAmongThem) {
+    MakeCity();
+    auto cityAfter = [&](bool skip) {
+        game::ScenarioRunner runner(At(0));
+        EXPECT_TRUE(runner.RunUntilLoaded());
+        auto* units = Models::Get<game::UnitsContainer>();
+        auto* cards = Models::Get<game::CardsModel>();
+        for (int i = 0; i < 2; ++i) units->SpawnUnit(cards->GetCard())->RunBetweenBuildings(0, -1);
+        Game().GetParam(T::AutoSpawn)->SetLevel(2);
+        runner.RunFrames(7);
+        LoaderModel::Simulate(LoaderModel::StepPasses(600.0f), skip);
+        EXPECT_GT(units->GetUnits().size(), 2u);  // the production spawned some
+        return units->ToJson().dump() + Game().ToJson().dump() +
+               Models::Get<game::BuildingsContainer>()->ToJson().dump() + std::to_string(framework::Random::value());
+    };
+    const std::string stepped = cityAfter(false);
+    EXPECT_EQ(cityAfter(true), stepped);
+}
+
+}  // namespace
