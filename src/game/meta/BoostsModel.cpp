@@ -9,6 +9,7 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/numbers/IModelWithParam.h"
+#include "game/numbers/RepeatedSum.h"
 
 namespace game {
 
@@ -38,23 +39,15 @@ long long BoostsModel::QuietSteps(float step, long long limit) const {
     for (const auto& b : _activeBoosts) {
         if (!b->IsActive()) return 0;
         if (!(b->LeftDuration() > 0)) continue;
-        // The same single-precision subtraction as the single steps.
-        float left = b->LeftDuration();
-        long long n = 0;
-        while (n < quiet) {
-            left -= step;
-            if (left <= 0) break;
-            ++n;
-        }
-        quiet = n;
+        // The time left falls by step each time; negated it rises, rounded as the single steps round.
+        quiet = std::min(quiet, repeated::CountBelow(-b->LeftDuration(), step, 0.0f, quiet));
         if (quiet == 0) return 0;
     }
     return quiet;
 }
 
 void BoostsModel::SkipSteps(long long steps, float step) {
-    for (auto& b : _activeBoosts)
-        for (long long i = 0; i < steps && b->LeftDuration() > 0; ++i) b->Update(step);
+    for (auto& b : _activeBoosts) b->UpdateRepeated(step, steps);
 }
 
 void BoostsModel::Announce(Boost* boost) {

@@ -282,3 +282,23 @@ TEST_F(BoostsTest, KeptBoostedValuesEqualAFreshRecount) {
 }
 
 }  // namespace
+
+namespace {
+
+// A catch-up takes a run of steps of a timed boost at once: the time left is the single steps' to the bit,
+// and a run that reaches the end stops there, finished.
+TEST(BoostTest, ARunOfUpdatesLeavesTheTimeTheSingleUpdatesLeave) {
+    const float step = 0.02f;
+    for (float duration : {5400.0f, 900.0f, 3.0f, 0.05f}) {
+        const BoostConfig config = Config(duration, 0, false);
+        for (long long steps : {1LL, 30LL, 45'000LL, 300'000LL}) {
+            Boost run(config), single(config);
+            run.UpdateRepeated(step, steps);
+            for (long long i = 0; i < steps && single.LeftDuration() > 0; ++i) single.Update(step);
+            EXPECT_EQ(run.LeftDuration(), single.LeftDuration()) << duration << " " << steps;
+            EXPECT_EQ(run.IsFinished(), single.IsFinished()) << duration << " " << steps;
+        }
+    }
+}
+
+}  // namespace
