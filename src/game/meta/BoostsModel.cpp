@@ -24,8 +24,10 @@ framework::BaseModel* BoostsModel::Start() {
 }
 
 void BoostsModel::Update(float deltaTime) {
-    // Each boost advances once, also when an earlier one is removed in this frame.
-    std::vector<Boost*> boosts;
+    // Each boost advances once, also when an earlier one is removed in this frame. The list's storage is
+    // kept: a catch-up runs this at every ordinary step.
+    std::vector<Boost*>& boosts = _updating;
+    boosts.clear();
     for (auto& b : _activeBoosts) boosts.push_back(b.get());
     for (Boost* b : boosts) {
         if (b->IsActive()) b->Update(deltaTime);

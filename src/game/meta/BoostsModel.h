@@ -62,6 +62,7 @@ private:
     GameModel* _game = nullptr;
     BuildingsContainer* _buildings = nullptr;
     unsigned long long _version = 1;
+    std::vector<Boost*> _updating;
 };
 
 }  // namespace game
