@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/Screen.h"
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Prefabs.h"
@@ -13,6 +14,7 @@
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/DailyWindows.h"
 #include "game/ui/Messages.h"
+#include "game/ui/NextBuildingArrow.h"
 #include "game/ui/SmallScreens.h"
 #include "framework/tools/Utilities.h"
 #include "game/meta/AdModel.h"
@@ -75,6 +77,8 @@ void HUD::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_doubleIncomeStatusTimer);
     map.Remap(_doubleIncomeStatusText);
     map.Remap(_taskCards);
+    map.Remap(_cityDim);
+    map.Remap(_nextBuildingArrow);
     map.Remap(_hudOfferItem);
 }
 
@@ -213,11 +217,14 @@ void HUD::WireButtons() {
         _cardsButton->SetCallback([] {
             if (auto* w = GameUI::Get<CardsWindow>()) w->Open();
         });
+    if (_nextBuildingArrow && _nextBuildingArrow->_button)
+        _nextBuildingArrow->_button->SetCallback([arrow = _nextBuildingArrow] { arrow->OnPressed(); });
 }
 
 void HUD::UpdateMe(float deltaTime) {
     UpdateDoubleIncomeTimer();
     UpdateHudOfferItems();
+    if (_nextBuildingArrow) _nextBuildingArrow->Redraw(*this);
     BaseWindow::UpdateMe(deltaTime);
 }
 
@@ -239,15 +246,26 @@ void HUD::OnAboveWindowClosed(framework::BaseWindow* window) {
 
 void HUD::Highlight(GamePlayElement element) {
     MoveToOverlay({element});
-    if (CanvasGroup) CanvasGroup->alpha = HIGHLIGHT_DIM;
+    if (_cityDim) {
+        // The HUD keeps to the safe area; the veil covers the whole screen past it.
+        auto* rt = _cityDim->gameObject().GetComponent<engine::RectTransform>();
+        const engine::Insets insets = engine::Screen::safeInsets();
+        rt->Stretch();
+        rt->SetOffsetMin({-insets.left, -insets.bottom});
+        rt->SetOffsetMax({insets.right, insets.top});
+        _cityDim->color = engine::Color(0.0f, 0.0f, 0.0f, HIGHLIGHT_DIM);
+        _cityDim->gameObject().SetActive(true);
+    }
     if (_overlay) _overlay->SetBlocking(true);
 }
 
 void HUD::UndoHighlight() {
-    if (CanvasGroup) CanvasGroup->alpha = 1.0f;
+    if (_cityDim) _cityDim->gameObject().SetActive(false);
     if (_overlay) _overlay->SetBlocking(false);
     ReturnAllBackFromOverlay();
 }
+
+bool HUD::IsCityDimmed() const { return _cityDim && _cityDim->gameObject().activeSelf(); }
 
 framework::BaseButton* HUD::GameplayElementButton(GamePlayElement element) const {
     GamePlayElementUI* e = GetGameplayElement(element);

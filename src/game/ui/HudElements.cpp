@@ -347,6 +347,8 @@ framework::BaseUI* DailyAdCountUI::Open() {
         if (_slider) _slider->SetValue(target > 0 ? static_cast<float>(current / target) : 0.0f);
     }
     _timer = _timerDelay;
+    // A small window over the HUD: drawn above it, whenever it opened.
+    transform().SetAsLastSibling();
     // Each counted ad shows the counter again: an open counter is only refreshed.
     if (IsOpened()) return this;
     return BaseWindow::Open();
