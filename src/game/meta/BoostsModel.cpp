@@ -8,6 +8,7 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/numbers/IModelWithParam.h"
+#include "game/numbers/RepeatedSum.h"
 
 namespace game {
 
@@ -56,13 +57,15 @@ framework::BaseModel* BoostsModel::Start() {
     _balance = framework::SingletonAsset<GameBalance>::Instance();
     _game = Models::Get<GameModel>();
     _buildings = Models::Get<BuildingsContainer>();
-    for (std::size_t i = 0; i < _activeBoosts.size(); ++i) BoostStateChangedEvent.Raise(_activeBoosts[i].get());
+    for (std::size_t i = 0; i < _activeBoosts.size(); ++i) Announce(_activeBoosts[i].get());
     return framework::BaseModel::Start();
 }
 
 void BoostsModel::Update(float deltaTime) {
-    // Each boost advances once, also when an earlier one is removed in this frame.
-    std::vector<Boost*> boosts;
+    // Each boost advances once, also when an earlier one is removed in this frame. The list's storage is
+    // kept: a catch-up runs this at every ordinary step.
+    std::vector<Boost*>& boosts = _updating;
+    boosts.clear();
     for (auto& b : _activeBoosts) boosts.push_back(b.get());
     for (Boost* b : boosts) {
         if (b->IsActive()) b->Update(deltaTime);
@@ -76,23 +79,20 @@ long long BoostsModel::QuietSteps(float step, long long limit) const {
     for (const auto& b : _activeBoosts) {
         if (!b->IsActive()) return 0;
         if (!(b->LeftDuration() > 0)) continue;
-        // The same single-precision subtraction as the single steps.
-        float left = b->LeftDuration();
-        long long n = 0;
-        while (n < quiet) {
-            left -= step;
-            if (left <= 0) break;
-            ++n;
-        }
-        quiet = n;
+        // The time left falls by step each time; negated it rises, rounded as the single steps round.
+        quiet = std::min(quiet, repeated::CountBelow(-b->LeftDuration(), step, 0.0f, quiet));
         if (quiet == 0) return 0;
     }
     return quiet;
 }
 
 void BoostsModel::SkipSteps(long long steps, float step) {
-    for (auto& b : _activeBoosts)
-        for (long long i = 0; i < steps && b->LeftDuration() > 0; ++i) b->Update(step);
+    for (auto& b : _activeBoosts) b->UpdateRepeated(step, steps);
+}
+
+void BoostsModel::Announce(Boost* boost) {
+    ++_version;
+    BoostStateChangedEvent.Raise(boost);
 }
 
 void BoostsModel::RemoveAndAnnounce(Boost* boost) {
@@ -102,7 +102,7 @@ void BoostsModel::RemoveAndAnnounce(Boost* boost) {
     // Kept alive through the announcement: listeners read it.
     std::unique_ptr<Boost> owned = std::move(*it);
     _activeBoosts.erase(it);
-    BoostStateChangedEvent.Raise(owned.get());
+    Announce(owned.get());
 }
 
 Boost* BoostsModel::GetBoost(int boostId, const framework::BaseModel* target) const {
@@ -153,7 +153,7 @@ Boost* BoostsModel::RunBoost(int boostId) {
 Boost* BoostsModel::RunBoost(int boostId, framework::BaseModel* target) {
     if (Boost* existing = GetBoost(boostId, target)) {
         existing->Upgrade();
-        BoostStateChangedEvent.Raise(existing);
+        Announce(existing);
         return existing;
     }
     const BoostConfig* c = _balance ? _balance->GetBoostConfig(boostId) : nullptr;
@@ -165,7 +165,7 @@ Boost* BoostsModel::RunBoost(int boostId, framework::BaseModel* target) {
     boost->SetTarget(target);
     Boost* raw = boost.get();
     _activeBoosts.push_back(std::move(boost));
-    BoostStateChangedEvent.Raise(raw);
+    Announce(raw);
     return raw;
 }
 
@@ -174,7 +174,7 @@ Boost* BoostsModel::RunCardBoost(GameParamType paramType) {
     boost->SetTarget(GlobalTarget(*boost->Config()));
     Boost* raw = boost.get();
     _activeBoosts.push_back(std::move(boost));
-    BoostStateChangedEvent.Raise(raw);
+    Announce(raw);
     return raw;
 }
 
@@ -186,7 +186,7 @@ void BoostsModel::OnCardBonusesChanged() {
     std::vector<Boost*> cards;
     for (auto& b : _activeBoosts)
         if (b->IsCardBoost()) cards.push_back(b.get());
-    for (Boost* b : cards) BoostStateChangedEvent.Raise(b);
+    for (Boost* b : cards) Announce(b);
 }
 
 std::vector<Boost*> BoostsModel::GetBoostsAffectingOn(GameParamType paramType, const framework::BaseModel* model) const {
@@ -224,6 +224,8 @@ void BoostsModel::UpdateAllBoostedParams(framework::BaseModel* model) {
 }
 
 void BoostsModel::CalculateOffline(double seconds) {
+    // Stack counts may change here without an announcement.
+    ++_version;
     std::vector<Boost*> finished;
     for (auto& b : _activeBoosts) {
         if (b->Id() == 2 && b->LeftDuration() > 0) {
@@ -255,6 +257,7 @@ void BoostsModel::CopyFrom(const BoostsModel& source) {
         copy->RestoreTargetLinks();
         _activeBoosts.push_back(std::move(copy));
     }
+    ++_version;
 }
 
 engine::Json BoostsModel::ToJson() const {

@@ -8,7 +8,6 @@
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
-#include "game/core/LoaderModel.h"
 #include "game/core/PlayerMessages.h"
 #include "game/numbers/GameParam.h"
 #include "game/numbers/GameProgress.h"
@@ -114,7 +113,7 @@ void CurrencyUI::SetValue(BigNumber* value) {
 
 void CurrencyUI::Redraw() {
     // Drawn once after a catch-up, not at each of its changes.
-    if (LoaderModel::RedrawAfterSimulation(this, [this] { Redraw(); })) return;
+    if (_later.PutOff([this] { Redraw(); })) return;
     if (_text) _text->text = Value ? st::Amount(Value->Value()) : "...";
 }
 
@@ -135,12 +134,12 @@ void ProgressItemUI::SetProgress(Progress* progress) {
 }
 
 void ProgressItemUI::OnProgressChanged() {
-    if (LoaderModel::RedrawAfterSimulation(this, [this] { Redraw(); })) return;
+    if (_later.PutOff([this] { Redraw(); })) return;
     Redraw();
 }
 
 void ProgressItemUI::OnDestroy() {
-    LoaderModel::ForgetRedrawAfterSimulation(this);
+    _later.Drop();
     _links.Drop();
     GameParamUI::OnDestroy();
 }
