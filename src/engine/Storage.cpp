@@ -1,8 +1,12 @@
 #include "engine/Storage.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -17,10 +21,94 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+// Copies the log back into the database on a thread of its own with its own connection, so the frame that
+// saves never waits for the copy and its syncs. Passive: it never blocks the game's writes. It never logs
+// (the log belongs to the game's thread); the game's thread reports its failures.
+class Checkpointer {
+public:
+    ~Checkpointer() { Stop(); }
+
+    void Start(const std::string& file) {
+        Stop();
+        _stopping = false;
+        _wanted = false;
+        _failure = 0;
+        _thread = std::thread([this, file] { Run(file); });
+    }
+
+    void Request() {
+        if (!_thread.joinable()) return;
+        {
+            std::lock_guard lock(_mutex);
+            _wanted = true;
+        }
+        _wake.notify_one();
+    }
+
+    void Stop() {
+        if (!_thread.joinable()) return;
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_one();
+        _thread.join();
+    }
+
+    // Until no checkpoint is asked for or running.
+    void WaitIdle() {
+        if (!_thread.joinable()) return;
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return (!_wanted && !_busy) || _stopping; });
+    }
+
+    bool Running() const { return _thread.joinable(); }
+    // The SQLite code of the last failed checkpoint once, then 0.
+    int TakeFailure() { return _failure.exchange(0); }
+
+private:
+    void Run(const std::string& file) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            _failure = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
+            sqlite3_close_v2(db);
+            return;
+        }
+        // A first read attaches the connection to the log.
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _wanted || _stopping; });
+            if (_stopping) break;
+            _wanted = false;
+            _busy = true;
+            lock.unlock();
+            const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY) _failure = rc;
+            lock.lock();
+            _busy = false;
+            _idle.notify_all();
+        }
+        _busy = false;
+        _idle.notify_all();
+        lock.unlock();
+        sqlite3_close_v2(db);
+    }
+
+    std::thread _thread;
+    std::mutex _mutex;
+    std::condition_variable _wake, _idle;
+    bool _busy = false;
+    bool _wanted = false;
+    bool _stopping = false;
+    std::atomic<int> _failure{0};
+};
+
 struct Store {
     sqlite3* db = nullptr;
     std::filesystem::path file;
     Statement has, get, set, del, keys;
+    Checkpointer checkpointer;
 };
 
 Store& S() {
@@ -28,14 +116,28 @@ Store& S() {
     return store;
 }
 
-// Runs after every commit; the game's quiet-moment checkpoints normally keep the log far below the limit.
+void ReportCheckpointFailure(Store& s) {
+    if (const int rc = s.checkpointer.TakeFailure())
+        Log::Warning("Stored settings checkpoint failed: {}", sqlite3_errstr(rc));
+}
+
+// Runs on the game's thread after every commit of the file store, with the pages now in the log.
 int OnWalCommit(void*, sqlite3* db, const char* name, int pages) {
-    if (pages > Storage::WAL_CHECKPOINT_PAGES)
+    auto& s = S();
+    ReportCheckpointFailure(s);
+    if (pages >= Storage::WAL_GUARD_PAGES || !s.checkpointer.Running()) {
+        // Writes outpace the worker (or there is none): the bound on the log matters more than this frame.
+        // While the worker copies, a checkpoint here would only find it busy.
+        s.checkpointer.WaitIdle();
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= Storage::WAL_CHECKPOINT_PAGES) {
+        s.checkpointer.Request();
+    }
     return SQLITE_OK;
 }
 
 void CloseDb(Store& s) {
+    s.checkpointer.Stop();
     s.has.reset();
     s.get.reset();
     s.set.reset();
@@ -116,8 +218,12 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
     if (onDisk && !Exec(s.db, "PRAGMA journal_mode=WAL", why)) return fail(why);
     if (!Exec(s.db, "PRAGMA synchronous=NORMAL", why)) return fail(why);
     if (onDisk) {
+        // A log emptied by a checkpoint is cut back to this size at the next commit.
+        const std::string limit = fmt::format("PRAGMA journal_size_limit={}", Storage::WAL_SIZE_LIMIT);
+        if (!Exec(s.db, limit.c_str(), why)) return fail(why);
         sqlite3_wal_hook(s.db, &OnWalCommit, nullptr);
         sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (sqlite3_threadsafe()) s.checkpointer.Start(name);
     }
     return true;
 }
@@ -227,7 +333,7 @@ bool Storage::Open(const std::filesystem::path& dataDir) {
 void Storage::Close() {
     auto& s = S();
     if (!s.db) return;
-    if (!s.file.empty()) Checkpoint();
+    // Closing the last connection copies the whole log back and removes it.
     CloseDb(s);
 }
 
@@ -303,6 +409,10 @@ void Storage::Flush() {
 void Storage::Checkpoint() {
     auto& s = S();
     if (!s.db || s.file.empty()) return;
+    if (s.checkpointer.Running()) {
+        s.checkpointer.Request();
+        return;
+    }
     int logPages = 0, copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) Log::Warning("Stored settings checkpoint failed: {}", sqlite3_errmsg(s.db));

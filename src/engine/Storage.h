@@ -2,10 +2,12 @@
 // Stored key-value settings: one SQLite database "storage.sqlite3" in the data folder, table kv(key, value).
 //
 // Every set and delete is its own committed transaction in WAL mode with synchronous=NORMAL, so a crash or a
-// kill at any moment leaves each key at its old or its new value. The automatic WAL checkpoint is off: a
-// checkpoint copies the log back into the database and costs several milliseconds, so it runs only at quiet
-// moments - on Open, on Close, when the game calls Checkpoint() (loading done, focus lost), and, as a guard
-// against a log that grows without end, after a commit that leaves more than WAL_CHECKPOINT_PAGES in it.
+// kill at any moment leaves each key at its old or its new value. A checkpoint copies the log back into the
+// database and costs several milliseconds, so it runs off the frame: a worker thread with its own connection
+// checkpoints (passive, never blocking a write) once a commit leaves WAL_CHECKPOINT_PAGES in the log, and the
+// next commit after it cuts the log back to WAL_SIZE_LIMIT. Only when the log reaches WAL_GUARD_PAGES (the
+// worker fell behind) does the writing frame checkpoint itself. A phone kills apps rather than closing them,
+// so the log must stay small during play, not only after Close.
 //
 // A database that cannot be opened or fails its check is moved aside with a time stamp (never deleted), the
 // move is reported in the log and the store starts empty. Without a data folder (tests) the store lives in
@@ -21,7 +23,9 @@ namespace engine {
 class Storage {
 public:
     static constexpr std::string_view FILE_NAME = "storage.sqlite3";
-    static constexpr int WAL_CHECKPOINT_PAGES = 8000;
+    static constexpr int WAL_CHECKPOINT_PAGES = 64;
+    static constexpr int WAL_GUARD_PAGES = 192;
+    static constexpr long long WAL_SIZE_LIMIT = 256 * 1024;
 
     // Opens (or creates) the store in dataDir; closes any store open before. False when only an in-memory
     // store could be opened (the reason is in the log).
@@ -43,7 +47,7 @@ public:
     // Every write is already committed when it returns; Flush is the interface's durability point and
     // only writes SQLite's dirty cache pages, never a checkpoint.
     static void Flush();
-    // Copies the log into the database (passive: never waits). Call at quiet moments, off the frame.
+    // Asks for the log to be copied into the database (passive: never waits), off the frame.
     static void Checkpoint();
     // The connection's synchronous level (1 is NORMAL) and journal mode, for checks.
     static int Synchronous();

@@ -153,6 +153,25 @@ TEST_F(StorageTest, AFolderThatCannotHoldTheStoreFallsBackToMemory) {
     EXPECT_EQ(Storage::GetString("k"), "v");
 }
 
+TEST_F(StorageTest, TheLogStaysUnderItsBoundWhileWritesKeepComing) {
+    constexpr std::uintmax_t BOUND = 1024 * 1024;
+    ASSERT_TRUE(Storage::Open(dir.Path()));
+    const fs::path wal = dir.Path() / "storage.sqlite3-wal";
+    std::uintmax_t largest = 0;
+    // Saves of a city's size, back to back: the worker cannot always keep up, the guard must.
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(Storage::SetString("city", std::string(50'000, static_cast<char>('a' + i % 26))));
+        std::error_code ec;
+        largest = std::max(largest, fs::file_size(wal, ec));
+    }
+    EXPECT_LT(largest, BOUND);
+    EXPECT_GT(fs::file_size(File()), 50'000u) << "checkpoints must reach the database file during play";
+    EXPECT_EQ(Storage::GetString("city"), std::string(50'000, static_cast<char>('a' + 299 % 26)));
+    Storage::Close();
+    EXPECT_FALSE(fs::exists(wal));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0);
+}
+
 // The writer's values say which write they are and carry a body that is whole only when untorn.
 std::string ValueOf(long long i) {
     const std::size_t length = 1000 + static_cast<std::size_t>((i * 7919) % 20000);
