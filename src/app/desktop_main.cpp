@@ -246,6 +246,6 @@ int main(int argc, char** argv) {
         if (!runner.QuitRequested() && runner.Loader() && runner.Loader()->State() == game::LoaderState::Finished)
             game::GameSave::Save();
     }
-    if (dump && !runner.QuitRequested()) std::cout << runner.Dump().dump() << "\n";
+    if (dump && !runner.QuitRequested()) std::cout << engine::DumpJson(runner.Dump()) << "\n";
     return startFailed() ? 1 : 0;
 }

@@ -107,6 +107,6 @@ int main(int argc, char** argv) {
         return runner.FailureExitCode();
     }
     // After quit the run ends as if killed: no closing dump either.
-    if (dump && !runner.QuitRequested()) std::cout << runner.Dump().dump() << "\n";
+    if (dump && !runner.QuitRequested()) std::cout << engine::DumpJson(runner.Dump()) << "\n";
     return startFailed() ? 1 : 0;
 }

@@ -1,0 +1,56 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Storage.h"
+#include "game/core/GameSave.h"
+#include "game/core/GameSettings.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using engine::Storage;
+namespace fs = std::filesystem;
+
+class StoredFaultsTest : public testing_support::FreshState {
+protected:
+    testing_support::TempDir data;
+
+    void Put(std::string_view key, const std::string& text) {
+        Storage::Open(data.Path());
+        Storage::SetString(key, text);
+        Storage::Close();
+    }
+};
+
+TEST_F(StoredFaultsTest, InvalidUtf8InAStoredRowIsKeptAsideAndTheDumpStillPrints) {
+    struct Case {
+        std::string_view key, asideKey;
+    };
+    const Case cases[] = {
+        {game::GameSave::KEY, game::GameSave::KEY_UNREADABLE},
+        {game::GameSettings::KEY, game::GameSettings::UNREADABLE_KEY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        fs::remove_all(data.Path());
+        fs::create_directories(data.Path());
+        const std::string bad = "{\"_language\":\"\xFF\"}";
+        Put(c.key, bad);
+        log.Clear();
+        std::ostringstream out;
+        {
+            game::ScenarioRunner runner(testing_support::TestOptions(data));
+            ASSERT_TRUE(runner.RunUntilLoaded());
+            // Twice: the dump's own lines must not break the next one.
+            EXPECT_EQ(runner.RunScript("dump\ndump\n", out), "");
+            EXPECT_EQ(Storage::Get(c.asideKey), bad) << "the unreadable text is kept byte for byte";
+        }
+        EXPECT_NE(out.str().find("\\\\xff"), std::string::npos) << "the log lines in the dump show the byte";
+        for (const auto& line : log.Lines()) EXPECT_EQ(engine::EscapeInvalidUtf8(line.text), line.text);
+    }
+}
+
+}  // namespace
