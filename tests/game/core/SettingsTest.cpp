@@ -59,8 +59,9 @@ TEST_F(SettingsTest, AnUnreadableRecordIsKeptAsideAndANewOneUsed) {
         EXPECT_FALSE(GameSettings::Instance().IsMuteMusic());
         EXPECT_EQ(GameSettings::Language(), Language::En);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
-        if (text.starts_with("{\"_language\"") && text.back() == '}' && !log.Lines().empty())
+        if (text.starts_with("{\"_language\"") && text.back() == '}' && !log.Lines().empty()) {
             EXPECT_NE(log.Lines().back().text.find("_language"), std::string::npos) << log.Lines().back().text;
+        }
         EXPECT_EQ(engine::Storage::GetString("settings_unreadable"), text);
         EXPECT_EQ(engine::Storage::GetString("settings"), text);  // untouched until the next change
     }
