@@ -21,6 +21,9 @@ public:
     static constexpr std::string_view KEY_BACKUP = "city_snapshot_backup";
     // The last stored text that could not be read, kept for a look by hand.
     static constexpr std::string_view KEY_UNREADABLE = "city_snapshot_unreadable";
+    // The latest time the game has ever seen, kept apart from the city: after the clock is set back and
+    // restored, time away is measured from it, never from the earlier clock a save was written at.
+    static constexpr std::string_view KEY_LATEST_TIME = "latest_time_seen";
     static constexpr float SAVE_DELAY = 3.0f;
 
     // A new snapshot of the live models, stored at once.
@@ -37,6 +40,10 @@ public:
     // copied to KEY_UNREADABLE and the backup is read instead; a text read well becomes the backup.
     static const CitySnapshot* Load();
     static const CitySnapshot* LastLoaded() { return _lastLoaded ? &*_lastLoaded : nullptr; }
+    // The latest of every time stored, loaded or noted; where time away starts. MinValue before any.
+    static engine::DateTime LatestTimeSeen();
+    // A time the game has seen (a save, the focus lost); stored with the next save when the clock is behind it.
+    static void NoteTimeSeen(engine::DateTime time);
     static void DeleteSave();
     static void Backup();
     static void Restore();
@@ -80,7 +87,13 @@ private:
     static std::optional<CitySnapshot> ReadKey(std::string_view key, const std::string& text);
 
     static inline float _saveDelay = SAVE_DELAY;
+    static void ReadLatestTimeSeen();
+
     static inline std::optional<CitySnapshot> _lastLoaded;
+    static inline std::optional<engine::DateTime> _latestSeen;
+    // What KEY_LATEST_TIME holds, read once.
+    static inline std::optional<engine::DateTime> _latestStored;
+    static inline bool _latestRead = false;
 };
 
 }  // namespace game

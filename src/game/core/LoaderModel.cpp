@@ -221,7 +221,8 @@ void LoaderModel::CalculateOffline() {
         _fastForwardTime = 0.0f;
         return;
     }
-    const double allTime = engine::Clock::Now().SecondsSince(last->Time);
+    // From the latest time ever seen: a save written under a clock set back must not pay the gap.
+    const double allTime = engine::Clock::Now().SecondsSince(GameSave::LatestTimeSeen());
     const double cap = game->GetParam(GameParamType::MaxOfflineTime, true)->Value();
     CalculateOffline(allTime, allTime > cap ? cap : allTime);
 }

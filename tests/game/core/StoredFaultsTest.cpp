@@ -53,4 +53,26 @@ TEST_F(StoredFaultsTest, InvalidUtf8InAStoredRowIsKeptAsideAndTheDumpStillPrints
     }
 }
 
+TEST_F(StoredFaultsTest, AClockOutOfRangeNeverWritesATimeTheNextLaunchRefuses) {
+    for (const char* move : {"+9e11", "-9e11", "+3e11", "-7e10", "+1e300"}) {
+        SCOPED_TRACE(move);
+        fs::remove_all(data.Path());
+        fs::create_directories(data.Path());
+        {
+            game::ScenarioRunner runner(testing_support::TestOptions(data));
+            std::ostringstream out;
+            ASSERT_EQ(runner.RunScript(std::string(testing_support::SKIP_INTRO) + "until-loaded\nclock " + move +
+                                           "\nseconds 4\nsave\n",
+                                       out),
+                      "");
+        }
+        log.Clear();
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        ASSERT_NE(game::GameSave::LastLoaded(), nullptr);
+        EXPECT_FALSE(Storage::HasKey(game::GameSave::KEY_UNREADABLE));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    }
+}
+
 }  // namespace
