@@ -1,6 +1,7 @@
 #include "engine/Storage.h"
 
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
@@ -107,6 +108,7 @@ private:
 struct Store {
     sqlite3* db = nullptr;
     std::filesystem::path file;
+    StorageMode mode = StorageMode::Memory;
     Statement has, get, set, del, keys;
     Checkpointer checkpointer;
 };
@@ -182,6 +184,11 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
         return false;
     };
     if (code != SQLITE_OK) return fail(s.db ? sqlite3_errmsg(s.db) : "out of memory");
+    // SQLite quietly opens a file it may not write read-only; every save would then fail.
+    if (sqlite3_db_readonly(s.db, "main") == 1) {
+        code = SQLITE_READONLY;
+        return fail("the file cannot be written");
+    }
     std::string why;
     // Checked before anything is written, so a file that goes aside goes exactly as it was found.
     if (onDisk) {
@@ -280,54 +287,139 @@ bool LooksLikeDatabase(const std::filesystem::path& file, std::string& reason) {
     return false;
 }
 
+// The in-memory store of a run whose progress cannot reach the data folder.
+bool OpenUnsaved() {
+    OpenMemory();
+    S().mode = StorageMode::Unsaved;
+    return false;
+}
+
+bool MoveAsideAndStartEmpty(const std::filesystem::path& file, const std::string& reason) {
+    auto& s = S();
+    const std::string name(Storage::FILE_NAME);
+    std::string moveError;
+    const auto aside = MoveAside(file, moveError);
+    if (aside.empty()) {
+        Log::Error("Stored settings {} cannot be read ({}) nor moved aside ({}); this run keeps its settings in "
+                   "memory only",
+                   name, reason, moveError);
+        return OpenUnsaved();
+    }
+    Log::Error("Stored settings {} cannot be read ({}); moved aside to {}; starting with an empty store", name, reason,
+               aside.filename().string());
+    std::string why;
+    int code = 0;
+    if (TryOpen(s, file.string(), true, why, code)) {
+        s.file = file;
+        s.mode = StorageMode::File;
+        return true;
+    }
+    Log::Error("Stored settings {} cannot be created ({}); this run keeps its settings in memory only", name, why);
+    return OpenUnsaved();
+}
+
+// A file URI for SQLite: every byte outside the unreserved set and "/" is percent-encoded.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    return uri + "?" + std::string(query);
+}
+
+// Reads every key of the file into a fresh in-memory store, writing nothing next to the file. "immutable"
+// comes second: it needs no log index (a read-only folder, a disk too full for one) but skips the log.
+bool OpenReadOnlyCopy(Store& s, const std::filesystem::path& file, std::string& reason) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> source(raw, &sqlite3_close_v2);
+        if (rc != SQLITE_OK) {
+            reason = raw ? sqlite3_errmsg(raw) : "out of memory";
+            continue;
+        }
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(raw, "SELECT key, value FROM kv", -1, &rows, nullptr) != SQLITE_OK) {
+            reason = sqlite3_errmsg(raw);
+            continue;
+        }
+        Statement all(rows);
+        std::string why;
+        int code = 0;
+        if (!TryOpen(s, ":memory:", false, why, code)) {
+            reason = why;
+            return false;
+        }
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
+            auto* set = s.set.get();
+            Rewind rewind{set};
+            sqlite3_bind_value(set, 1, sqlite3_column_value(rows, 0));
+            sqlite3_bind_value(set, 2, sqlite3_column_value(rows, 1));
+            if (sqlite3_step(set) != SQLITE_DONE) break;
+        }
+        if (step == SQLITE_DONE) return true;
+        reason = sqlite3_errmsg(raw);
+        CloseDb(s);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Storage::Open(const std::filesystem::path& dataDir) {
     Close();
     auto& s = S();
+    s.mode = StorageMode::Memory;
     if (dataDir.empty()) {
         OpenMemory();
         return false;
     }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
+    // A folder that exists but cannot be written to still holds a save to read.
+    if (ec && std::filesystem::is_directory(dataDir)) ec.clear();
     const auto file = dataDir / FILE_NAME;
+    const std::string name(FILE_NAME);
     std::string reason;
     int code = 0;
-    if (!ec && !LooksLikeDatabase(file, reason)) {
-        code = SQLITE_NOTADB;
-    } else if (!ec && TryOpen(s, file.string(), true, reason, code)) {
-        s.file = file;
-        return true;
+    if (ec) {
+        Log::Error("Stored settings {} cannot be opened (cannot create the data folder: {}); this run keeps its "
+                   "settings in memory only",
+                   name, ec.message());
+        return OpenUnsaved();
     }
-    if (ec) reason = "cannot create the folder: " + ec.message();
-    const int primary = code & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || !std::filesystem::exists(file, ec)) {
-        // In use by another run, or nothing there to move: keep the file and run from memory.
-        Log::Error("Stored settings {} cannot be opened ({}); this run keeps its settings in memory only",
-                   file.string(), reason);
-        OpenMemory();
-        return false;
-    }
-    std::string moveError;
-    const auto aside = MoveAside(file, moveError);
-    if (aside.empty()) {
-        Log::Error("Stored settings {} cannot be opened ({}) nor moved aside ({}); this run keeps its settings in "
-                   "memory only",
-                   file.string(), reason, moveError);
-        OpenMemory();
-        return false;
-    }
-    Log::Error("Stored settings {} cannot be read ({}); moved aside to {}; starting with an empty store",
-               file.string(), reason, aside.string());
+    if (!LooksLikeDatabase(file, reason)) return MoveAsideAndStartEmpty(file, reason);
     if (TryOpen(s, file.string(), true, reason, code)) {
         s.file = file;
+        s.mode = StorageMode::File;
         return true;
     }
-    Log::Error("Stored settings {} cannot be created ({}); this run keeps its settings in memory only",
-               file.string(), reason);
-    OpenMemory();
-    return false;
+    const int primary = code & 0xff;
+    // Only a file that is provably broken goes aside; a full disk, an I/O error, a lock or a missing right
+    // says nothing about the file, and moving it would give the player a new game for good.
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return MoveAsideAndStartEmpty(file, reason);
+    if (!std::filesystem::exists(file, ec)) {
+        Log::Error("Stored settings {} cannot be created ({}); this run keeps its settings in memory only", name,
+                   reason);
+        return OpenUnsaved();
+    }
+    std::string readReason;
+    if (OpenReadOnlyCopy(s, file, readReason)) {
+        s.mode = StorageMode::ReadOnly;
+        Log::Error("Stored settings {} cannot be written ({}); it is read and left as it is, and this run's "
+                   "progress cannot be saved",
+                   name, reason);
+        return false;
+    }
+    Log::Error("Stored settings {} cannot be opened ({}) nor read ({}); it is left as it is and this run keeps its "
+               "settings in memory only",
+               name, reason, readReason);
+    return OpenUnsaved();
 }
 
 void Storage::Close() {
@@ -335,9 +427,14 @@ void Storage::Close() {
     if (!s.db) return;
     // Closing the last connection copies the whole log back and removes it.
     CloseDb(s);
+    s.mode = StorageMode::Memory;
 }
 
 bool Storage::IsOpen() { return S().db != nullptr; }
+
+StorageMode Storage::Mode() { return S().mode; }
+
+bool Storage::ProgressIsLost() { return S().mode == StorageMode::ReadOnly || S().mode == StorageMode::Unsaved; }
 
 std::filesystem::path Storage::FilePath() { return S().file; }
 

@@ -9,9 +9,11 @@
 // worker fell behind) does the writing frame checkpoint itself. A phone kills apps rather than closing them,
 // so the log must stay small during play, not only after Close.
 //
-// A database that cannot be opened or fails its check is moved aside with a time stamp (never deleted), the
-// move is reported in the log and the store starts empty. Without a data folder (tests) the store lives in
-// memory.
+// Only a file that is provably not a database, or fails its integrity check, is moved aside with a time stamp
+// (never deleted); the move is reported in the log and the store starts empty. Any other failure (a full
+// disk, an I/O error, a read-only folder, another run holding it) leaves the file as it is: its keys are read
+// into memory when they can be, and the run says its progress cannot be saved. Without a data folder (tests)
+// the store lives in memory.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +21,13 @@
 #include <vector>
 
 namespace engine {
+
+enum class StorageMode {
+    Memory = 0,    // no data folder was given
+    File = 1,      // the file in the data folder, read and written
+    ReadOnly = 2,  // the file's keys copied into memory: read, but changes are not kept
+    Unsaved = 3,   // the file could not be read either (or there is none to read): memory only
+};
 
 class Storage {
 public:
@@ -33,6 +42,9 @@ public:
     // Checkpoints and closes; the next use opens an in-memory store.
     static void Close();
     static bool IsOpen();
+    static StorageMode Mode();
+    // A data folder was given but this run's changes cannot reach it.
+    static bool ProgressIsLost();
     // The database file, or empty for the in-memory store.
     static std::filesystem::path FilePath();
 

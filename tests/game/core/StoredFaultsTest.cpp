@@ -7,6 +7,11 @@
 #include "engine/Storage.h"
 #include "game/core/GameSave.h"
 #include "game/core/GameSettings.h"
+#include "framework/model/Models.h"
+#include "game/core/GameModel.h"
+#include "game/core/MainGame.h"
+#include "game/core/PlayerMessages.h"
+#include "support/FaultyDisk.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -73,6 +78,34 @@ TEST_F(StoredFaultsTest, AClockOutOfRangeNeverWritesATimeTheNextLaunchRefuses) {
         EXPECT_FALSE(Storage::HasKey(game::GameSave::KEY_UNREADABLE));
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     }
+}
+
+TEST_F(StoredFaultsTest, AFullDiskAtLaunchPlaysTheSavedCityAndSaysProgressIsNotSaved) {
+    using game::GameParamType;
+    {
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
+        framework::Models::Get<game::GameModel>()->GetParam(GameParamType::Soft)->SetValue(4321);
+        game::GameSave::Save();
+    }
+    {
+        testing_support::FaultyDisk disk;
+        disk.Set(testing_support::FaultyDisk::Fault::Full);
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        EXPECT_EQ(framework::Models::Get<game::GameModel>()->Soft(), 4321);
+        EXPECT_EQ(game::PlayerMessages::Last(), game::MainGame::PROGRESS_NOT_SAVED);
+        framework::Models::Get<game::GameModel>()->GetParam(GameParamType::Soft)->SetValue(1);
+        runner.RunSeconds(5);  // saves go to memory
+    }
+    // Space freed: the city is the one saved before, and a save works again.
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_EQ(framework::Models::Get<game::GameModel>()->Soft(), 4321);
+    EXPECT_NE(game::PlayerMessages::Last(), game::MainGame::PROGRESS_NOT_SAVED);
+    EXPECT_EQ(Storage::Mode(), engine::StorageMode::File);
+    for (const auto& e : fs::directory_iterator(data.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos) << e.path().filename();
 }
 
 }  // namespace
