@@ -187,7 +187,7 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
     // SQLite quietly opens a file it may not write read-only; every save would then fail.
     if (sqlite3_db_readonly(s.db, "main") == 1) {
         code = SQLITE_READONLY;
-        return fail("the file cannot be written");
+        return fail("no right to write the file or its folder");
     }
     std::string why;
     // Checked before anything is written, so a file that goes aside goes exactly as it was found.
