@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
-        std::cerr << "marauders-headless: cannot create data folder " << options.dataDir.string() << ": "
-                  << ec.message() << "\n";
+        // The default folder is not printed: it holds the player's home folder.
+        std::cerr << "marauders-headless: cannot create the data folder "
+                  << (dataDir.empty() ? std::string("(the default one)") : dataDir) << ": " << ec.message() << "\n";
         return 2;
     }
     if (*seedOpt) options.seed = seed;

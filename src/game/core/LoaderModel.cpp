@@ -176,8 +176,7 @@ void LoaderModel::CreateModels() {
 void LoaderModel::LoadBalance() {
     if (framework::SingletonAsset<GameBalance>::Init()) return;
     // Nothing of the game can run on a missing balance: loading stops here.
-    _startError = fmt::format("the balance {} cannot be used (see the errors above)",
-                              engine::Resources::PathOf(GameBalance::FILE_NAME).string());
+    _startError = fmt::format("the balance {} cannot be used (see the errors above)", GameBalance::FILE_NAME);
     engine::Log::Error("Loading stopped: {}", _startError);
     _loadingActions.clear();
 }

@@ -1,3 +1,5 @@
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -106,6 +108,46 @@ TEST_F(StoredFaultsTest, AFullDiskAtLaunchPlaysTheSavedCityAndSaysProgressIsNotS
     EXPECT_EQ(Storage::Mode(), engine::StorageMode::File);
     for (const auto& e : fs::directory_iterator(data.Path()))
         EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos) << e.path().filename();
+}
+
+TEST_F(StoredFaultsTest, MessagesNameFilesInsideTheirFolderNeverByFullPath) {
+    // Folders standing for the player's home: their full paths must not reach the log or the dump.
+    testing_support::TempDir assets;
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"balance missing", [&] { fs::remove(assets.Path() / "balance.json"); }},
+        {"balance not JSON", [&] { std::ofstream(assets.Path() / "balance.json") << "{"; }},
+        {"localization not JSON", [&] { std::ofstream(assets.Path() / "localization.json") << "["; }},
+        {"city missing", [&] { fs::remove(assets.Path() / "city.json"); }},
+        {"store not a database", [&] { std::ofstream(data.Path() / "storage.sqlite3") << std::string(4096, 'x'); }},
+        {"analytics journal a folder", [&] { fs::create_directories(data.Path() / "analytics.jsonl"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(assets.Path());
+        fs::copy(testing_support::AssetsDir(), assets.Path(), fs::copy_options::recursive);
+        fs::remove_all(data.Path());
+        fs::create_directories(data.Path());
+        c.spoil();
+        log.Clear();
+        auto options = testing_support::TestOptions(data);
+        options.assetsDir = assets.Path();
+        std::string dump;
+        {
+            game::ScenarioRunner runner(options);
+            runner.RunUntilLoaded();
+            runner.RunFrames(30);
+            dump = engine::DumpJson(runner.Dump());
+        }
+        EXPECT_GT(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0) << "the fault is reported";
+        for (const fs::path& folder : {data.Path(), assets.Path()}) {
+            EXPECT_EQ(dump.find(folder.string()), std::string::npos) << folder;
+            for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(folder.string()), std::string::npos) << line.text;
+        }
+    }
 }
 
 }  // namespace
