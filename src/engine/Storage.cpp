@@ -33,6 +33,7 @@ public:
         Stop();
         _stopping = false;
         _wanted = false;
+        _exited = false;
         _failure = 0;
         _thread = std::thread([this, file] { Run(file); });
     }
@@ -60,10 +61,15 @@ public:
     void WaitIdle() {
         if (!_thread.joinable()) return;
         std::unique_lock lock(_mutex);
-        _idle.wait(lock, [this] { return (!_wanted && !_busy) || _stopping; });
+        _idle.wait(lock, [this] { return (!_wanted && !_busy) || _stopping || _exited; });
     }
 
-    bool Running() const { return _thread.joinable(); }
+    // False also when the worker could not open its connection and ended.
+    bool Running() {
+        if (!_thread.joinable()) return false;
+        std::lock_guard lock(_mutex);
+        return !_exited;
+    }
     // The SQLite code of the last failed checkpoint once, then 0.
     int TakeFailure() { return _failure.exchange(0); }
 
@@ -73,6 +79,9 @@ private:
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
             _failure = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
             sqlite3_close_v2(db);
+            std::lock_guard lock(_mutex);
+            _exited = true;
+            _idle.notify_all();
             return;
         }
         // A first read attaches the connection to the log.
@@ -91,6 +100,7 @@ private:
             _idle.notify_all();
         }
         _busy = false;
+        _exited = true;
         _idle.notify_all();
         lock.unlock();
         sqlite3_close_v2(db);
@@ -102,6 +112,7 @@ private:
     bool _busy = false;
     bool _wanted = false;
     bool _stopping = false;
+    bool _exited = false;
     std::atomic<int> _failure{0};
 };
 
@@ -127,12 +138,13 @@ void ReportCheckpointFailure(Store& s) {
 int OnWalCommit(void*, sqlite3* db, const char* name, int pages) {
     auto& s = S();
     ReportCheckpointFailure(s);
+    if (pages < Storage::WAL_CHECKPOINT_PAGES) return SQLITE_OK;
     if (pages >= Storage::WAL_GUARD_PAGES || !s.checkpointer.Running()) {
         // Writes outpace the worker (or there is none): the bound on the log matters more than this frame.
         // While the worker copies, a checkpoint here would only find it busy.
         s.checkpointer.WaitIdle();
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    } else if (pages >= Storage::WAL_CHECKPOINT_PAGES) {
+    } else {
         s.checkpointer.Request();
     }
     return SQLITE_OK;
