@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include "engine/Clock.h"
@@ -35,11 +37,12 @@ public:
         _wanted = false;
         _exited = false;
         _failure = 0;
-        _thread = std::thread([this, file] { Run(file); });
+        _owner = ::getpid();
+        _thread = std::make_unique<std::thread>([this, file] { Run(file); });
     }
 
     void Request() {
-        if (!_thread.joinable()) return;
+        if (!Mine()) return;
         {
             std::lock_guard lock(_mutex);
             _wanted = true;
@@ -48,25 +51,31 @@ public:
     }
 
     void Stop() {
-        if (!_thread.joinable()) return;
+        if (!_thread) return;
+        if (!Mine()) {
+            // A forked child has no copy of the thread: nothing to join, and its mutex may be held for good.
+            (void)_thread.release();
+            return;
+        }
         {
             std::lock_guard lock(_mutex);
             _stopping = true;
         }
         _wake.notify_one();
-        _thread.join();
+        _thread->join();
+        _thread.reset();
     }
 
     // Until no checkpoint is asked for or running.
     void WaitIdle() {
-        if (!_thread.joinable()) return;
+        if (!Mine()) return;
         std::unique_lock lock(_mutex);
         _idle.wait(lock, [this] { return (!_wanted && !_busy) || _stopping || _exited; });
     }
 
     // False also when the worker could not open its connection and ended.
     bool Running() {
-        if (!_thread.joinable()) return false;
+        if (!Mine()) return false;
         std::lock_guard lock(_mutex);
         return !_exited;
     }
@@ -74,6 +83,8 @@ public:
     int TakeFailure() { return _failure.exchange(0); }
 
 private:
+    bool Mine() const { return _thread && _owner == ::getpid(); }
+
     void Run(const std::string& file) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -106,7 +117,8 @@ private:
         sqlite3_close_v2(db);
     }
 
-    std::thread _thread;
+    std::unique_ptr<std::thread> _thread;
+    pid_t _owner = 0;
     std::mutex _mutex;
     std::condition_variable _wake, _idle;
     bool _busy = false;

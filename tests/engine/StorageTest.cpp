@@ -276,6 +276,26 @@ TEST_F(StorageTest, AReadOnlyDataFolderIsReadAndLeftAsItIs) {
     }
 }
 
+TEST_F(StorageTest, AChildForkedWhileTheStoreIsOpenOpensItsOwn) {
+    ASSERT_TRUE(Storage::Open(dir.Path()));
+    ASSERT_TRUE(Storage::SetString("k", "parent"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The checkpoint worker is the parent's: the child must not wait for it.
+        const bool opened = Storage::Open(dir.Path() / "child");
+        const bool wrote = Storage::SetString("k", "child");
+        Storage::Close();
+        _exit(opened && wrote ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Storage::GetString("k"), "parent");
+    Storage::Close();
+}
+
 // The writer's values say which write they are and carry a body that is whole only when untorn.
 std::string ValueOf(long long i) {
     const std::size_t length = 1000 + static_cast<std::size_t>((i * 7919) % 20000);
