@@ -254,7 +254,9 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
         if (!Exec(s.db, limit.c_str(), why)) return fail(why);
         sqlite3_wal_hook(s.db, &OnWalCommit, nullptr);
         sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+#ifndef __EMSCRIPTEN__
         if (sqlite3_threadsafe()) s.checkpointer.Start(name);
+#endif
     }
     return true;
 }
@@ -523,17 +525,25 @@ std::vector<std::string> Storage::Keys() {
     return out;
 }
 
+namespace {
+std::function<void()>& FlushListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+}  // namespace
+
 void Storage::Flush() {
     if (S().db) sqlite3_db_cacheflush(S().db);
+    if (FlushListener()) FlushListener()();
 }
+
+void Storage::SetFlushListener(std::function<void()> listener) { FlushListener() = std::move(listener); }
 
 void Storage::Checkpoint() {
     auto& s = S();
     if (!s.db || s.file.empty()) return;
-    if (s.checkpointer.Running()) {
-        s.checkpointer.Request();
-        return;
-    }
+    // A copy the worker is making would make this one find the log busy.
+    s.checkpointer.WaitIdle();
     int logPages = 0, copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) Log::Warning("Stored settings checkpoint failed: {}", sqlite3_errmsg(s.db));

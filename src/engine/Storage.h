@@ -15,6 +15,7 @@
 // into memory when they can be, and the run says its progress cannot be saved. Without a data folder (tests)
 // the store lives in memory.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,11 @@ public:
     // Every write is already committed when it returns; Flush is the interface's durability point and
     // only writes SQLite's dirty cache pages, never a checkpoint.
     static void Flush();
-    // Asks for the log to be copied into the database (passive: never waits), off the frame.
+    // Runs after every Flush: where the store's files live in memory until copied out (the browser's
+    // file system), the copy starts there.
+    static void SetFlushListener(std::function<void()> listener);
+    // Copies the log into the database now (passive: never waits for a reader), after any copy the worker
+    // is making. For quiet moments (focus lost, a copy of the files); during play the worker does it.
     static void Checkpoint();
     // The connection's synchronous level (1 is NORMAL) and journal mode, for checks.
     static int Synchronous();
