@@ -154,7 +154,13 @@ void IntroTutorialSteps::FinishTutorial() {
     // The sprint tip may never have been shown or tapped away (the marauder got there first): city taps make
     // marauders sprint from now on all the same.
     SetInteraction(InteractionFlags::IgnoreUnitSpeedBoost, false);
-    if (Game) Game->Flags.Set(F::TutorialFinished);
+    if (Game) {
+        Game->Flags.Set(F::TutorialFinished);
+        // The intro ends on the first income picked up: from here the game offers to double it, and the
+        // first daily reward is waiting.
+        Game->Flags.Set(F::DoubleIncomeButton);
+        Game->Flags.Set(F::DailyRewardUnlocked);
+    }
     ClearOverlay();
     for (int id : {2, 3})
         if (BuildingModel* b = Building(id)) b->SetState(BuildingState::NotBuilt);

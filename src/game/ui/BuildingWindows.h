@@ -17,6 +17,7 @@
 #include "framework/ui/BaseWindow.h"
 #include "framework/ui/ButtonClickRepeater.h"
 #include "game/numbers/GameParamType.h"
+#include "game/ui/UILinks.h"
 
 namespace game {
 
@@ -126,6 +127,7 @@ public:
     engine::Slider* _slider = nullptr;
     engine::Image* _icon = nullptr;
     engine::Image* _autoCollectImage = nullptr;
+    engine::Text* _autoCollectText = nullptr;
 
     void Init() override;
     using BaseWindow::Open;
@@ -160,6 +162,10 @@ private:
     double _price = 0.0;
     bool _firstOpen = false;
     bool _adUpgrade = false;
+    // The price form's button follows the soft currency while the window is open.
+    void OnSoftChanged();
+    bool _followingSoft = false;
+    UILinks _links;
 };
 
 class UpgradeBuildingsWindow;

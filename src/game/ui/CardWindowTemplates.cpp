@@ -120,6 +120,11 @@ std::unique_ptr<engine::GameObject> RewardOpeningTemplate() {
     engine::GameObject* plate = Child(*tileObject, "AmountPlate", {160.0f, 60.0f}, {0.0f, -205.0f});
     AddImage(*plate, "AmountBack", false);
     tile->_amount = AddText(*plate, "Amount", "", {160.0f, 60.0f}, {}, 40.0f);
+    // The mark of a card the player did not have, on the tile's corner.
+    tile->_newMark = Child(*tileObject, "NewMark", {130.0f, 56.0f}, {95.0f, 150.0f});
+    AddImage(*tile->_newMark, "Badge", false);
+    AddText(*tile->_newMark, "Text", "", {120.0f, 50.0f}, {}, 28.0f);
+    tile->_newMark->SetActive(false);
     w->_boxRewardPrefab = tile;
 
     w->_pickupButton = AddButton(in, "PickupButton", {420.0f, 140.0f}, {0.0f, -400.0f}, "GreenButton", "");
@@ -127,7 +132,14 @@ std::unique_ptr<engine::GameObject> RewardOpeningTemplate() {
     w->_pickupButton->gameObject().AddComponent<engine::Animator>()->AddState("Idle", 1.0f);
     w->_pickupButtonPositions = {{RewardType::Card, -400}, {RewardType::Hard, -350}};
     w->_selectedPosition = 260.0f;
+    // Between the won card and the pick-up button: what the box gave, in words.
+    w->_summary = Child(in, "Summary", {800.0f, 200.0f}, {0.0f, -170.0f});
+    w->_summaryTitle = AddText(*w->_summary, "Title", "", {800.0f, 60.0f}, {0.0f, 60.0f}, 40.0f);
+    w->_summaryText = AddText(*w->_summary, "Text", "", {800.0f, 120.0f}, {0.0f, -20.0f}, 44.0f);
+    w->_summaryText->wordWrap = true;
+    w->_summary->SetActive(false);
     DarkTexts(*shell.inner);
+    for (engine::Text* t : {w->_summaryTitle, w->_summaryText}) t->color = engine::Colors::White;
     return std::move(shell.root);
 }
 

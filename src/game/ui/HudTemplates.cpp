@@ -88,6 +88,8 @@ TaskCard* AddTaskCard(engine::GameObject& strip, int index, glm::vec2 position) 
     Tag(*object, E::TaskCard);
     AddImage(*object, "TaskCardBack", false);
     auto* card = object->AddComponent<TaskCard>();
+    // Under everything else of the card, so the claim button stays on top of it.
+    card->_goalButton = AddButton(*object, "GoalButton", {340.0f, 180.0f}, {0.0f, 0.0f}, "Transparent");
     auto* animator = object->AddComponent<engine::Animator>();
     animator->AddState("Pulse", 1.0f);
     animator->enabled = false;

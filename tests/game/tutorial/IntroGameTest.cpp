@@ -194,6 +194,9 @@ TEST_F(IntroGameTest, ANewGamePlaysTheIntroToItsEndAndTheNextLaunchRestoresThatC
     EXPECT_GT(game->Soft(), soft);
     EXPECT_FALSE(tutorial->IsActive());
     EXPECT_TRUE(game->Flags.Has(GameFlag::TutorialFinished));
+    // The double-income and daily-reward buttons come back for the rest of this first session.
+    for (const char* button : {"HUD/DoubleIncomeHolder/DoubleIncomeButton", "HUD/DailyRewardsButtonHolder/DailyRewardsButton"})
+        EXPECT_TRUE(runner->Dump()["buttons"]["HUD"].contains(button)) << button;
     EXPECT_FALSE(Interaction(InteractionFlags::IgnoreSceneTaps));
     EXPECT_FALSE(Interaction(InteractionFlags::IgnoreSceneDrag));
     auto* buildings = Models::Get<game::BuildingsContainer>();
