@@ -21,6 +21,7 @@ class BuildingsContainer;
 class GameModel;
 class HUDOverlayContainer;
 class HudOfferItem;
+class NextBuildingArrow;
 class TaskCard;
 class TaskCards;
 struct OfferData;
@@ -53,6 +54,7 @@ public:
     HudOfferItem* _hudOfferItem = nullptr;
     // The highlight's veil: the HUD's first child, so every element draws over it.
     engine::Image* _cityDim = nullptr;
+    NextBuildingArrow* _nextBuildingArrow = nullptr;
 
     void Init() override;
     framework::BaseUI* Open() override;
