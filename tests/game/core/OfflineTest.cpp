@@ -162,12 +162,13 @@ TEST_F(OfflineTest, AClockSetBackAndRestoredPaysOnlyTimeThatPassed) {
             runner.RunSeconds(10);  // saves under the wrong clock
             GameSave::Save();
         }
-        // Saves still read by a build that does not know the anchor: the snapshot is as before.
+        // Saves still read by a build that does not know the anchor: the snapshot is as before (its reader
+        // dates a save written before its first session at that session's start).
         ASSERT_TRUE(engine::Storage::Open(data.Path()));
         const auto snapshot = game::CitySnapshot::Read(engine::Storage::GetString(GameSave::KEY), error);
         engine::Storage::Close();
         ASSERT_TRUE(snapshot.has_value()) << error;
-        EXPECT_LT(snapshot->Time, saveTime);
+        EXPECT_LE(snapshot->Time, saveTime);
 
         game::ScenarioRunner runner(At(c.restored));
         ASSERT_TRUE(runner.RunUntilLoaded());
