@@ -33,14 +33,11 @@ void GraphNode::UpdateAllConnectionsState(bool skip) {
     }
 }
 
-const std::vector<std::uint32_t>& GraphNode::EdgesByCost() {
-    if (_edgesByCost.size() != Connections.size()) {
-        _edgesByCost.resize(Connections.size());
-        for (std::uint32_t i = 0; i < _edgesByCost.size(); ++i) _edgesByCost[i] = i;
-        std::stable_sort(_edgesByCost.begin(), _edgesByCost.end(),
-                         [this](std::uint32_t a, std::uint32_t b) { return Connections[a].Cost < Connections[b].Cost; });
-    }
-    return _edgesByCost;
+void GraphNode::SortEdgesByCost() {
+    _edgesByCost.resize(Connections.size());
+    for (std::uint32_t i = 0; i < _edgesByCost.size(); ++i) _edgesByCost[i] = i;
+    std::stable_sort(_edgesByCost.begin(), _edgesByCost.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return Connections[a].Cost < Connections[b].Cost; });
 }
 
 void GraphNode::ClearPrevSearchFlags() {

@@ -31,8 +31,8 @@ class GraphNode {
     int _minCost = 0;
     std::uint8_t _marks = 0;
     GraphNode* _nearestToStart = nullptr;
-    // The search queue's place of the node, kept here so a search looks nothing up.
-    std::uint64_t _queueOrdinal = 0;
+    // The node's slot in the search queue's heap while it is queued, kept here so a search looks nothing up.
+    std::uint32_t _heapSlot = 0;
 
 public:
     // Name = the target's text form, given by the caller.
@@ -62,7 +62,10 @@ public:
 
     // Indices into Connections in ascending cost, equal costs in the order added. Made again whenever edges
     // were added since (an edge's cost never changes once it is there).
-    const std::vector<std::uint32_t>& EdgesByCost();
+    const std::vector<std::uint32_t>& EdgesByCost() {
+        if (_edgesByCost.size() != Connections.size()) SortEdgesByCost();
+        return _edgesByCost;
+    }
 
     // The object the node stands for.
     const void* Target = nullptr;
@@ -95,6 +98,7 @@ private:
 
     static constexpr std::uint8_t HAS_COST = 1, VISITED = 2, IN_QUEUE = 4, QUEUE_TOUCHED = 8;
 
+    void SortEdgesByCost();
     bool Current() const { return _generation == _searchGeneration; }
     bool Has(std::uint8_t mark) const { return Current() && (_marks & mark); }
     // The first write of a search clears what an older search left.
