@@ -192,11 +192,13 @@ bool DijkstraSearch::Search() {
     while (!queue.Empty()) {
         ++_nodeVisits;
         GraphNode* node = queue.Top();
-        const auto& edges = node->EdgesByCost();
-        queue.Pop(edges.size());
+        const std::uint32_t edges = node->EdgesByCost();
+        queue.Pop(edges);
         const int cost = node->_minCost;
-        for (std::uint32_t index : edges) {
-            const Edge* e = &node->Connections[index];
+        const Edge* connections = node->Connections.data();
+        for (std::uint32_t k = 0, index = node->_firstByCost; k < edges; ++k) {
+            const Edge* e = &connections[index];
+            index = e->_nextByCost;
             GraphNode* next = e->ConnectedNode;
             if (e->Skip || !next) continue;
             // Marks left by an older search count as cleared.
