@@ -9,7 +9,9 @@ namespace {
 
 struct SceneState {
     std::vector<std::unique_ptr<GameObject>> roots;
+    // In the order they opted in; LateUpdate only those that have one (they drop out after their first call).
     std::vector<Behaviour*> scripts;
+    std::vector<Behaviour*> lateScripts;
     std::vector<GameObject*> pendingDestroy;
     bool scriptsDirty = false;
 };
@@ -75,6 +77,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     _owner->_parent = target;
     auto& to = target ? target->_children : S().roots;
     to.push_back(std::move(self));
+    _owner->RefreshActive();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -168,6 +171,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     GameObject* raw = object.get();
     if (parent) {
         raw->_parent = &parent->gameObject();
+        raw->_activeInHierarchy = raw->_parent->_activeInHierarchy;
         raw->_parent->_children.push_back(std::move(object));
     } else {
         S().roots.push_back(std::move(object));
@@ -205,6 +209,7 @@ std::unique_ptr<GameObject> GameObject::CloneDetached(const GameObject& original
     CloneMap map;
     std::vector<Component*> copied;
     auto copy = CopyTree(original, map, copied);
+    copy->RefreshActive();
     for (auto* c : copied) c->RemapReferences(map);
     for (auto* c : copied) c->Awake();
     return copy;
@@ -225,6 +230,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform* paren
     } else {
         S().roots.push_back(std::move(copy));
     }
+    raw->RefreshActive();
     for (auto* c : copied) c->RemapReferences(map);
     for (auto* c : copied) c->Awake();
     return raw;
@@ -259,6 +265,7 @@ GameObject* GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     const bool was = raw->activeInHierarchy();
     raw->_parent = this;
     _children.push_back(std::move(child));
+    raw->RefreshActive();
     raw->NotifyActive(was);
     return raw;
 }
@@ -268,16 +275,18 @@ void GameObject::SetLayerRecursively(int layer) {
     for (auto& child : _children) child->SetLayerRecursively(layer);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->_parent)
-        if (!o->_activeSelf) return false;
-    return true;
+void GameObject::RefreshActive() {
+    const bool now = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    _activeInHierarchy = now;
+    for (auto& child : _children) child->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool was = activeInHierarchy();
     _activeSelf = active;
+    // Every flag below is right before any component hears of the change.
+    RefreshActive();
     NotifyActive(was);
 }
 
@@ -315,16 +324,22 @@ Behaviour::~Behaviour() {
     if (_receivesFrames) ReceiveFrameCallbacks(false);
 }
 
+void Behaviour::Update() { _noUpdate = true; }
+void Behaviour::LateUpdate() { _noLateUpdate = true; }
+
 void Behaviour::ReceiveFrameCallbacks(bool receive) {
     if (receive == _receivesFrames) return;
     _receivesFrames = receive;
-    auto& scripts = S().scripts;
+    auto& state = S();
     if (receive) {
-        scripts.push_back(this);
+        state.scripts.push_back(this);
+        state.lateScripts.push_back(this);
     } else {
-        auto it = std::find(scripts.begin(), scripts.end(), this);
-        if (it != scripts.end()) *it = nullptr;
-        S().scriptsDirty = true;
+        for (auto* list : {&state.scripts, &state.lateScripts}) {
+            auto it = std::find(list->begin(), list->end(), this);
+            if (it != list->end()) *it = nullptr;
+        }
+        state.scriptsDirty = true;
     }
 }
 
@@ -365,16 +380,25 @@ void Scene::Update() {
             if (scripts[i] != b) continue;
         }
         b->Update();
+        // A class without an Update of its own has been started and leaves the list.
+        if (b->_noUpdate && scripts[i] == b) {
+            scripts[i] = nullptr;
+            S().scriptsDirty = true;
+        }
     }
 }
 
 void Scene::LateUpdate() {
-    auto& scripts = S().scripts;
+    auto& scripts = S().lateScripts;
     const std::size_t count = scripts.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = scripts[i];
         if (!b || !b->_started || !b->isActiveAndEnabled() || b->gameObject().IsDestroyed()) continue;
         b->LateUpdate();
+        if (b->_noLateUpdate && scripts[i] == b) {
+            scripts[i] = nullptr;
+            S().scriptsDirty = true;
+        }
     }
 }
 
@@ -384,6 +408,7 @@ void Scene::FlushDestroyed() {
     for (auto* o : pending) GameObject::DestroyImmediate(o);
     if (S().scriptsDirty) {
         std::erase(S().scripts, nullptr);
+        std::erase(S().lateScripts, nullptr);
         S().scriptsDirty = false;
     }
 }
@@ -395,6 +420,7 @@ void Scene::Clear() {
     for (auto& r : roots) r->MarkDestroyed();
     roots.clear();
     std::erase(S().scripts, nullptr);
+    std::erase(S().lateScripts, nullptr);
     S().scriptsDirty = false;
 }
 

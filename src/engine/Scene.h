@@ -134,7 +134,8 @@ public:
     void SetLayerRecursively(int layer);
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every change of an object's own flag or parent, so asking costs no walk.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
     bool IsDestroyed() const { return _destroyed; }
 
@@ -201,6 +202,8 @@ private:
     }
     Component* Attach(std::unique_ptr<Component> component);
     void NotifyActive(bool wasActive);
+    // Sets the cached flag of this object and its descendants from their parents' flags.
+    void RefreshActive();
     void MarkDestroyed();
     static std::unique_ptr<GameObject> CopyTree(const GameObject& original, CloneMap& map,
                                                 std::vector<Component*>& copied);
@@ -210,6 +213,7 @@ private:
     Transform _transform;
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyed = false;
     GameObject* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
@@ -230,13 +234,16 @@ protected:
     // Opts in to Start/Update/LateUpdate from the frame.
     void ReceiveFrameCallbacks(bool receive);
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults tell the frame that the class has none of its own, so it stops calling them.
+    virtual void Update();
+    virtual void LateUpdate();
 
 private:
     friend class Scene;
     bool _receivesFrames = false;
     bool _started = false;
+    bool _noUpdate = false;
+    bool _noLateUpdate = false;
 };
 
 // The top-level objects and the per-frame script walk.
