@@ -7,11 +7,17 @@
 namespace engine {
 namespace {
 
+// A script in a frame list with a copy of its object's active flag.
+struct ScriptEntry {
+    Behaviour* script;
+    bool active;
+};
+
 struct SceneState {
     std::vector<std::unique_ptr<GameObject>> roots;
-    // In the order they opted in; LateUpdate only those that have one (they drop out after their first call).
-    std::vector<Behaviour*> scripts;
-    std::vector<Behaviour*> lateScripts;
+    // In the order they opted in: [0] Update, [1] LateUpdate. A script without its own Update or LateUpdate
+    // drops out of that list after its first call.
+    std::vector<ScriptEntry> lists[2];
     std::vector<GameObject*> pendingDestroy;
     bool scriptsDirty = false;
 };
@@ -277,7 +283,11 @@ void GameObject::SetLayerRecursively(int layer) {
 
 void GameObject::RefreshActive() {
     const bool now = _activeSelf && (!_parent || _parent->_activeInHierarchy);
-    _activeInHierarchy = now;
+    if (now != _activeInHierarchy) {
+        _activeInHierarchy = now;
+        for (auto& c : _components)
+            if (c->_isBehaviour) static_cast<Behaviour*>(c.get())->SyncListedActive();
+    }
     for (auto& child : _children) child->RefreshActive();
 }
 
@@ -331,16 +341,38 @@ void Behaviour::ReceiveFrameCallbacks(bool receive) {
     if (receive == _receivesFrames) return;
     _receivesFrames = receive;
     auto& state = S();
-    if (receive) {
-        state.scripts.push_back(this);
-        state.lateScripts.push_back(this);
-    } else {
-        for (auto* list : {&state.scripts, &state.lateScripts}) {
-            auto it = std::find(list->begin(), list->end(), this);
-            if (it != list->end()) *it = nullptr;
+    for (int l = 0; l < 2; ++l) {
+        auto& list = state.lists[l];
+        if (receive) {
+            _slots[l] = static_cast<std::uint32_t>(list.size());
+            list.push_back(ScriptEntry{this, gameObject().activeInHierarchy()});
+        } else if (_slots[l] != NO_SLOT) {
+            list[_slots[l]] = ScriptEntry{nullptr, false};
+            _slots[l] = NO_SLOT;
+            state.scriptsDirty = true;
         }
-        state.scriptsDirty = true;
     }
+}
+
+void Behaviour::SyncListedActive() {
+    for (int l = 0; l < 2; ++l)
+        if (_slots[l] != NO_SLOT) S().lists[l][_slots[l]].active = gameObject().activeInHierarchy();
+}
+
+// Drops the emptied places and renumbers the scripts that moved.
+void Scene::CompactLists() {
+    for (int l = 0; l < 2; ++l) {
+        auto& list = S().lists[l];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].script) continue;
+            list[kept] = list[i];
+            list[kept].script->_slots[l] = static_cast<std::uint32_t>(kept);
+            ++kept;
+        }
+        list.resize(kept);
+    }
+    S().scriptsDirty = false;
 }
 
 // ---- Scene ----
@@ -369,34 +401,38 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) {
 }
 
 void Scene::Update() {
-    auto& scripts = S().scripts;
+    auto& scripts = S().lists[0];
     const std::size_t count = scripts.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = scripts[i];
-        if (!b || !b->isActiveAndEnabled() || b->gameObject().IsDestroyed()) continue;
+        if (!scripts[i].active) continue;
+        Behaviour* b = scripts[i].script;
+        if (!b->enabled || b->gameObject().IsDestroyed()) continue;
         if (!b->_started) {
             b->_started = true;
             b->Start();
-            if (scripts[i] != b) continue;
+            if (scripts[i].script != b) continue;
         }
         b->Update();
         // A class without an Update of its own has been started and leaves the list.
-        if (b->_noUpdate && scripts[i] == b) {
-            scripts[i] = nullptr;
+        if (b->_noUpdate && scripts[i].script == b) {
+            scripts[i] = ScriptEntry{nullptr, false};
+            b->_slots[0] = Behaviour::NO_SLOT;
             S().scriptsDirty = true;
         }
     }
 }
 
 void Scene::LateUpdate() {
-    auto& scripts = S().lateScripts;
+    auto& scripts = S().lists[1];
     const std::size_t count = scripts.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = scripts[i];
-        if (!b || !b->_started || !b->isActiveAndEnabled() || b->gameObject().IsDestroyed()) continue;
+        if (!scripts[i].active) continue;
+        Behaviour* b = scripts[i].script;
+        if (!b->_started || !b->enabled || b->gameObject().IsDestroyed()) continue;
         b->LateUpdate();
-        if (b->_noLateUpdate && scripts[i] == b) {
-            scripts[i] = nullptr;
+        if (b->_noLateUpdate && scripts[i].script == b) {
+            scripts[i] = ScriptEntry{nullptr, false};
+            b->_slots[1] = Behaviour::NO_SLOT;
             S().scriptsDirty = true;
         }
     }
@@ -406,11 +442,7 @@ void Scene::FlushDestroyed() {
     auto pending = std::move(S().pendingDestroy);
     S().pendingDestroy.clear();
     for (auto* o : pending) GameObject::DestroyImmediate(o);
-    if (S().scriptsDirty) {
-        std::erase(S().scripts, nullptr);
-        std::erase(S().lateScripts, nullptr);
-        S().scriptsDirty = false;
-    }
+    if (S().scriptsDirty) CompactLists();
 }
 
 void Scene::Clear() {
@@ -419,9 +451,7 @@ void Scene::Clear() {
     S().roots.clear();
     for (auto& r : roots) r->MarkDestroyed();
     roots.clear();
-    std::erase(S().scripts, nullptr);
-    std::erase(S().lateScripts, nullptr);
-    S().scriptsDirty = false;
+    CompactLists();
 }
 
 }  // namespace engine

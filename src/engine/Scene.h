@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a tree of named objects, each with a transform, a layer and owned components.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,7 +92,10 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Behaviour;
     GameObject* _owner = nullptr;
+    // Set by Behaviour, so a change of activity finds the scripts without a cast.
+    bool _isBehaviour = false;
 };
 
 // A component whose copy is its copy-constructed self.
@@ -228,7 +232,7 @@ public:
     bool isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
 
 protected:
-    Behaviour() = default;
+    Behaviour() { _isBehaviour = true; }
     Behaviour(const Behaviour& other);
     Behaviour& operator=(const Behaviour&) = delete;
     // Opts in to Start/Update/LateUpdate from the frame.
@@ -240,10 +244,16 @@ protected:
 
 private:
     friend class Scene;
+    friend class GameObject;
     bool _receivesFrames = false;
     bool _started = false;
     bool _noUpdate = false;
     bool _noLateUpdate = false;
+    // The script's places in the frame's Update and LateUpdate lists (NO_SLOT: not there), where a copy of its
+    // object's active flag is kept so the frame skips inactive scripts without visiting them.
+    static constexpr std::uint32_t NO_SLOT = ~0u;
+    std::uint32_t _slots[2] = {NO_SLOT, NO_SLOT};
+    void SyncListedActive();
 };
 
 // The top-level objects and the per-frame script walk.
@@ -265,6 +275,7 @@ private:
     friend class Transform;
     friend class Behaviour;
     static std::vector<std::unique_ptr<GameObject>>& MutableRoots();
+    static void CompactLists();
 };
 
 }  // namespace engine

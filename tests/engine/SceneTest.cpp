@@ -75,7 +75,7 @@ bool ActiveByWalk(const GameObject* o) {
 
 class SceneTest : public testing_support::FreshState {};
 
-TEST_F(SceneTest, TheKeptActiveFlagEqualsTheWalkUpTheParentsAfterRandomChanges) {
+TEST_F(SceneTest, KeptActiveFlagsAndTheFrameFollowTheParentsThroughRandomChanges) {
     std::mt19937 rng(7);
     std::vector<GameObject*> objects{GameObject::Create("root")};
     std::vector<std::unique_ptr<GameObject>> detached;
@@ -84,6 +84,7 @@ TEST_F(SceneTest, TheKeptActiveFlagEqualsTheWalkUpTheParentsAfterRandomChanges) 
         switch (rng() % 6) {
         case 0:
             objects.push_back(GameObject::Create("o", rng() % 4 ? &any()->transform() : nullptr));
+            if (rng() % 2) objects.back()->AddComponent<Counter>();
             break;
         case 1:
         case 2: any()->SetActive(rng() % 2); break;
@@ -107,6 +108,14 @@ TEST_F(SceneTest, TheKeptActiveFlagEqualsTheWalkUpTheParentsAfterRandomChanges) 
         }
         for (GameObject* o : objects) ASSERT_EQ(o->activeInHierarchy(), ActiveByWalk(o)) << "step " << step;
         for (const auto& d : detached) ASSERT_EQ(d->activeInHierarchy(), ActiveByWalk(d.get())) << "step " << step;
+        if (step % 100 != 0) continue;
+        // The frame runs exactly the scripts of active objects.
+        std::vector<std::pair<Counter*, int>> before;
+        for (GameObject* o : objects)
+            if (auto* c = o->GetComponent<Counter>()) before.emplace_back(c, c->updates);
+        engine::HeadlessBackend::RunFrame();
+        for (const auto& [c, updates] : before)
+            ASSERT_EQ(c->updates, updates + (ActiveByWalk(&c->gameObject()) ? 1 : 0)) << "step " << step;
     }
 }
 
