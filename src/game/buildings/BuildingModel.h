@@ -130,6 +130,8 @@ private:
     BuildingsContainer* _buildings = nullptr;
     BoostsModel* _boosts = nullptr;
     engine::EventHandle _boostsHandle = 0;
+    // The boosts' version its boosted values were last made current at; 0 when they may be stale.
+    unsigned long long _boostsVersion = 0;
     bool _started = false;
 };
 

@@ -18,7 +18,7 @@ framework::BaseModel* BoostsModel::Start() {
     _balance = framework::SingletonAsset<GameBalance>::Instance();
     _game = Models::Get<GameModel>();
     _buildings = Models::Get<BuildingsContainer>();
-    for (std::size_t i = 0; i < _activeBoosts.size(); ++i) BoostStateChangedEvent.Raise(_activeBoosts[i].get());
+    for (std::size_t i = 0; i < _activeBoosts.size(); ++i) Announce(_activeBoosts[i].get());
     return framework::BaseModel::Start();
 }
 
@@ -57,6 +57,11 @@ void BoostsModel::SkipSteps(long long steps, float step) {
         for (long long i = 0; i < steps && b->LeftDuration() > 0; ++i) b->Update(step);
 }
 
+void BoostsModel::Announce(Boost* boost) {
+    ++_version;
+    BoostStateChangedEvent.Raise(boost);
+}
+
 void BoostsModel::RemoveAndAnnounce(Boost* boost) {
     auto it = std::find_if(_activeBoosts.begin(), _activeBoosts.end(),
                            [boost](const std::unique_ptr<Boost>& b) { return b.get() == boost; });
@@ -64,7 +69,7 @@ void BoostsModel::RemoveAndAnnounce(Boost* boost) {
     // Kept alive through the announcement: listeners read it.
     std::unique_ptr<Boost> owned = std::move(*it);
     _activeBoosts.erase(it);
-    BoostStateChangedEvent.Raise(owned.get());
+    Announce(owned.get());
 }
 
 Boost* BoostsModel::GetBoost(int boostId, const framework::BaseModel* target) const {
@@ -115,7 +120,7 @@ Boost* BoostsModel::RunBoost(int boostId) {
 Boost* BoostsModel::RunBoost(int boostId, framework::BaseModel* target) {
     if (Boost* existing = GetBoost(boostId, target)) {
         existing->Upgrade();
-        BoostStateChangedEvent.Raise(existing);
+        Announce(existing);
         return existing;
     }
     const BoostConfig* c = _balance ? _balance->GetBoostConfig(boostId) : nullptr;
@@ -127,7 +132,7 @@ Boost* BoostsModel::RunBoost(int boostId, framework::BaseModel* target) {
     boost->SetTarget(target);
     Boost* raw = boost.get();
     _activeBoosts.push_back(std::move(boost));
-    BoostStateChangedEvent.Raise(raw);
+    Announce(raw);
     return raw;
 }
 
@@ -136,7 +141,7 @@ Boost* BoostsModel::RunCardBoost(GameParamType paramType) {
     boost->SetTarget(GlobalTarget(*boost->Config()));
     Boost* raw = boost.get();
     _activeBoosts.push_back(std::move(boost));
-    BoostStateChangedEvent.Raise(raw);
+    Announce(raw);
     return raw;
 }
 
@@ -148,7 +153,7 @@ void BoostsModel::OnCardBonusesChanged() {
     std::vector<Boost*> cards;
     for (auto& b : _activeBoosts)
         if (b->IsCardBoost()) cards.push_back(b.get());
-    for (Boost* b : cards) BoostStateChangedEvent.Raise(b);
+    for (Boost* b : cards) Announce(b);
 }
 
 std::vector<Boost*> BoostsModel::GetBoostsAffectingOn(GameParamType paramType, const framework::BaseModel* model) const {
@@ -188,6 +193,8 @@ void BoostsModel::UpdateAllBoostedParams(framework::BaseModel* model) {
 }
 
 void BoostsModel::CalculateOffline(double seconds) {
+    // Stack counts may change here without an announcement.
+    ++_version;
     std::vector<Boost*> finished;
     for (auto& b : _activeBoosts) {
         if (b->Id() == 2 && b->LeftDuration() > 0) {
@@ -219,6 +226,7 @@ void BoostsModel::CopyFrom(const BoostsModel& source) {
         copy->RestoreTargetLinks();
         _activeBoosts.push_back(std::move(copy));
     }
+    ++_version;
 }
 
 engine::Json BoostsModel::ToJson() const {

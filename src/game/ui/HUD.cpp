@@ -8,7 +8,6 @@
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
-#include "game/core/LoaderModel.h"
 #include "game/input/SceneInteractionModel.h"
 #include "game/tutorial/TutorialModel.h"
 #include "game/ui/BuildingWindows.h"
@@ -414,7 +413,7 @@ void HUD::RedrawBadgeNotification(BadgeNotificationType type, int count) {
 
 void HUD::OnUpdateMaraudersButtons() {
     // A catch-up changes the soft at every cycle behind the loading window: the buttons are drawn once after it.
-    if (LoaderModel::RedrawAfterSimulation(&_maraudersPriceButton, [this] { OnUpdateMaraudersButtons(); })) return;
+    if (_buttonsDraw.PutOff([this] { OnUpdateMaraudersButtons(); })) return;
     for (HUDBottomButton* b : {_maraudersPriceButton, _productionRateButton, _marauderCapacityButton})
         if (b) b->Redraw();
 }
@@ -425,7 +424,7 @@ void HUD::UpdateProgressSlider() {
 
 void HUD::RedrawParams() {
     if (!_game) return;
-    if (LoaderModel::RedrawAfterSimulation(&_spawnImage, [this] { RedrawParams(); })) return;
+    if (_paramsDraw.PutOff([this] { RedrawParams(); })) return;
     const GameProgress& production = _game->MarauderProductionProgress();
     const double target = production.TargetValue();
     if (_spawnImage) _spawnImage->fillAmount = target > 0 ? static_cast<float>(production.CurrentValue() / target) : 1.0f;

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/BaseWindow.h"
+#include "game/catchup/CatchUp.h"
 #include "game/core/GameFlag.h"
 #include "game/meta/BadgeNotificationType.h"
 #include "game/ui/GamePlayElement.h"
@@ -44,6 +45,9 @@ public:
     HUDBottomButton* _maraudersPriceButton = nullptr;
     HUDBottomButton* _productionRateButton = nullptr;
     engine::Image* _spawnImage = nullptr;
+    // Drawn once after a catch-up: the bottom buttons and the spawn gauge.
+    LaterDraw _buttonsDraw;
+    LaterDraw _paramsDraw;
     ProgressionSlider* _progressionSlider = nullptr;
     engine::GameObject* _doubleIncomeStatus = nullptr;
     engine::Text* _doubleIncomeStatusTimer = nullptr;

@@ -8,7 +8,6 @@
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
-#include "game/core/LoaderModel.h"
 #include "game/core/PlayerMessages.h"
 #include "game/numbers/GameParam.h"
 #include "game/numbers/GameProgress.h"
@@ -68,7 +67,7 @@ void CurrencyUI::SetValue(BigNumber* value) {
 
 void CurrencyUI::Redraw() {
     // Drawn once after a catch-up, not at each of its changes.
-    if (LoaderModel::RedrawAfterSimulation(this, [this] { Redraw(); })) return;
+    if (_later.PutOff([this] { Redraw(); })) return;
     if (_text) _text->text = Value ? st::Amount(Value->Value()) : "...";
 }
 

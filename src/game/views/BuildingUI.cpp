@@ -6,7 +6,6 @@
 #include "framework/model/Models.h"
 #include "framework/tools/EnumTools.h"
 #include "game/buildings/BuildingModel.h"
-#include "game/core/LoaderModel.h"
 #include "game/core/PlayerMessages.h"
 #include "game/input/InputModel.h"
 #include "game/numbers/BigNumber.h"
@@ -89,8 +88,7 @@ void BuildingUI::RemapReferences(const engine::CloneMap& map) {
 }
 
 void BuildingUI::OnDestroy() {
-    if (_progressRedrawAsked == this) LoaderModel::ForgetRedrawAfterSimulation(this);
-    _progressRedrawAsked = nullptr;
+    _progressDraw.Drop();
     // The model may be gone already at teardown: the handler's token expires with this element instead.
     _alive.reset();
     if (_languageHandle) framework::Localization::LanguageChangedEvent().Unsubscribe(_languageHandle);
@@ -252,14 +250,7 @@ void BuildingUI::UpdateProgress() {
 
 void BuildingUI::UpdateMe(float /*deltaTime*/) {
     // Nothing is drawn during a catch-up: the progress shows once, at its end.
-    if (_progressRedrawAsked == this) return;
-    if (LoaderModel::Simulating() && LoaderModel::RedrawAfterSimulation(this, [this] {
-            _progressRedrawAsked = nullptr;
-            UpdateProgress();
-        })) {
-        _progressRedrawAsked = this;
-        return;
-    }
+    if (_progressDraw.PutOff([this] { UpdateProgress(); })) return;
     UpdateProgress();
 }
 

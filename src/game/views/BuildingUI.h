@@ -13,6 +13,7 @@
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/BaseUIBehaviour.h"
 #include "game/buildings/BuildingState.h"
+#include "game/catchup/CatchUp.h"
 
 namespace game {
 
@@ -56,7 +57,7 @@ public:
     bool _progressShown = false;
     double _shownStrength = 0, _shownStrengthTarget = 0;
     // The element that asked a catch-up to show the progress at its end (a copy asks for itself).
-    const BuildingUI* _progressRedrawAsked = nullptr;
+    LaterDraw _progressDraw;
     engine::Text* _money = nullptr;
     engine::Text* _unlockText = nullptr;
     framework::BaseButton* _pickupButton = nullptr;
