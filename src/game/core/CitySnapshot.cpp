@@ -1,6 +1,7 @@
 #include "game/core/CitySnapshot.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -102,6 +103,43 @@ std::string CheckKinds(const engine::Json& stored, const engine::Json& understoo
 const std::string EMPTY;
 const std::any NO_MODEL;
 
+// Equal trees with the same kinds and the same bits in every number: such trees dump to the same text
+// (0 and -0, or two NaNs, compare equal or unequal as numbers but print differently or not at all).
+bool SameTree(const engine::Json& a, const engine::Json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case engine::Json::value_t::object: {
+        if (a.size() != b.size()) return false;
+        for (auto i = a.begin(), k = b.begin(); i != a.end(); ++i, ++k)
+            if (i.key() != k.key() || !SameTree(i.value(), k.value())) return false;
+        return true;
+    }
+    case engine::Json::value_t::array: {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!SameTree(a[i], b[i])) return false;
+        return true;
+    }
+    case engine::Json::value_t::number_float: {
+        const double x = a.get<double>(), y = b.get<double>();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: return a == b;
+    }
+}
+
+// The last stored form written of each member and its text: a model that did not change since then reuses
+// the text instead of being checked and printed again.
+struct WrittenText {
+    engine::Json tree;
+    std::string text;
+    bool kept = false;
+};
+std::array<WrittenText, CitySnapshot::MODEL_MEMBERS.size()>& Written() {
+    static std::array<WrittenText, CitySnapshot::MODEL_MEMBERS.size()> written;
+    return written;
+}
+
 }  // namespace
 
 std::size_t CitySnapshot::IndexOf(std::string_view member) {
@@ -117,11 +155,19 @@ bool CitySnapshot::OnBeforeSerialize(std::string& error) {
         if (!part) continue;
         std::optional<engine::Json> j = part->write();
         if (!j) continue;
+        WrittenText& last = Written()[i];
+        if (last.kept && SameTree(*j, last.tree)) {
+            _texts[i] = last.text;
+            continue;
+        }
         if (auto bad = FindNonFinite(*j)) {
             error = fmt::format("{}{}: a number that is not finite", MODEL_MEMBERS[i], *bad);
             return false;
         }
         _texts[i] = j->dump();
+        last.tree = std::move(*j);
+        last.text = _texts[i];
+        last.kept = true;
     }
     _timeStr = Time.ToString();
     return true;
