@@ -411,6 +411,7 @@ TEST_F(SaveTest, KeptMemberTextsAreAlwaysTheModelsFreshStoredForm) {
             const auto fresh = part ? part->write() : std::nullopt;
             EXPECT_EQ(snapshot.MemberText(member), fresh ? fresh->dump() : std::string()) << member;
         }
+        EXPECT_EQ(snapshot.ToText(), snapshot.ToJson().dump());
     }
 }
 
