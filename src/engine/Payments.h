@@ -16,6 +16,8 @@ public:
     virtual ~PaymentService() = default;
     // The callback runs exactly once, with the outcome.
     virtual void Purchase(std::string_view productId, Callback done) = 0;
+    // Whether a purchase can be made at all here: offers for money say so before a tap.
+    virtual bool CanPay() const { return true; }
 
     static PaymentService& Current();
     static void Install(std::unique_ptr<PaymentService> service);
@@ -30,6 +32,7 @@ public:
     // Reads the developer setting from the store.
     LocalPaymentService();
     void Purchase(std::string_view productId, Callback done) override;
+    bool CanPay() const override { return _simulate; }
     // Stores the developer setting.
     void SetSimulatePurchases(bool on);
     bool SimulatePurchases() const { return _simulate; }

@@ -262,6 +262,8 @@ void BuildingModel::UpgradeLevel(int delta) {
     GetParam(T::BuildingLevel, true)->Change(delta);
     UpdateParamsValues();
     if (_requiredBoostLevel) _requiredBoostLevel->Change(delta, true);
+    // A level can open the building's auto-collect row.
+    if (auto* badges = framework::Models::Get<BadgesModel>()) badges->UpdateBadgeCounts(BadgeNotificationType::UpgradeBuildings);
 }
 
 void BuildingModel::Upgrade(int delta) {
@@ -272,8 +274,12 @@ void BuildingModel::Upgrade(int delta) {
 }
 
 void BuildingModel::UpgradeByAd() {
-    UpgradeLevel(_balance ? _balance->BuildingLevelUpByAds : 0);
+    const int levels = _balance ? _balance->BuildingLevelUpByAds : 0;
+    UpgradeLevel(levels);
     GetParam(T::UpgradedByAdLocked, true)->SetValue(1);
+    // The levels a video gave are levels the player sees: the tasks count them as any others.
+    AppEventsProvider::TriggerEvent(GameEvents::UpgradeBuilding, {std::any(_id), std::any(levels)});
+    AppEventsProvider::TriggerEvent(GameEvents::BuildingLevels, {std::any(levels)});
 }
 
 void BuildingModel::OnBoostLevelCap() {

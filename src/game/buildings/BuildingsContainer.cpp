@@ -90,9 +90,10 @@ int BuildingsContainer::GetAllBuildingLevels() const {
 }
 
 int BuildingsContainer::GetBuildingBuyAutoCollect() const {
+    // The rows the improvements window lists that the player can pay for now, no others.
     int n = 0;
-    for (BuildingModel* b : All)
-        if (b->IsUnlocked() && !b->AutoCollectUnlocked() && b->CouldBuyAutoCollect()) ++n;
+    for (BuildingModel* b : GetAutoCollectBuildings())
+        if (b->CouldBuyAutoCollect()) ++n;
     return n;
 }
 

@@ -189,6 +189,9 @@ bool GameModel::Spend(GameParamType type, const BigNumber& price) {
     GameParam* param = GetParam(type, true);
     if (param->Value() < price.Value()) return false;
     param->Change(-price.Value());
+    // What the player can still buy shrank: the badges that count it say so.
+    if (type == T::Soft) RecountBadge(Badge::UpgradeBuildings);
+    if (type == T::Tokens) RecountBadge(Badge::Cards);
     return true;
 }
 
@@ -424,9 +427,12 @@ void GameModel::OnLoaded() {
         return;
     }
     const LoaderModel* loader = Models::Get<LoaderModel>();
+    ReturnToGameWindow* welcome = nullptr;
     if (framework::GameUI::IsInitialized && GetParam(T::SessionN, true)->Value() > 1 && loader &&
         loader->OfflineTime() >= RETURN_WINDOW_TIME)
-        if (auto* welcome = framework::GameUI::Get<ReturnToGameWindow>()) welcome->Open();
+        if ((welcome = framework::GameUI::Get<ReturnToGameWindow>())) welcome->Open();
+    // An income held by a window of an earlier run that does not greet this time is paid at once.
+    if (!(welcome && welcome->IsOpened())) PayOfflineIncome(1.0);
 }
 
 void GameModel::SetPaused(bool paused) {
@@ -540,6 +546,7 @@ engine::Json GameModel::ToJson() {
     engine::Json records = engine::Json::array();
     for (const auto& r : RandomTaskRecords) records.push_back(r);
     j["_randomTaskRecords"] = records;
+    if (_offlineIncomeWaiting > 0) j["_offlineIncomeWaiting"] = _offlineIncomeWaiting;
     return j;
 }
 
@@ -556,6 +563,9 @@ std::unique_ptr<GameModel> GameModel::FromJson(const engine::Json& j) {
         for (const auto& r : *it)
             if (RandomTaskRecord record = RandomTaskRecord::FromJson(r); record.ID != 0)
                 model->RandomTaskRecords.push_back(record);
+    if (auto it = j.find("_offlineIncomeWaiting"); it != j.end() && it->is_number() && it->get<double>() > 0 &&
+                                                     std::isfinite(it->get<double>()))
+        model->_offlineIncomeWaiting = it->get<double>();
     model->OnAfterDeserialize();
     return model;
 }
@@ -565,6 +575,21 @@ void GameModel::CopyFrom(const GameModel& source) {
     TaskStatuses = source.TaskStatuses;
     RandomTaskRecords = source.RandomTaskRecords;
     _firstSessionStart = source._firstSessionStart;
+    _offlineIncomeWaiting = source._offlineIncomeWaiting;
+}
+
+double GameModel::HoldOfflineIncome(double value) {
+    GameParam* soft = GetParam(T::Soft, true);
+    const double held = std::clamp(value, 0.0, std::max(0.0, soft->Value()));
+    if (held > 0) soft->Change(-held);
+    _offlineIncomeWaiting += held;
+    return _offlineIncomeWaiting;
+}
+
+void GameModel::PayOfflineIncome(double k) {
+    const double value = _offlineIncomeWaiting * k;
+    _offlineIncomeWaiting = 0.0;
+    if (value > 0) GetParam(T::Soft, true)->Change(value);
 }
 
 }  // namespace game

@@ -98,8 +98,15 @@ public:
     // The terms of the random tasks not yet claimed, so they outlive a restart.
     std::vector<RandomTaskRecord> RandomTaskRecords;
 
+    // The welcome-back window pays the offline income when the player chooses: until then it waits here,
+    // out of the soft currency and kept in the save, so a run ended with the window open loses nothing.
+    double HoldOfflineIncome(double value);
+    double OfflineIncomeWaiting() const { return _offlineIncomeWaiting; }
+    // Pays what waits, times k, and forgets it.
+    void PayOfflineIncome(double k);
+
     // Stored form: _level, _serializedFlags, _params, _progresses, TaskStatuses, _last24SessionDay,
-    // _firstSessionStartStr, _randomTaskRecords.
+    // _firstSessionStartStr, _randomTaskRecords, and _offlineIncomeWaiting while one waits.
     engine::Json ToJson();
     // A bare model read from its stored form (not initialised); CopyFrom takes it over.
     static std::unique_ptr<GameModel> FromJson(const engine::Json& j);
@@ -109,6 +116,7 @@ public:
     void OnAfterDeserialize() override;
 
 private:
+    double _offlineIncomeWaiting = 0.0;
     void ProductionProgressOnCompleted();
     void CheckSession();
     void UpdatePlayTime(float deltaTime);

@@ -1,6 +1,5 @@
 #include "game/core/GameSettings.h"
 
-#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 
@@ -58,13 +57,9 @@ void GameSettings::Load() {
                                  KEY, reason, UNREADABLE_KEY);
         }
     }
-    if (!record) {
-        record.emplace();
-        record->_language = engine::Application::SystemLanguage() == "ru" ? Lang::Ru : Lang::En;
-    }
+    // A first start runs in English whatever the device's language; a stored record keeps the player's choice.
+    if (!record) record.emplace();
     _instance = *record;
-    // The game runs in English whatever was stored; set directly, nothing saved or raised.
-    _instance->_language = Lang::En;
 }
 
 void GameSettings::Save() {

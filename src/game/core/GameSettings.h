@@ -19,7 +19,7 @@ public:
 
     // The record, loaded first when it is not.
     static GameSettings& Instance();
-    // Reads the stored record (or makes a new one), then runs in English whatever was stored.
+    // Reads the stored record with the language the player chose, or makes a new one in English.
     static void Load();
     // Writes the record under KEY and flushes the store.
     static void Save();

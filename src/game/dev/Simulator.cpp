@@ -11,6 +11,7 @@
 
 #include "engine/Clock.h"
 #include "framework/model/Models.h"
+#include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
@@ -18,6 +19,7 @@
 #include "game/dev/ScenarioRunner.h"
 #include "game/dev/SimMetaHabits.h"
 #include "game/numbers/PrettyPrint.h"
+#include "game/ui/DailyWindows.h"
 
 namespace game {
 namespace {
@@ -330,6 +332,9 @@ SimResult Simulator::Run() {
             }
             GameSave::SetSaveDelay(0);
             if (runner->Loader()) result.offlineSoft += runner->Loader()->OfflineValue();
+            // The welcome-back window holds the offline income until it is taken: the player takes it.
+            if (auto* welcome = framework::GameUI::Find<ReturnToGameWindow>(); welcome && welcome->IsOpened())
+                welcome->Close();
             // The wall of the time away is the player's choice, not the economy's.
             t += away;
             lastPurchase = t;

@@ -40,6 +40,8 @@ void AdModel::Update(float deltaTime) {
 
 void AdModel::ShowAd(AdType type, std::function<void()> grant) {
     AdWrapper* wrapper = Wrapper();
+    // The video on screen answers the tap: no second video, and no word that videos ran out.
+    if (wrapper && wrapper->VideoShowing()) return;
     if (wrapper && !wrapper->RewardVideoAvailable()) {
         // A refused request leaves the pending grant alone: a video still on screen grants what it was shown for.
         PlayerMessages::Show("ads_ended");

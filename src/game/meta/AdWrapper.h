@@ -14,6 +14,8 @@ public:
     virtual void Start() = 0;
     virtual void ShowRewardedVideo(ShowCallback callback) = 0;
     virtual bool RewardVideoAvailable() = 0;
+    // A video asked for has not reported its end yet.
+    virtual bool VideoShowing() const { return false; }
     // Adapters that wait (retries) count their time here.
     virtual void Update(float /*deltaTime*/) {}
 };

@@ -1,7 +1,6 @@
 #include "game/meta/BoostsModel.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "engine/Log.h"
 #include "framework/model/Models.h"
@@ -13,6 +12,45 @@
 namespace game {
 
 using framework::Models;
+
+namespace {
+
+// The active boosts that affect one parameter of one model, read in place: nothing is allocated.
+class AffectingBoosts {
+public:
+    using List = std::vector<std::unique_ptr<Boost>>;
+    AffectingBoosts(const List& all, GameParamType type, const framework::BaseModel* model)
+        : _all(all), _type(type), _model(model) {}
+
+    class Iterator {
+    public:
+        Iterator(const AffectingBoosts& range, List::const_iterator at) : _range(range), _at(at) { Skip(); }
+        const std::unique_ptr<Boost>& operator*() const { return *_at; }
+        Iterator& operator++() {
+            ++_at;
+            Skip();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return _at == other._at; }
+
+    private:
+        void Skip() {
+            while (_at != _range._all.end() && !(*_at)->IsAffectingOn(_range._type, _range._model)) ++_at;
+        }
+        const AffectingBoosts& _range;
+        List::const_iterator _at;
+    };
+
+    Iterator begin() const { return Iterator(*this, _all.begin()); }
+    Iterator end() const { return Iterator(*this, _all.end()); }
+
+private:
+    const List& _all;
+    GameParamType _type;
+    const framework::BaseModel* _model;
+};
+
+}  // namespace
 
 framework::BaseModel* BoostsModel::Start() {
     _balance = framework::SingletonAsset<GameBalance>::Instance();
@@ -183,9 +221,7 @@ void BoostsModel::UpdateAllBoostedParams(framework::BaseModel* model) {
         GameParam* param = params[i].get();
         if (!param) continue;
         const GameParamType type = param->Type();
-        auto boosts = _activeBoosts | std::views::filter([type, model](const std::unique_ptr<Boost>& b) {
-                          return b->IsAffectingOn(type, model);
-                      });
+        const AffectingBoosts boosts(_activeBoosts, type, model);
         // Untouched parameters keep their factor; a factor left by a finished boost goes back to 1.
         if (boosts.begin() == boosts.end() && param->BoostK() == 1.0) continue;
         param->UpdateBoostedValue(boosts);

@@ -222,7 +222,7 @@ void OfferModel::GrantStartOffer() {
     _game->GetParam(T::MaxOfflineTime, true)->SetValue(START_OFFER_OFFLINE_TIME);
     if (auto* boosts = Models::Get<BoostsModel>()) boosts->RunBoost(START_OFFER_BOOST);
     if (auto* buildings = Models::Get<BuildingsContainer>())
-        _game->GetParam(T::Soft, true)->Change(buildings->GetSkippedIncome(START_OFFER_OFFLINE_TIME));
+        _game->GetParam(T::Soft, true)->Change(buildings->GetSkippedIncome(START_OFFER_SKIP_TIME));
 }
 
 void OfferModel::CalculateOffline(double seconds) {

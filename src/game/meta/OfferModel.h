@@ -22,7 +22,9 @@ public:
     static constexpr int START_OFFER_ID = 14;
     static constexpr int START_OFFER_CARD = 1;
     static constexpr double START_OFFER_HARD = 300;
+    // Eight hours of offline earning and four hours of income at once, as the set's rows say.
     static constexpr double START_OFFER_OFFLINE_TIME = 28800;
+    static constexpr double START_OFFER_SKIP_TIME = 14400;
     static constexpr int START_OFFER_BOOST = 8;
 
     framework::BaseModel* Start() override;

@@ -20,6 +20,7 @@ public:
     void Start() override;
     void ShowRewardedVideo(ShowCallback callback) override;
     bool RewardVideoAvailable() override;
+    bool VideoShowing() const override { return static_cast<bool>(_callback); }
     void Update(float deltaTime) override;
 
     int RetryAttempt() const { return retryAttempt; }

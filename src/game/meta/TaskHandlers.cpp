@@ -26,11 +26,17 @@ std::string TakeBuildingTaskHandler::GetLocalizedDescription() const {
 void UpgradeBuildingTaskHandler::CountAtCreation() {
     if (!NamesBuilding()) return;
     BuildingModel* b = _buildings ? _buildings->GetBuilding(GetBuildingId()) : nullptr;
-    if (b) Recount(b->Level() + (ID() == 1 ? 1 : 0));
+    // The level the building window shows, nothing added.
+    if (b) Recount(b->Level());
 }
 
 void UpgradeBuildingTaskHandler::Process(const framework::EventArgs& parameters) {
     if (!IsAboutMyBuilding(parameters)) return;
+    // A named building's task reads its level, however it was reached (paid or by a video).
+    if (NamesBuilding()) {
+        if (BuildingModel* b = _buildings ? _buildings->GetBuilding(GetBuildingId()) : nullptr) Recount(b->Level());
+        return;
+    }
     Increment(framework::EventArg<int>(parameters, 1, 0));
 }
 

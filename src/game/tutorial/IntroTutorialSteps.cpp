@@ -9,6 +9,7 @@
 #include "game/tutorial/TutorialTargets.h"
 #include "game/tutorial/TutorialWindow.h"
 #include "game/units/UnitsContainer.h"
+#include "game/views/BuildingView.h"
 #include "game/views/UnitView.h"
 
 namespace game {
@@ -139,6 +140,9 @@ Result IntroTutorialSteps::ShowTasks() {
 
 Result IntroTutorialSteps::PickupIncome() {
     CloseAllWindows();
+    // The player may have dragged the city: the building comes into view before the finger points at it.
+    if (BuildingModel* first = Building(1); first && first->View())
+        if (auto* camera = GameCamera::Instance()) camera->Focus(first->View()->PositionWithAssetOffset(), true, false);
     framework::BaseButton* pickup = targets::PickupButton(Building(1));
     FingerOn(pickup, "pickup button of building 1");
     OnlyButton(pickup);
@@ -150,7 +154,13 @@ void IntroTutorialSteps::FinishTutorial() {
     // The sprint tip may never have been shown or tapped away (the marauder got there first): city taps make
     // marauders sprint from now on all the same.
     SetInteraction(InteractionFlags::IgnoreUnitSpeedBoost, false);
-    if (Game) Game->Flags.Set(F::TutorialFinished);
+    if (Game) {
+        Game->Flags.Set(F::TutorialFinished);
+        // The intro ends on the first income picked up: from here the game offers to double it, and the
+        // first daily reward is waiting.
+        Game->Flags.Set(F::DoubleIncomeButton);
+        Game->Flags.Set(F::DailyRewardUnlocked);
+    }
     ClearOverlay();
     for (int id : {2, 3})
         if (BuildingModel* b = Building(id)) b->SetState(BuildingState::NotBuilt);

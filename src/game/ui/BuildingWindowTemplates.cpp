@@ -47,6 +47,7 @@ std::unique_ptr<engine::GameObject> BuildingInfoTemplate() {
     w->_incomeText = AddText(in, "IncomeText", "", {560.0f, 56.0f}, {60.0f, 160.0f}, 38.0f);
     w->_cycleDelayText = AddText(in, "CycleDelayText", "", {560.0f, 56.0f}, {60.0f, 95.0f}, 38.0f);
     w->_autoCollectImage = AddPicture(in, "AutoCollectImage", "AutoCollectOff", {100.0f, 100.0f}, {390.0f, 160.0f});
+    w->_autoCollectText = AddText(in, "AutoCollectText", "", {560.0f, 40.0f}, {60.0f, 45.0f}, 28.0f);
     w->_bonusText = AddText(in, "BonusText", "", {820.0f, 56.0f}, {0.0f, 0.0f}, 36.0f);
     engine::GameObject* bar = Child(in, "Slider", {820.0f, 30.0f}, {0.0f, -65.0f});
     AddImage(*bar, "SliderBack", false);

@@ -22,6 +22,7 @@
 #include "game/meta/BadgesModel.h"
 #include "game/ui/HUD.h"
 #include "game/ui/ScreenTexts.h"
+#include "game/views/BuildingParts.h"
 #include "game/views/BuildingView.h"
 #include "game/meta/AdModel.h"
 #include "game/meta/BoostsModel.h"
@@ -38,6 +39,14 @@ namespace {
 
 std::string BuildingIcon(const BuildingModel& building) {
     return "Buildings/" + framework::EnumTools::Name(building.Type());
+}
+
+// Where the building stands with auto-collect: on, on sale in the improvements, or the level it comes at.
+std::string AutoCollectNote(BuildingModel& building) {
+    if (building.AutoCollectUnlocked()) return Localization::Localized("auto_collect_activated");
+    const int from = building.Config() ? static_cast<int>(building.Config()->GetParam(T::AutoCollectLevelMin)) : 0;
+    if (building.Level() >= from) return Localization::Localized("auto_collect_on_sale");
+    return Localization::Localized("auto_collect_from_level", {std::to_string(from)});
 }
 
 // Moves a label up from its default position over a duration, then runs the end.
@@ -73,7 +82,7 @@ void InfoWindowLevelUp::Play(std::function<void(InfoWindowLevelUp*)> backToPool)
     *_backToPool = std::move(backToPool);
     _tween->Kill();
     gameObject().SetActive(true);
-    *_tween = RiseTween(*this, _defaultPos, RISE, DURATION, [this] { OnAnimPlayed(); });
+    *_tween = RiseTween(*this, _defaultPos, _rise, DURATION, [this] { OnAnimPlayed(); });
 }
 
 void InfoWindowLevelUp::OnAnimPlayed() {
@@ -146,6 +155,7 @@ void BuildingInfoWindow::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_slider);
     map.Remap(_icon);
     map.Remap(_autoCollectImage);
+    map.Remap(_autoCollectText);
     _labels.Remap(map);
     map.Remap(_repeater);
 }
@@ -173,6 +183,10 @@ BuildingInfoWindow* BuildingInfoWindow::Open(BuildingModel* building) {
     if (!building) return this;
     _building = building;
     _game = framework::Models::Get<GameModel>();
+    if (_game && !_followingSoft) {
+        _followingSoft = true;
+        _links.On(_game->GetParam(T::Soft, true)->UpdatedEvent, [this] { OnSoftChanged(); });
+    }
     if (!IsOpened()) {
         BaseWindow::Open();
         auto* buildings = framework::Models::Get<BuildingsContainer>();
@@ -207,6 +221,7 @@ void BuildingInfoWindow::RedrawBuildingInfo() {
                             st::Amount(b.GetNextLevelIncomeValue());
     if (_cycleDelayText) _cycleDelayText->text = st::Amount(b.ParamValue(T::BuildingCycleDelay)) + Localization::Localized("ss");
     if (_autoCollectImage) _autoCollectImage->sprite = b.AutoCollectUnlocked() ? "AutoCollectOn" : "AutoCollectOff";
+    if (_autoCollectText) _autoCollectText->text = AutoCollectNote(b);
     if (_slider) {
         const GameProgress* boost = b.GetProgress(T::BuildingBoostLevel);
         _slider->SetValue(boost ? static_cast<float>(boost->ProgressValue()) : 0.0f);
@@ -236,6 +251,18 @@ void BuildingInfoWindow::RedrawBuildingInfo() {
         boostCount > 0 ? fmt::format("x{} <sprite name=Soft>", boostCount * 2) : std::string("x1 <sprite name=Soft>");
     if (_bonusText) _bonusText->text = "<color=#FFFFFF>" + Localization::Localized("boost") + ":</color> " + multiplier;
     _firstOpen = false;
+}
+
+void BuildingInfoWindow::OnSoftChanged() {
+    if (!IsOpened() || !_building || !_game || !_upgradeButton) return;
+    const bool canPay = _game->IsEnough(T::Soft, _price);
+    // Money that arrives turns the ad offer back into the price; money short only greys the price, so the
+    // ad offer still comes with the next redraw as before.
+    if (_adUpgrade) {
+        if (canPay) RedrawBuildingInfo();
+        return;
+    }
+    if (_upgradeButton->Interactable() != canPay) ui_tools::SetUsable(_upgradeButton, canPay);
 }
 
 void BuildingInfoWindow::PlayUpgradeAnim(double gain) { _labels.Play(st::Amount(gain)); }
@@ -294,6 +321,13 @@ void BuildingInfoWindow::OnPressedFrameButton() {
         Close();
         return;
     }
+    // A shown price or lock button there takes the tap as it would without the window: a building on
+    // offer is bought from here too.
+    if (auto* area = hit->gameObject()->GetComponent<WorldButtonArea>(); area && !area->Solid)
+        if (framework::BaseButton* button = area->Pressable()) {
+            button->SimulateClick();
+            return;
+        }
     // A tap on another building's interface picks its money up; the window stays.
     for (engine::GameObject* o = hit->gameObject(); o; o = o->Parent()) {
         auto* view = o->GetComponent<BuildingView>();

@@ -17,6 +17,7 @@
 #include "framework/ui/BaseWindow.h"
 #include "framework/ui/ButtonClickRepeater.h"
 #include "game/numbers/GameParamType.h"
+#include "game/ui/UILinks.h"
 
 namespace game {
 
@@ -67,6 +68,8 @@ public:
     static constexpr float DURATION = 0.8f;
 
     glm::vec2 _defaultPos{0.0f};
+    // How far it rises; a label inside a list row rises less, so it stays over its own row.
+    float _rise = RISE;
     engine::Text* _text = nullptr;
 
     void SetText(const std::string& text);
@@ -124,6 +127,7 @@ public:
     engine::Slider* _slider = nullptr;
     engine::Image* _icon = nullptr;
     engine::Image* _autoCollectImage = nullptr;
+    engine::Text* _autoCollectText = nullptr;
 
     void Init() override;
     using BaseWindow::Open;
@@ -158,6 +162,10 @@ private:
     double _price = 0.0;
     bool _firstOpen = false;
     bool _adUpgrade = false;
+    // The price form's button follows the soft currency while the window is open.
+    void OnSoftChanged();
+    bool _followingSoft = false;
+    UILinks _links;
 };
 
 class UpgradeBuildingsWindow;

@@ -60,12 +60,17 @@ CardInfoAttribute* AddAttribute(engine::GameObject& parent, const std::string& n
     AddImage(*object, "RowBack", false);
     auto* row = object->AddComponent<CardInfoAttribute>();
     row->_image = AddPicture(*object, "Image", "Icon" + name, {70.0f, 70.0f}, {-360.0f, 0.0f});
-    row->_name = AddText(*object, "Name", "", {420.0f, 60.0f}, {-100.0f, 0.0f}, 36.0f);
-    row->_value = AddText(*object, "Value", "", {260.0f, 60.0f}, {270.0f, 0.0f}, 38.0f);
-    engine::GameObject* label = Child(*object, "LevelUp", {200.0f, 60.0f}, {270.0f, 50.0f});
+    row->_name = AddText(*object, "Name", "", {360.0f, 60.0f}, {-130.0f, 0.0f}, 36.0f);
+    row->_value = AddText(*object, "Value", "", {200.0f, 60.0f}, {160.0f, 0.0f}, 38.0f);
+    // The gain has a column of its own at the row's end and rises within the row.
+    engine::GameObject* label = Child(*object, "LevelUp", {140.0f, 44.0f}, {335.0f, -12.0f});
     auto* levelUp = label->AddComponent<InfoWindowLevelUp>();
-    levelUp->_defaultPos = {270.0f, 50.0f};
-    levelUp->_text = AddText(*label, "Text", "", {200.0f, 60.0f}, {}, 36.0f);
+    levelUp->_defaultPos = {335.0f, -12.0f};
+    levelUp->_rise = 24.0f;
+    levelUp->_text = AddText(*label, "Text", "", {140.0f, 44.0f}, {}, 32.0f);
+    levelUp->_text->autoSize = true;
+    levelUp->_text->fontSizeMin = 20.0f;
+    levelUp->_text->fontSizeMax = 32.0f;
     levelUp->_text->color = engine::Color(0.4f, 1.0f, 0.4f, 1.0f);
     label->SetActive(false);
     return row;
@@ -115,6 +120,11 @@ std::unique_ptr<engine::GameObject> RewardOpeningTemplate() {
     engine::GameObject* plate = Child(*tileObject, "AmountPlate", {160.0f, 60.0f}, {0.0f, -205.0f});
     AddImage(*plate, "AmountBack", false);
     tile->_amount = AddText(*plate, "Amount", "", {160.0f, 60.0f}, {}, 40.0f);
+    // The mark of a card the player did not have, on the tile's corner.
+    tile->_newMark = Child(*tileObject, "NewMark", {130.0f, 56.0f}, {95.0f, 150.0f});
+    AddImage(*tile->_newMark, "Badge", false);
+    AddText(*tile->_newMark, "Text", "", {120.0f, 50.0f}, {}, 28.0f);
+    tile->_newMark->SetActive(false);
     w->_boxRewardPrefab = tile;
 
     w->_pickupButton = AddButton(in, "PickupButton", {420.0f, 140.0f}, {0.0f, -400.0f}, "GreenButton", "");
@@ -122,7 +132,14 @@ std::unique_ptr<engine::GameObject> RewardOpeningTemplate() {
     w->_pickupButton->gameObject().AddComponent<engine::Animator>()->AddState("Idle", 1.0f);
     w->_pickupButtonPositions = {{RewardType::Card, -400}, {RewardType::Hard, -350}};
     w->_selectedPosition = 260.0f;
+    // Between the won card and the pick-up button: what the box gave, in words.
+    w->_summary = Child(in, "Summary", {800.0f, 200.0f}, {0.0f, -170.0f});
+    w->_summaryTitle = AddText(*w->_summary, "Title", "", {800.0f, 60.0f}, {0.0f, 60.0f}, 40.0f);
+    w->_summaryText = AddText(*w->_summary, "Text", "", {800.0f, 120.0f}, {0.0f, -20.0f}, 44.0f);
+    w->_summaryText->wordWrap = true;
+    w->_summary->SetActive(false);
     DarkTexts(*shell.inner);
+    for (engine::Text* t : {w->_summaryTitle, w->_summaryText}) t->color = engine::Colors::White;
     return std::move(shell.root);
 }
 

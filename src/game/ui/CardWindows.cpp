@@ -244,6 +244,8 @@ void CardInfoWindow::Redraw() {
         }
     }
     if (_upgradeButton) _upgradeButton->Text(fmt::format("{}<sprite name=Tokens>", Card->NextLevelHardCost));
+    // Green only when both the copies and the tokens are there.
+    ui_tools::ShowCost(_upgradeButton, GameParamType::Tokens, Card->NextLevelHardCost, Card->CouldBeUpgraded());
 }
 
 void CardInfoWindow::OnPressedUpgrade() {

@@ -61,6 +61,9 @@ std::unique_ptr<engine::GameObject> ReturnToGameTemplate() {
     w->_hardButton->_text = AddText(w->_hardButton->gameObject(), "Text", "", {340.0f, 120.0f}, {0.0f, 0.0f}, 44.0f);
     w->_adButton = AddButton(in, "AdButton", {360.0f, 140.0f}, {200.0f, -300.0f}, "GreenButton", "");
     w->_adButton->_text = AddText(w->_adButton->gameObject(), "Text", "", {340.0f, 120.0f}, {0.0f, 0.0f}, 44.0f);
+    // The plain way: the income as it is, said on the button, for who does not want it doubled.
+    w->_takeButton = AddButton(in, "TakeButton", {560.0f, 110.0f}, {0.0f, -450.0f}, "BlueButton", "");
+    w->_takeButton->_text = AddText(w->_takeButton->gameObject(), "Text", "", {540.0f, 96.0f}, {0.0f, 0.0f}, 40.0f);
     AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {415.0f, 500.0f}, "Close");
     DarkTexts(*shell.inner);
     return std::move(shell.root);

@@ -150,20 +150,24 @@ void ReturnToGameWindow::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_slider);
     map.Remap(_hardButton);
     map.Remap(_adButton);
+    map.Remap(_takeButton);
 }
 
 void ReturnToGameWindow::Init() {
     if (_hardButton) _hardButton->SetCallback([this] { OnPressedHard(); });
     if (_adButton) _adButton->SetCallback([this] { OnPressedAd(); });
+    if (_takeButton) _takeButton->SetCallback([this] { Close(); });
     BaseWindow::Init();
 }
 
 framework::BaseUI* ReturnToGameWindow::Open() {
     const LoaderModel* loader = framework::Models::Get<LoaderModel>();
     _game = framework::Models::Get<GameModel>();
-    _offlineValue = loader ? loader->OfflineValue() : 0.0;
-    if (_offlineValue == 0.0 || !_game) return this;
-    const double offlineTime = loader->OfflineTime();
+    if (!_game || IsOpened()) return this;
+    // What the loader paid waits until the player chooses (with what an earlier run left waiting).
+    _offlineValue = _game->HoldOfflineIncome(loader ? loader->OfflineValue() : 0.0);
+    if (_offlineValue == 0.0) return this;
+    const double offlineTime = loader ? loader->OfflineTime() : 0.0;
     const double maxTime = _game->GetParam(T::MaxOfflineTime, true)->Value();
     if (_title) _title->text = Localization::Localized("welcome_back");
     if (_text) _text->text = Localization::Localized("welcome_back_text");
@@ -173,13 +177,14 @@ framework::BaseUI* ReturnToGameWindow::Open() {
     if (_time3) _time3->text = TimeAndValuesDrawer::GetTimeStr(offlineTime, 2, false);
     if (_slider) _slider->SetValue(maxTime > 0 ? static_cast<float>(offlineTime / maxTime) : 0.0f);
     if (_hardButton) _hardButton->Text(fmt::format("{}<sprite name=Hard> X2", st::Plain(HARD_PRICE)));
+    ui_tools::ShowCost(_hardButton, T::Hard, HARD_PRICE);
     if (_adButton) _adButton->Text(std::string(sprite::AD) + "X2");
+    if (_takeButton) _takeButton->Text(Localization::Localized("welcome_back_take", {st::SoftPrice(_offlineValue)}));
     return BaseWindow::Open();
 }
 
 void ReturnToGameWindow::PayAgainAndClose() {
-    // The loader paid the first time; this is the second.
-    if (_game) _game->AddMoney(_offlineValue);
+    _payK = 2.0;
     Close();
 }
 
@@ -198,6 +203,9 @@ void ReturnToGameWindow::OnPressedAd() {
 
 void ReturnToGameWindow::Close() {
     if (!IsOpened()) return;
+    // Closed in any way, the window pays the income it showed, doubled when bought.
+    if (_game) _game->PayOfflineIncome(_payK);
+    _payK = 1.0;
     ui_tools::FlyBubbles(BubbleTypes::Soft, BUBBLES, ui_tools::ScreenPoint(_incomeText));
     BaseWindow::Close();
 }

@@ -71,6 +71,7 @@ public:
     engine::Slider* _slider = nullptr;
     framework::BaseButton* _hardButton = nullptr;
     framework::BaseButton* _adButton = nullptr;
+    framework::BaseButton* _takeButton = nullptr;
 
     void Init() override;
     framework::BaseUI* Open() override;
@@ -86,6 +87,7 @@ private:
     void PayAgainAndClose();
     GameModel* _game = nullptr;
     double _offlineValue = 0.0;
+    double _payK = 1.0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/Screen.h"
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Prefabs.h"
@@ -239,15 +240,26 @@ void HUD::OnAboveWindowClosed(framework::BaseWindow* window) {
 
 void HUD::Highlight(GamePlayElement element) {
     MoveToOverlay({element});
-    if (CanvasGroup) CanvasGroup->alpha = HIGHLIGHT_DIM;
+    if (_cityDim) {
+        // The HUD keeps to the safe area; the veil covers the whole screen past it.
+        auto* rt = _cityDim->gameObject().GetComponent<engine::RectTransform>();
+        const engine::Insets insets = engine::Screen::safeInsets();
+        rt->Stretch();
+        rt->SetOffsetMin({-insets.left, -insets.bottom});
+        rt->SetOffsetMax({insets.right, insets.top});
+        _cityDim->color = engine::Color(0.0f, 0.0f, 0.0f, HIGHLIGHT_DIM);
+        _cityDim->gameObject().SetActive(true);
+    }
     if (_overlay) _overlay->SetBlocking(true);
 }
 
 void HUD::UndoHighlight() {
-    if (CanvasGroup) CanvasGroup->alpha = 1.0f;
+    if (_cityDim) _cityDim->gameObject().SetActive(false);
     if (_overlay) _overlay->SetBlocking(false);
     ReturnAllBackFromOverlay();
 }
+
+bool HUD::IsCityDimmed() const { return _cityDim && _cityDim->gameObject().activeSelf(); }
 
 framework::BaseButton* HUD::GameplayElementButton(GamePlayElement element) const {
     GamePlayElementUI* e = GetGameplayElement(element);

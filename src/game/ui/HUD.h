@@ -29,7 +29,8 @@ struct OfferData;
 class HUD : public engine::Cloneable<HUD, framework::BaseWindow> {
 public:
     static constexpr int DOUBLE_INCOME_BOOST_ID = 2;
-    static constexpr float HIGHLIGHT_DIM = 0.3f;
+    // How dark the city turns behind a highlighted element.
+    static constexpr float HIGHLIGHT_DIM = 0.6f;
 
     CurrencyUI* _soft = nullptr;
     CurrencyUI* _tokens = nullptr;
@@ -54,6 +55,8 @@ public:
     engine::Text* _doubleIncomeStatusText = nullptr;
     TaskCards* _taskCards = nullptr;
     HudOfferItem* _hudOfferItem = nullptr;
+    // The highlight's veil: the HUD's first child, so every element draws over it.
+    engine::Image* _cityDim = nullptr;
 
     void Init() override;
     framework::BaseUI* Open() override;
@@ -68,10 +71,12 @@ public:
     void MoveToOverlay(const std::vector<GamePlayElement>& elements);
     void MoveCurrencyToOverlay();
     void ReturnAllBackFromOverlay();
-    // The tutorial's highlight: the element stands on the overlay above the HUD dimmed to 0.3, and the
-    // overlay takes every touch outside its elements. Undone: full HUD, no blocking, every element back.
+    // The tutorial's highlight: the element stands on the overlay, a veil under the HUD darkens the city
+    // and its floating widgets (the HUD stays solid, so nothing of the city shows through it), and the
+    // overlay takes every touch outside its elements. Undone: no veil, no blocking, every element back.
     void Highlight(GamePlayElement element);
     void UndoHighlight();
+    bool IsCityDimmed() const;
     // The first button inside the element of that kind.
     framework::BaseButton* GameplayElementButton(GamePlayElement element) const;
 

@@ -21,7 +21,53 @@ namespace st = screen_text;
 
 // ---- tools ----
 
+// ---- CostLook ----
+
+void CostLook::RemapReferences(const engine::CloneMap& map) { BaseUIBehaviour::RemapReferences(map); }
+
+void CostLook::Show(GameParamType currency, double price, bool otherwise) {
+    _currency = currency;
+    _price = price;
+    _otherwise = otherwise;
+    GameModel* game = framework::Models::Get<GameModel>();
+    BigNumber* param = game ? game->GetParam(currency, true) : nullptr;
+    if (param != _followed) {
+        _links.Drop();
+        _followed = param;
+        if (param) _links.On(param->UpdatedEvent, [this] { Redraw(); });
+    }
+    Redraw();
+}
+
+void CostLook::Clear() {
+    _links.Drop();
+    _followed = nullptr;
+    _currency = GameParamType::None;
+    if (auto* button = gameObject().GetComponent<framework::BaseButton>(); button && button->_image)
+        button->_image->material = button->Interactable() ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+}
+
+bool CostLook::Affordable() const { return _otherwise && (!_followed || _followed->Value() >= _price); }
+
+void CostLook::Redraw() {
+    auto* button = gameObject().GetComponent<framework::BaseButton>();
+    if (!button || !button->_image || _currency == GameParamType::None) return;
+    button->_image->material =
+        button->Interactable() && Affordable() ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+}
+
 namespace ui_tools {
+
+void ShowCost(framework::BaseButton* button, GameParamType currency, double price, bool otherwise) {
+    if (!button) return;
+    auto* look = button->gameObject().GetComponent<CostLook>();
+    if (currency == GameParamType::None) {
+        if (look) look->Clear();
+        return;
+    }
+    if (!look) look = button->gameObject().AddComponent<CostLook>();
+    look->Show(currency, price, otherwise);
+}
 
 void SetUsable(framework::BaseButton* button, bool usable) {
     if (!button) return;
@@ -81,10 +127,21 @@ void ProgressItemUI::SetProgress(Progress* progress) {
     _links.Drop();
     if (auto* gp = dynamic_cast<GameProgress*>(progress)) ParamType = gp->Type();
     if (auto* target = dynamic_cast<GameParam*>(progress->TargetNumber().get()))
-        _links.On(target->LevelChanged, [this] { Redraw(); });
+        _links.On(target->LevelChanged, [this] { OnProgressChanged(); });
     _progress = progress;
-    _links.On(progress->UpdatedEvent, [this] { Redraw(); });
+    _links.On(progress->UpdatedEvent, [this] { OnProgressChanged(); });
     Redraw();
+}
+
+void ProgressItemUI::OnProgressChanged() {
+    if (LoaderModel::RedrawAfterSimulation(this, [this] { Redraw(); })) return;
+    Redraw();
+}
+
+void ProgressItemUI::OnDestroy() {
+    LoaderModel::ForgetRedrawAfterSimulation(this);
+    _links.Drop();
+    GameParamUI::OnDestroy();
 }
 
 void CircleProgressUI::RemapReferences(const engine::CloneMap& map) {
@@ -290,6 +347,8 @@ framework::BaseUI* DailyAdCountUI::Open() {
         if (_slider) _slider->SetValue(target > 0 ? static_cast<float>(current / target) : 0.0f);
     }
     _timer = _timerDelay;
+    // A small window over the HUD: drawn above it, whenever it opened.
+    transform().SetAsLastSibling();
     // Each counted ad shows the counter again: an open counter is only refreshed.
     if (IsOpened()) return this;
     return BaseWindow::Open();

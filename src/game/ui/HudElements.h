@@ -61,12 +61,17 @@ private:
 class ProgressItemUI : public engine::Cloneable<ProgressItemUI, GameParamUI> {
 public:
     Progress* GetProgressValue() const { return _progress; }
+    // Follows the progress: drawn at each change, and once at the end of a catch-up instead of at each step.
     virtual void SetProgress(Progress* progress);
     virtual void Redraw() {}
 
 protected:
+    void OnDestroy() override;
     Progress* _progress = nullptr;
     UILinks _links;
+
+private:
+    void OnProgressChanged();
 };
 
 class CircleProgressUI : public engine::Cloneable<CircleProgressUI, ProgressItemUI> {
@@ -199,7 +204,30 @@ protected:
     void RemapReferences(const engine::CloneMap& map) override;
 };
 
+// The look of a button with a price: grey while the player cannot pay it (or `otherwise` is false), following
+// the currency. The button still takes the tap, which says what is missing.
+class CostLook : public engine::Cloneable<CostLook, framework::BaseUIBehaviour> {
+public:
+    void Show(GameParamType currency, double price, bool otherwise);
+    // No price any more: the look is the button's own.
+    void Clear();
+    bool Affordable() const;
+
+protected:
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void Redraw();
+    GameParamType _currency = GameParamType::None;
+    double _price = 0.0;
+    bool _otherwise = true;
+    BigNumber* _followed = nullptr;
+    UILinks _links;
+};
+
 namespace ui_tools {
+// Greys the button while its price cannot be paid; GameParamType::None gives it back its own look.
+void ShowCost(framework::BaseButton* button, GameParamType currency, double price, bool otherwise = true);
 // The button's interactable state; a button that cannot be used is drawn grey.
 void SetUsable(framework::BaseButton* button, bool usable);
 void SetActive(engine::GameObject* object, bool active);

@@ -2,6 +2,7 @@
 // progress under them, the screen buttons down the right edge, the double income on the left, the three
 // marauder buttons along the bottom. Every element is anchored to the screen edge it sits at.
 #include "game/ui/HUD.h"
+#include "game/ui/SmallScreens.h"
 #include "game/ui/StoreWindows.h"
 #include "game/ui/TaskCards.h"
 #include "engine/ui/LayoutGroup.h"
@@ -87,6 +88,8 @@ TaskCard* AddTaskCard(engine::GameObject& strip, int index, glm::vec2 position) 
     Tag(*object, E::TaskCard);
     AddImage(*object, "TaskCardBack", false);
     auto* card = object->AddComponent<TaskCard>();
+    // Under everything else of the card, so the claim button stays on top of it.
+    card->_goalButton = AddButton(*object, "GoalButton", {340.0f, 180.0f}, {0.0f, 0.0f}, "Transparent");
     auto* animator = object->AddComponent<engine::Animator>();
     animator->AddState("Pulse", 1.0f);
     animator->enabled = false;
@@ -113,6 +116,12 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     auto* hud = root->AddComponent<HUD>();
     root->AddComponent<engine::CanvasGroup>();
     hud->SetUpdatable(true);
+    // Every element keeps clear of notches and home bars.
+    auto* safe = root->AddComponent<SafeArea>();
+    safe->_left = safe->_right = safe->_bottom = safe->_top = true;
+    engine::GameObject* dim = Stretched(*root, "CityDim");
+    hud->_cityDim = AddImage(*dim, "Dim", false);
+    dim->SetActive(false);
 
     // Currencies: the panel is the parent of the three counters.
     engine::GameObject* panel = Anchored(*root, "CurrencyPanel", {1060.0f, 112.0f}, TOP, {0.0f, -86.0f});
@@ -121,7 +130,7 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_tokens = AddCurrency(*panel, "TokensCurrency", "IconTokens", E::TokensCurrency, {0.0f, 0.0f}, hud->_currencyButton);
     hud->_hard = AddCurrency(*panel, "HardCurrency", "IconHard", E::HardCurrency, {345.0f, 0.0f}, hud->_currencyButton);
 
-    hud->_settingsButton = AddButton(*Anchored(*root, "SettingsHolder", {110.0f, 110.0f}, TOP_RIGHT, {-75.0f, -215.0f}),
+    hud->_settingsButton = AddButton(*Anchored(*root, "SettingsHolder", {110.0f, 110.0f}, TOP_RIGHT, {-75.0f, -200.0f}),
                                      "SettingsButton", {100.0f, 100.0f}, {0.0f, 0.0f}, "SideButton");
     AddPicture(hud->_settingsButton->gameObject(), "Icon", "IconSettings", {76.0f, 76.0f});
     Tag(*hud->_settingsButton->gameObject().Parent(), E::SettingsButton);
@@ -137,7 +146,7 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_progressionSlider = slider;
 
     // Task cards under the progress, three slots across.
-    engine::GameObject* strip = Anchored(*root, "TaskCards", {1060.0f, 190.0f}, TOP, {0.0f, -345.0f});
+    engine::GameObject* strip = Anchored(*root, "TaskCards", {1060.0f, 190.0f}, TOP, {0.0f, -365.0f});
     Tag(*strip, E::TaskCards);
     auto* cards = strip->AddComponent<TaskCards>();
     for (int i = 0; i < 3; ++i) cards->_cards.push_back(AddTaskCard(*strip, i, {-350.0f + 350.0f * static_cast<float>(i), 0.0f}));
@@ -193,27 +202,33 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
 }
 
 std::unique_ptr<engine::GameObject> DailyAdCountTemplate() {
-    auto root = std::make_unique<engine::GameObject>("DailyAdCountUI");
-    auto* rt = root->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = TOP;
-    rt->sizeDelta = {720.0f, 170.0f};
-    rt->anchoredPosition = {0.0f, -400.0f};
+    // The whole screen within the safe area; the counter hangs under the task cards, clear of the side
+    // buttons and the double income.
+    auto root = Root("DailyAdCountUI");
+    // The screen's own component first: the template catalogue knows a template by it.
     auto* w = root->AddComponent<DailyAdCountUI>();
+    auto* safe = root->AddComponent<SafeArea>();
+    safe->_left = safe->_right = safe->_bottom = safe->_top = true;
     root->AddComponent<engine::CanvasGroup>();
     w->SetAddToOpenedStack(false);
     w->SetUpdatable(true);
     Tag(*root, E::DailyAdStatus);
-    w->_button = AddButton(*root, "Button", {720.0f, 170.0f}, {0.0f, 0.0f}, "CounterBack");
+    engine::GameObject* holder = Anchored(*root, "Counter", {640.0f, 170.0f}, TOP, {0.0f, -560.0f});
+    w->_button = AddButton(*holder, "Button", {640.0f, 170.0f}, {0.0f, 0.0f}, "CounterBack");
     engine::GameObject& face = w->_button->gameObject();
-    w->_text = AddText(face, "Text", "", {520.0f, 60.0f}, {-80.0f, 40.0f}, 32.0f);
-    engine::GameObject* bar = Child(face, "Slider", {520.0f, 30.0f}, {-80.0f, -30.0f});
+    w->_text = AddText(face, "Text", "", {440.0f, 60.0f}, {-80.0f, 40.0f}, 32.0f);
+    // Russian runs longer: the caption shrinks to its box rather than losing its start.
+    w->_text->autoSize = true;
+    w->_text->fontSizeMin = 20.0f;
+    w->_text->fontSizeMax = 32.0f;
+    engine::GameObject* bar = Child(face, "Slider", {440.0f, 30.0f}, {-80.0f, -30.0f});
     AddImage(*bar, "SliderBack", false);
     w->_slider = bar->AddComponent<engine::Slider>();
-    engine::GameObject* reward = Child(face, "Image", {150.0f, 120.0f}, {270.0f, 0.0f});
+    engine::GameObject* reward = Child(face, "Image", {150.0f, 120.0f}, {235.0f, 0.0f});
     AddPicture(*reward, "Icon", "IconHard", {80.0f, 80.0f}, {-20.0f, 0.0f});
     w->_rewardCount = AddText(*reward, "RewardCount", "", {80.0f, 50.0f}, {40.0f, -30.0f}, 32.0f);
     w->_image = reward;
-    w->_claimReward = AddText(face, "ClaimReward", "claim_reward", {680.0f, 80.0f}, {0.0f, 0.0f}, 44.0f);
+    w->_claimReward = AddText(face, "ClaimReward", "claim_reward", {600.0f, 80.0f}, {0.0f, 0.0f}, 44.0f);
     return root;
 }
 

@@ -47,27 +47,46 @@ void BoxRewardItemUI::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_cardUI);
     map.Remap(_hardReward);
     map.Remap(_amount);
+    map.Remap(_newMark);
 }
 
 void BoxRewardItemUI::SetCardData(std::unique_ptr<CardData> card) { *_card = std::move(card); }
 
-void BoxRewardItemUI::DrawCard(CardData* card) {
+void BoxRewardItemUI::DrawCard(CardData* card, bool owned) {
     ui_tools::SetActive(_hardReward, false);
+    ui_tools::SetActive(_newMark, false);
     if (_amount && _amount->gameObject().Parent()) _amount->gameObject().Parent()->SetActive(false);
     if (!_cardUI) return;
     _cardUI->gameObject().SetActive(true);
     _cardUI->SetCard(card);
     _cardUI->Redraw();
     ui_tools::SetActive(_cardUI->Button(), false);
-    // A prize shows in full colour, owned yet or not.
+    ui_tools::SetActive(_cardUI->_amountContainer, false);
+    ui_tools::SetActive(_cardUI->_upgradeIcon, false);
+    if (_cardUI->_icon) {
+        _cardUI->_icon->color = owned ? engine::Colors::White : engine::Colors::Black;
+        _cardUI->_icon->material = owned ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+    }
+}
+
+void BoxRewardItemUI::DrawWon(int amount, bool isNew) {
+    CardData* card = _card->get();
+    if (!_cardUI || !card) return;
+    card->SetAmount(amount);
+    _cardUI->RedrawValues();
+    ui_tools::SetActive(_cardUI->_amountContainer, true);
     if (_cardUI->_icon) {
         _cardUI->_icon->color = engine::Colors::White;
         _cardUI->_icon->material = engine::ImageMaterial::Default;
     }
+    ui_tools::SetActive(_newMark, isNew);
+    if (isNew && _newMark)
+        if (auto* text = _newMark->GetComponentInChildren<engine::Text>(true)) text->text = Localization::Localized("box_summary_new");
 }
 
 void BoxRewardItemUI::DrawHard(int amount) {
     _card->reset();
+    ui_tools::SetActive(_newMark, false);
     ui_tools::SetActive(_cardUI, false);
     if (_amount && _amount->gameObject().Parent()) _amount->gameObject().Parent()->SetActive(false);
     ui_tools::SetActive(_hardReward, true);
@@ -109,6 +128,9 @@ void RewardOpeningWindow::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_boxRewardPrefab);
     map.Remap(_cardsContainer);
     map.Remap(_pickupButton);
+    map.Remap(_summary);
+    map.Remap(_summaryTitle);
+    map.Remap(_summaryText);
     map.Remap(_cardsLayout);
 }
 
@@ -144,11 +166,13 @@ void RewardOpeningWindow::Show(const Reward& reward) {
     BaseWindow::Open();
     _reward = reward;
     _animsState = S::None;
+    _wonIsNew = false;
     if (reward.Type == RewardType::Card) {
         auto* cards = framework::Models::Get<CardsModel>();
         const CardData* owned = cards ? cards->FindCard(reward.Id) : nullptr;
         _startAmount = owned ? owned->Amount() : 0;
         _destAmount = _startAmount + reward.AmountInt();
+        _wonIsNew = owned && !owned->IsExists();
     }
     const bool isHard = reward.Type == RewardType::Hard;
     _lastCardWasHard = _fakeCardsCount % 2 == 0 ? !isHard : isHard;
@@ -165,8 +189,10 @@ void RewardOpeningWindow::AddCardTile(std::unique_ptr<CardData> card) {
     if (!tile) return;
     tile->gameObject().SetName("Reward" + std::to_string(_rewards.size()));
     CardData* shown = card.get();
+    auto* cards = framework::Models::Get<CardsModel>();
+    const CardData* mine = cards ? cards->FindCard(shown->Id()) : nullptr;
     tile->SetCardData(std::move(card));
-    tile->DrawCard(shown);
+    tile->DrawCard(shown, mine && mine->IsExists());
     _rewards.push_back(tile);
 }
 
@@ -337,6 +363,9 @@ void RewardOpeningWindow::PlayNextAnim() {
 void RewardOpeningWindow::Finish() {
     BoxRewardItemUI* won = WonTile();
     if (won && _reward.Amount > 0) won->DrawAmount(_reward.AmountInt(), true);
+    // Only now does the won card look received: in colour, with the copies it comes to.
+    if (won && _reward.Type == RewardType::Card && won->ShownCard()) won->DrawWon(_destAmount, _wonIsNew);
+    ShowSummary();
     if (!_pickupButton) return;
     _pickupButton->gameObject().SetActive(true);
     _pickupButton->Text(Localization::Localized("get"));
@@ -348,6 +377,24 @@ void RewardOpeningWindow::Finish() {
             break;
         }
     if (auto* rt = _pickupButton->rectTransform()) rt->anchoredPosition.y = static_cast<float>(pos);
+}
+
+void RewardOpeningWindow::ShowSummary() {
+    if (!_summary) return;
+    _summary->SetActive(true);
+    if (_summaryTitle) _summaryTitle->text = Localization::Localized("box_summary_title");
+    if (!_summaryText) return;
+    const BoxRewardItemUI* won = WonTile();
+    if (_reward.Type == RewardType::Card && won && won->ShownCard() && won->ShownCard()->Config()) {
+        const std::string name = Localization::Localized(won->ShownCard()->Config()->Name);
+        std::string text = Localization::Localized("box_summary_card", {name, std::to_string(_reward.AmountInt())});
+        if (_wonIsNew) text += "\n" + Localization::Localized("box_summary_new_card");
+        _summaryText->text = text;
+    } else if (_reward.Type == RewardType::Hard) {
+        _summaryText->text = Localization::Localized("box_summary_hard", {std::to_string(_reward.AmountInt())});
+    } else {
+        _summaryText->text.clear();
+    }
 }
 
 void RewardOpeningWindow::SkipToEnd() {
@@ -415,6 +462,7 @@ void RewardOpeningWindow::Reset() {
     _rewards.clear();
     if (_cardsLayout) _cardsLayout->enabled = true;
     if (_pickupButton) _pickupButton->gameObject().SetActive(false);
+    if (_summary) _summary->SetActive(false);
     if (CanvasGroup) CanvasGroup->alpha = 1.0f;
     BaseWindow::Reset();
 }

@@ -31,8 +31,13 @@ public:
     CardUI* _cardUI = nullptr;
     engine::GameObject* _hardReward = nullptr;
     engine::Text* _amount = nullptr;
+    engine::GameObject* _newMark = nullptr;
 
-    void DrawCard(CardData* card);
+    // A card as it is now: full colour when the player owns it, black and grey when not; the copies
+    // are not shown, since a tile of the strip is not a card received.
+    void DrawCard(CardData* card, bool owned);
+    // The won card at the show's end: full colour, the copies it comes to, and the mark of a new card.
+    void DrawWon(int amount, bool isNew);
     void DrawHard(int amount);
     void DrawAmount(int amount, bool shake);
     void StopTweens();
@@ -85,6 +90,10 @@ public:
     float _cardUpgradeDuration = 1.0f;
     float _cardTransitionDelay = 0.5f;
     float _cardUpgradeDelay = 0.5f;
+    // What the box gave, in words, shown when the show ends.
+    engine::GameObject* _summary = nullptr;
+    engine::Text* _summaryTitle = nullptr;
+    engine::Text* _summaryText = nullptr;
 
     void Init() override;
     using BaseWindow::Open;
@@ -116,6 +125,7 @@ private:
     void PlaceStrip();
     void PlayNextAnim();
     void Finish();
+    void ShowSummary();
     void SkipToEnd();
     BoxRewardItemUI* WonTile() const;
     float TileStep() const;
@@ -128,6 +138,7 @@ private:
     engine::HorizontalLayoutGroup* _cardsLayout = nullptr;
     int _startAmount = 0;
     int _destAmount = 0;
+    bool _wonIsNew = false;
     bool _lastCardWasHard = false;
     int _lastRandomCardId = -1;
     float _targetPosition = 0.0f;

@@ -100,6 +100,19 @@ void Chance(SpritePixels& p) {
         Disc(p, dot.x, dot.y, 0.055f, Hex(0x263238));
 }
 
+// The cheaper-building bonus: a house with a falling arrow beside it.
+void CheaperBuilding(SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0xffb300));
+    Box(p, 0.24f, 0.46f, 0.58f, 0.76f, Hex(0xffffff));
+    Stroke(p, {0.19f, 0.49f}, {0.41f, 0.27f}, 0.08f, Hex(0xffffff));
+    Stroke(p, {0.41f, 0.27f}, {0.63f, 0.49f}, 0.08f, Hex(0xffffff));
+    Box(p, 0.36f, 0.6f, 0.46f, 0.76f, Hex(0x8d6e63));
+    const vec4 arrow = Hex(0x2e7d32);
+    Stroke(p, {0.76f, 0.26f}, {0.76f, 0.7f}, 0.08f, arrow);
+    Stroke(p, {0.64f, 0.58f}, {0.76f, 0.72f}, 0.08f, arrow);
+    Stroke(p, {0.76f, 0.72f}, {0.88f, 0.58f}, 0.08f, arrow);
+}
+
 void Alias(const std::string& name, const std::string& of) {
     if (const SceneArt::Painter* painter = SceneArt::FindSprite(of)) SceneArt::RegisterSprite(name, *painter);
 }
@@ -127,6 +140,9 @@ void ScreenArt::Register() {
     SceneArt::RegisterPanel("SliderBack", PanelStyle{Hex(0x263238, 0.6f), Hex(0x263238, 0.6f), clear, 14.0f, 0.0f});
     SceneArt::RegisterPanel("GaugeBack", PanelStyle{Hex(0x263238, 0.7f), Hex(0x263238, 0.7f), clear, 12.0f, 0.0f});
     SceneArt::RegisterPanel("GaugeFill", PanelStyle{Hex(0xffe066), Hex(0xffb300), clear, 12.0f, 0.0f});
+    // The building's cycle: a round dark track and its green fill.
+    SceneArt::RegisterPanel("CycleBack", PanelStyle{Hex(0x2e3350, 0.85f), Hex(0x1f2338, 0.85f), clear, 40.0f, 0.0f});
+    SceneArt::RegisterPanel("CycleFill", PanelStyle{Hex(0x8ceb66), Hex(0x4db832), clear, 40.0f, 0.0f});
     SceneArt::RegisterPanel("Badge", PanelStyle{Hex(0xff5252), Hex(0xd50000), Hex(0xffffff), 40.0f, 3.0f});
     SceneArt::RegisterPanel("DayFrame", PanelStyle{clear, clear, Hex(0xff9800), 24.0f, 8.0f});
     SceneArt::RegisterPanel("Glow", PanelStyle{Hex(0xfff59d, 0.5f), Hex(0xfff59d, 0.2f), clear, 40.0f, 0.0f});
@@ -163,7 +179,8 @@ void ScreenArt::Register() {
                              "StoreItem2", "StoreItem3", "BoxCommon", "BoxEpic", "BoxLegendary"})
         Alias(name, "Box");
     for (const char* name : {"IconUpgrades", "IconUpgradeArrow", "IconAllBuildings", "StartOffer2"}) Alias(name, "Arrow");
-    for (const char* name : {"IconBuildingPrice", "StartOffer4"}) Alias(name, "Ad");
+    SceneArt::RegisterSprite("IconBuildingPrice", CheaperBuilding);
+    Alias("StartOffer4", "Ad");
     Alias("AutoCollectOn", "On");
     Alias("AutoCollectOff", "Off");
     for (BuildingType type : framework::EnumTools::GetValues<BuildingType>(true)) {

@@ -19,6 +19,8 @@ void SettingsWindow::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_soundButton);
     map.Remap(_englishButton);
     map.Remap(_russianButton);
+    map.Remap(_englishMark);
+    map.Remap(_russianMark);
 }
 
 void SettingsWindow::Init() {
@@ -58,7 +60,11 @@ void SettingsWindow::RedrawLanguageButtons() {
     } else if (language == Language::En) {
         _englishButton->SetSpriteColor(engine::Colors::White);
         _russianButton->SetSpriteColor(engine::Colors::Grey);
+    } else {
+        return;
     }
+    if (_englishMark) _englishMark->SetActive(language == Language::En);
+    if (_russianMark) _russianMark->SetActive(language == Language::Ru);
 }
 
 void SettingsWindow::ToggleMusic() {

@@ -36,6 +36,8 @@ public:
     framework::BaseButton* _soundButton = nullptr;
     framework::BaseButton* _englishButton = nullptr;
     framework::BaseButton* _russianButton = nullptr;
+    engine::GameObject* _englishMark = nullptr;
+    engine::GameObject* _russianMark = nullptr;
 
     // The game binds its stored settings once; none leaves the toggles inert.
     static void BindSettings(IUISettings* settings) { _settings = settings; }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Payments.h"
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Random.h"
@@ -26,6 +27,19 @@ using framework::Localization;
 using framework::TimeAndValuesDrawer;
 using T = GameParamType;
 namespace st = screen_text;
+
+namespace {
+
+// A price for money, or, where no payment can be made, a greyed word that says so.
+void DrawMoneyButton(framework::BaseButton* button, double price) {
+    if (!button) return;
+    const bool canPay = engine::PaymentService::Current().CanPay();
+    button->Text(canPay ? Localization::Localized("money_price", {st::Plain(price)})
+                        : Localization::Localized("purchase_unavailable"));
+    ui_tools::SetUsable(button, canPay);
+}
+
+}  // namespace
 
 // ---- StoreItem ----
 
@@ -60,6 +74,7 @@ void StoreItem::Redraw(const OfferConfig& offer) {
     ui_tools::SetActive(_value, false);
     ui_tools::SetUsable(_buyButton, true);
     ui_tools::SetUsable(_adButton, true);
+    ui_tools::ShowCost(_buyButton, T::None, 0);
     switch (offer.Type) {
     case RewardType::Hard:
         if (_value) _value->text = st::Plain(offer.Value);
@@ -70,12 +85,13 @@ void StoreItem::Redraw(const OfferConfig& offer) {
             const double target = counter ? counter->TargetValue() : 0.0;
             const double left = counter ? target - counter->CurrentValue() : 0.0;
             if (_buyButton) _buyButton->Text(fmt::format("{}{}/{}", sprite::AD, st::Plain(left), st::Plain(target)));
-        } else if (_buyButton) {
-            _buyButton->Text(Localization::Localized("money_price", {st::Plain(offer.Price)}));
+        } else {
+            DrawMoneyButton(_buyButton, offer.Price);
         }
         break;
     case RewardType::SkipTime:
         if (_buyButton) _buyButton->Text(fmt::format("{} <sprite name=Hard>", st::Plain(offer.Price)));
+        ui_tools::ShowCost(_buyButton, T::Hard, offer.Price);
         if (_value) _value->text = Localization::Localized(offer.Name);
         break;
     case RewardType::Box: {
@@ -88,6 +104,7 @@ void StoreItem::Redraw(const OfferConfig& offer) {
         if (_buyButton)
             _buyButton->Text(free ? Localization::Localized("open_free_box")
                                   : fmt::format("{} <sprite name=Hard>", box ? box->Price : 0));
+        ui_tools::ShowCost(_buyButton, free ? T::None : T::Hard, box ? box->Price : 0);
         if (_adButton) _adButton->Text(std::string(sprite::AD) + Localization::Localized("open_free_box"));
         break;
     }
@@ -231,6 +248,7 @@ framework::BaseUI* StartOfferWindow::Open() {
     const std::vector<std::string> keys{card ? card->Name : std::string(), "Permanent_x2", "x300", "extend_offline_time",
                                         "skip_time_4_hours"};
     for (std::size_t i = 0; i < _items.size() && i < keys.size(); ++i) _items[i]->Show(keys[i]);
+    DrawMoneyButton(_buyButton, balance->GetOfferConfig(OFFER_ID)->Price);
     if (IsOpened()) return this;
     return BaseWindow::Open();
 }
@@ -241,7 +259,7 @@ void StartOfferWindow::UpdateLocalization() {
     // The set is bought for money: its button says what it costs, as the store's packs do.
     const GameModel* game = framework::Models::Get<GameModel>();
     const OfferConfig* config = game && game->Balance ? game->Balance->GetOfferConfig(OFFER_ID) : nullptr;
-    if (_buyButton && config) _buyButton->Text(Localization::Localized("money_price", {st::Plain(config->Price)}));
+    if (config) DrawMoneyButton(_buyButton, config->Price);
 }
 
 void StartOfferWindow::UpdateMe(float deltaTime) {
@@ -320,6 +338,7 @@ framework::BaseUI* HelicopterWindow::Open() {
                         : _type == OfferType::Hard        ? "ad_offer_type_hard"
                                                           : "ad_offer_type_time_skip";
     if (_description) _description->text = Localization::Localized(token);
+    ui_tools::ShowCost(_hardButton, T::Hard, HARD_PRICE);
     if (IsOpened()) return this;
     return BaseWindow::Open();
 }
@@ -403,6 +422,7 @@ SkipTimeWindow* SkipTimeWindow::Open(double value, const OfferConfig& offer, glm
     }
     if (_cashText) _cashText->text = st::SoftPrice(value);
     if (_buyButton) _buyButton->Text(fmt::format("{} <sprite name=Hard>", st::Plain(offer.Price)));
+    ui_tools::ShowCost(_buyButton, T::Hard, offer.Price);
     if (!IsOpened()) BaseWindow::Open();
     return this;
 }

@@ -6,13 +6,18 @@
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/ui/GameUI.h"
+#include "game/buildings/BuildingModel.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
+#include "game/input/GameCamera.h"
 #include "game/meta/BaseTaskHandler.h"
 #include "game/meta/TaskModel.h"
+#include "game/ui/BuildingWindows.h"
+#include "game/ui/CardWindows.h"
 #include "game/ui/HudElements.h"
 #include "game/ui/RewardWindows.h"
 #include "game/ui/ScreenTexts.h"
+#include "game/views/BuildingView.h"
 
 namespace game {
 
@@ -45,6 +50,7 @@ void TaskCard::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_activeContainer);
     map.Remap(_completedContainer);
     map.Remap(_claimButton);
+    map.Remap(_goalButton);
     map.Remap(_taskText);
     map.Remap(_claimText);
     map.Remap(_taskProgressText);
@@ -61,6 +67,40 @@ void TaskCard::Init() {
             if (!_task) return;
             if (auto* w = framework::GameUI::Get<ReceiveRewardWindow>()) w->Open(_task);
         });
+    if (_goalButton) _goalButton->SetCallback([this] { OnPressedGoal(); });
+}
+
+void TaskCard::OnPressedGoal() {
+    if (!_task || _task->IsCompleted()) return;
+    const std::string& var = _task->Data().Var1;
+    BuildingModel* b = _buildings && !var.empty() ? _buildings->GetBuilding(std::atoi(var.c_str())) : nullptr;
+    const TaskType type = _task->GetTaskType();
+    if (b && b->IsUnlocked() && type == TaskType::UpgradeBuilding) {
+        BuildingWindows::OpenInfo(b);
+        return;
+    }
+    if (type == TaskType::BuyAutoCollect && (!b || b->IsUnlocked())) {
+        if (auto* w = framework::GameUI::Get<UpgradeBuildingsWindow>()) w->Open();
+        return;
+    }
+    if (b && b->View()) {
+        // A building still to buy or to take: the camera goes where its button is.
+        if (auto* camera = GameCamera::Instance()) camera->Focus(b->View()->PositionWithAssetOffset(), true, false);
+        return;
+    }
+    if (type == TaskType::UpgradeCard) {
+        if (auto* w = framework::GameUI::Get<CardsWindow>()) w->Open();
+        return;
+    }
+    if (type == TaskType::BuildingLevels || type == TaskType::UpgradeBuilding) {
+        const std::vector<BuildingModel*> taken = _buildings ? _buildings->GetCurrentBuildings(false) : std::vector<BuildingModel*>{};
+        if (!taken.empty()) {
+            BuildingWindows::OpenInfo(taken.front());
+            return;
+        }
+    }
+    // Goals with no place of their own (marauders, income, tokens): the task's window says what to do.
+    if (auto* w = framework::GameUI::Get<ReceiveRewardWindow>()) w->Open(_task);
 }
 
 void TaskCard::DrawCard(BaseTaskHandler* task) {
@@ -74,6 +114,7 @@ void TaskCard::Redraw() {
     const bool completed = _task->IsCompleted();
     ui_tools::SetActive(_activeContainer, !completed);
     ui_tools::SetActive(_completedContainer, completed);
+    ui_tools::SetActive(_goalButton, !completed);
     if (_animation) _animation->enabled = completed;
     if (_taskText) _taskText->text = _task->GetLocalizedDescription();
     if (_claimText) _claimText->text = Localization::Localized("claim_reward");

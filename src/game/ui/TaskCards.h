@@ -21,6 +21,8 @@ public:
     engine::GameObject* _activeContainer = nullptr;
     engine::GameObject* _completedContainer = nullptr;
     framework::BaseButton* _claimButton = nullptr;
+    // The whole card while its task runs: a tap takes the player to the task's goal.
+    framework::BaseButton* _goalButton = nullptr;
     engine::Text* _taskText = nullptr;
     engine::Text* _claimText = nullptr;
     engine::Text* _taskProgressText = nullptr;
@@ -32,6 +34,7 @@ public:
     void DrawCard(BaseTaskHandler* task);
     void Redraw();
     framework::BaseButton* ClaimButton() const { return _claimButton; }
+    void OnPressedGoal();
     BaseTaskHandler* Task() const { return _task; }
     // Whether this card ever showed a task.
     bool HasTask() const { return _task != nullptr; }

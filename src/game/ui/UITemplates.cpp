@@ -113,6 +113,15 @@ std::unique_ptr<engine::GameObject> SettingsTemplate() {
     w->_soundButton = AddButton(*inner, "SoundButton", {160.0f, 100.0f}, {230.0f, 100.0f}, SettingsWindow::SPRITE_ON);
     w->_englishButton = AddButton(*inner, "EnglishButton", {200.0f, 120.0f}, {-150.0f, -220.0f}, "FlagEn");
     w->_russianButton = AddButton(*inner, "RussianButton", {200.0f, 120.0f}, {150.0f, -220.0f}, "FlagRu");
+    // The language on wears a frame and a check mark, plain enough to read in either language.
+    auto chosenMark = [](framework::BaseButton& flag) {
+        engine::GameObject* mark = Child(flag.gameObject(), "Chosen", {240.0f, 160.0f});
+        AddImage(*mark, "DayFrame", false);
+        AddImage(*Child(*mark, "Check", {64.0f, 64.0f}, {110.0f, -70.0f}), "CheckMark", false);
+        return mark;
+    };
+    w->_englishMark = chosenMark(*w->_englishButton);
+    w->_russianMark = chosenMark(*w->_russianButton);
     AddButton<framework::CloseWindowButton>(*inner, "CloseButton", {100.0f, 100.0f}, {380.0f, 430.0f}, "Close");
     for (auto* b : {w->_musicButton, w->_soundButton, w->_englishButton, w->_russianButton}) b->_clickSound = 0;
     DarkTexts(*inner);
@@ -158,7 +167,9 @@ std::unique_ptr<engine::GameObject> BubblesTemplate() {
 std::unique_ptr<engine::GameObject> TapTemplate() {
     auto object = std::make_unique<engine::GameObject>("TapUI");
     auto* rt = object->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.0f);  // positions are screen points
+    // A point at the touch: the marker is centred on it.
+    rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
+    rt->sizeDelta = glm::vec2(0.0f);
     auto* w = object->AddComponent<TapUI>();
     w->SetAddToOpenedStack(false);
     engine::GameObject* tap = Child(*object, "Tap", {120.0f, 120.0f});

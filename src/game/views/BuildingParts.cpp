@@ -7,6 +7,8 @@
 #include "engine/Physics.h"
 #include "framework/tools/GameLayers.h"
 #include "game/input/ModelSelectionCollider.h"
+#include "framework/ui/TextAutoSize.h"
+#include "game/ui/HudElements.h"
 #include "game/ui/UITemplates.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
@@ -49,11 +51,28 @@ void BuildWidgets(BuildingView& view, const BuildingPartsSettings& settings) {
 
     engine::GameObject* progress = uibuild::Child(*root, "Progress", {200, 60});
     ui->_progressContainer = progress;
-    ui->_textProgress = uibuild::AddText(*progress, "Strength", "", {160, 60});
+    // The strength on a plate that fits its text, so a long number in any language keeps a back.
+    engine::GameObject* plate = uibuild::Child(*progress, "Plate", {160, 60});
+    uibuild::AddImage(*plate, "CounterBack");
+    auto* fit = plate->AddComponent<framework::TextAutoSize>();
+    fit->_text = uibuild::AddText(*plate, "Strength", "", {160, 60});
+    fit->_targetRect = plate->GetComponent<engine::RectTransform>();
+    fit->_textRect = fit->_text->rectTransform();
+    fit->_offset = {36, 8};
+    fit->_minSize = {110, 56};
+    fit->_maxSize = {240, 64};
+    ui->_textProgress = plate->AddComponent<TextProgressUI>();
+    ui->_textProgress->_text = fit->_text;
+    ui->_textProgress->_textAutoSize = fit;
     ui->_iconProgress = uibuild::AddImage(*uibuild::Child(*progress, "Icon", {60, 60}, {-110, 0}), "");
 
+    // The cycle: a round gauge that fills as the cycle runs, the building's picture over it.
     engine::GameObject* circle = uibuild::Child(*root, "Cycle", {80, 80}, {0, -70});
-    ui->_circleProgress = circle->AddComponent<engine::Slider>();
+    uibuild::AddImage(*circle, "CycleBack");
+    engine::GameObject* fill = uibuild::Child(*circle, "Fill", {80, 80});
+    ui->_circleProgress = circle->AddComponent<CircleProgressUI>();
+    ui->_circleProgress->_fill = uibuild::AddImage(*fill, "CycleFill");
+    ui->_circleProgress->_fill->fillAmount = 0.0f;
     ui->_iconCircle = uibuild::AddImage(*uibuild::Child(*circle, "Icon", {50, 50}), "");
 
     engine::GameObject* money = uibuild::Child(*root, "Money", {200, 60}, {0, 40});

@@ -6,11 +6,14 @@
 #include "framework/model/Models.h"
 #include "framework/tools/EnumTools.h"
 #include "game/buildings/BuildingModel.h"
+#include "game/core/LoaderModel.h"
 #include "game/core/PlayerMessages.h"
 #include "game/input/InputModel.h"
 #include "game/numbers/BigNumber.h"
 #include "game/numbers/PrettyPrint.h"
+#include "game/numbers/GameProgress.h"
 #include "game/ui/BuildingWindows.h"
+#include "game/ui/HudElements.h"
 
 namespace game {
 namespace {
@@ -27,7 +30,7 @@ std::string ValueText(double value) { return BigNumber(value).ToString(); }
 
 // ---- RisingText
 
-void RisingText::Show(const std::string& text, const glm::vec3& defaultPosition) {
+void RisingText::Show(const std::string& text, const glm::vec3& defaultPosition, float duration) {
     engine::ValueTweens::Kill(_tween);
     transform().localPosition = defaultPosition;
     if (_text) _text->text = text;
@@ -37,7 +40,7 @@ void RisingText::Show(const std::string& text, const glm::vec3& defaultPosition)
     engine::ValueTweenSettings s;
     s.from = defaultPosition.y;
     s.to = defaultPosition.y + RISE;
-    s.duration = SHOW_TIME;
+    s.duration = duration;
     s.ease = engine::Ease::OutCubic;
     s.onUpdate = [t](float y) { t->localPosition.y = y; };
     s.onComplete = [o] { o->SetActive(false); };
@@ -88,12 +91,12 @@ void BuildingUI::RemapReferences(const engine::CloneMap& map) {
 }
 
 void BuildingUI::OnDestroy() {
-    _progressDraw.Drop();
     // The model may be gone already at teardown: the handler's token expires with this element instead.
     _alive.reset();
     if (_languageHandle) framework::Localization::LanguageChangedEvent().Unsubscribe(_languageHandle);
     _languageHandle = 0;
     _buildingModel = nullptr;
+    _priceParam = nullptr;
     BaseUIBehaviour::OnDestroy();
 }
 
@@ -116,7 +119,6 @@ void BuildingUI::Init(BuildingModel* building) {
     if (!building) return;
     if (_buildingModel && _stateHandle) _buildingModel->StateChangedEvent.Unsubscribe(_stateHandle);
     _buildingModel = building;
-    _progressShown = false;
     std::weak_ptr<bool> alive = _alive;
     _stateHandle = building->StateChangedEvent.Subscribe([this, alive](BuildingState s) {
         if (!alive.expired()) OnBuildingStateChanged(s);
@@ -151,10 +153,16 @@ void BuildingUI::Init(BuildingModel* building) {
             _languageHandle = framework::Localization::LanguageChangedEvent().Subscribe([this, alive] {
                 if (!alive.expired() && _unlockText) _unlockText->text = framework::Localization::Localized("unlock");
             });
-        if (_unlockButton)
-            _unlockButton->Text("<sprite name=Soft> " +
-                                PrettyPrint::ToFormattedString(building->ParamValue(GameParamType::BuildingPrice), "0.##"));
-        UpdateProgress();
+        // The price changes with boosts (the cheaper-building bonus) while the button is on offer.
+        if (GameParam* price = building->GetParam(GameParamType::BuildingPrice); price && price != _priceParam) {
+            if (_priceParam && _priceHandle) _priceParam->UpdatedEvent.Unsubscribe(_priceHandle);
+            _priceParam = price;
+            _priceHandle = price->UpdatedEvent.Subscribe([this, alive] {
+                if (!alive.expired()) RedrawPrice();
+            });
+        }
+        RedrawPrice();
+        BindProgress();
         const double gained = building->ParamValue(GameParamType::GainedSoft);
         if (gained > 0) ShowMoney(gained);
     }
@@ -179,9 +187,13 @@ void BuildingUI::OnBuildingStateChanged(BuildingState state) {
     if (_unlockButton) SetActive(&_unlockButton->gameObject(), state == S::NotBuilt);
     if (_pickupButton) SetActive(&_pickupButton->gameObject(), _buildingModel->IsRunningCycle());
     if (_lockButton) SetActive(&_lockButton->gameObject(), state == S::WaitingForPreviousBuilt);
-    if (state == S::NotBuilt && _unlockButton)
-        _unlockButton->Text("<sprite name=Soft> " +
-                            PrettyPrint::ToFormattedString(_buildingModel->ParamValue(GameParamType::BuildingPrice), "0.##"));
+    if (state == S::NotBuilt) RedrawPrice();
+}
+
+void BuildingUI::RedrawPrice() {
+    if (!_buildingModel || !_unlockButton || _buildingModel->IsHub()) return;
+    _unlockButton->Text("<sprite name=Soft> " +
+                        PrettyPrint::ToFormattedString(_buildingModel->ParamValue(GameParamType::BuildingPrice), "0.##"));
 }
 
 void BuildingUI::OnPressedPickupButton() {
@@ -219,39 +231,22 @@ void BuildingUI::ShowMoney(double value) {
 
 void BuildingUI::PlayAnimMoney(double value) {
     if (!_incomeTemplate) return;
-    Take(_incomeTemplate, _incomeTexts)->Show(ValueText(value), _incomeDefaultPosition);
+    Take(_incomeTemplate, _incomeTexts)->Show("+" + ValueText(value), _incomeDefaultPosition);
 }
 
 void BuildingUI::ShowPermanentUpgradeInfo(const std::string& text) {
     if (!_upgradeTemplate) return;
-    Take(_upgradeTemplate, _upgradeTexts)->Show(text, _upgradeDefaultPosition);
+    Take(_upgradeTemplate, _upgradeTexts)->Show(text, _upgradeDefaultPosition, PermanentUpgradeText::SHOW_TIME);
 }
 
-void BuildingUI::UpdateProgress() {
+void BuildingUI::BindProgress() {
     if (!_buildingModel) return;
-    // Runs every frame and every catch-up step: the text is formatted again only when its numbers change.
     if (_textProgress)
-        if (const GameProgress* strength = _buildingModel->GetProgress(GameParamType::BuildingStrength)) {
-            const double current = strength->CurrentValue(), target = strength->TargetValue();
-            if (!_progressShown || current != _shownStrength || target != _shownStrengthTarget) {
-                _textProgress->text = PrettyPrint::ToFormattedString(current, "0.##") + "/" +
-                                      PrettyPrint::ToFormattedString(target, "0.##");
-                _progressShown = true;
-                _shownStrength = current;
-                _shownStrengthTarget = target;
-            }
-        }
+        if (GameProgress* strength = _buildingModel->GetProgress(GameParamType::BuildingStrength))
+            if (_textProgress->GetProgressValue() != strength) _textProgress->SetProgress(strength);
     if (_circleProgress)
-        if (const GameProgress* cycle = _buildingModel->GetProgress(GameParamType::BuildingCycleDelay)) {
-            const double target = cycle->TargetValue();
-            _circleProgress->SetValue(target > 0 ? static_cast<float>(cycle->CurrentValue() / target) : 0.0f);
-        }
-}
-
-void BuildingUI::UpdateMe(float /*deltaTime*/) {
-    // Nothing is drawn during a catch-up: the progress shows once, at its end.
-    if (_progressDraw.PutOff([this] { UpdateProgress(); })) return;
-    UpdateProgress();
+        if (GameProgress* cycle = _buildingModel->GetProgress(GameParamType::BuildingCycleDelay))
+            if (_circleProgress->GetProgressValue() != cycle) _circleProgress->SetProgress(cycle);
 }
 
 glm::vec2 BuildingUI::BubblePos() const {
@@ -267,9 +262,11 @@ std::vector<BuildingUI::WidgetState> BuildingUI::Widgets() const {
     std::vector<WidgetState> out;
     out.push_back({"lock", Shown(button(_lockButton)), _lockButton ? _lockButton->Text() : std::string()});
     out.push_back({"unlock", Shown(button(_unlockButton)), _unlockButton ? _unlockButton->Text() : std::string()});
-    out.push_back({"strength", Shown(_textProgress ? &_textProgress->gameObject() : nullptr), text(_textProgress)});
+    out.push_back({"strength", Shown(_textProgress ? &_textProgress->gameObject() : nullptr),
+                   _textProgress ? text(_textProgress->_text) : std::string()});
+    const float cycle = _circleProgress && _circleProgress->_fill ? _circleProgress->_fill->fillAmount : 0.0f;
     out.push_back({"cycle", Shown(_circleProgress ? &_circleProgress->gameObject() : nullptr),
-                   _circleProgress ? PrettyPrint::ToFormattedString(_circleProgress->value(), "0.##") : std::string()});
+                   _circleProgress ? PrettyPrint::ToFormattedString(cycle, "0.##") : std::string()});
     out.push_back({"money", Shown(_moneyContainer), text(_money)});
     out.push_back({"pickup", Shown(button(_pickupButton)), std::string()});
     return out;

@@ -13,12 +13,14 @@
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/BaseUIBehaviour.h"
 #include "game/buildings/BuildingState.h"
-#include "game/catchup/CatchUp.h"
 
 namespace game {
 
 class BuildingModel;
 class InputModel;
+class TextProgressUI;
+class CircleProgressUI;
+class GameParam;
 
 // A text that shows, rises a little and hides again.
 class RisingText : public framework::BaseUIBehaviour {
@@ -28,7 +30,7 @@ public:
 
     engine::Text* _text = nullptr;
 
-    void Show(const std::string& text, const glm::vec3& defaultPosition);
+    void Show(const std::string& text, const glm::vec3& defaultPosition, float duration = SHOW_TIME);
     std::string Text() const { return _text ? _text->text : std::string(); }
 
 protected:
@@ -44,20 +46,20 @@ private:
 // The income of a cycle collected at once, rising over the building.
 class IncomeRisingText : public engine::Cloneable<IncomeRisingText, RisingText> {};
 // The note that a permanent upgrade (auto-collect) took effect.
-class PermanentUpgradeText : public engine::Cloneable<PermanentUpgradeText, RisingText> {};
+class PermanentUpgradeText : public engine::Cloneable<PermanentUpgradeText, RisingText> {
+public:
+    // Longer than the income text: it is read, not only seen.
+    static constexpr float SHOW_TIME = 1.5f;
+};
 
 class BuildingUI : public engine::Cloneable<BuildingUI, framework::BaseUIBehaviour> {
 public:
     static constexpr int INCOME_TEXTS = 1;
     static constexpr int UPGRADE_TEXTS = 2;
 
-    engine::Text* _textProgress = nullptr;
-    engine::Slider* _circleProgress = nullptr;
-    // The numbers the strength text shows now.
-    bool _progressShown = false;
-    double _shownStrength = 0, _shownStrengthTarget = 0;
-    // The element that asked a catch-up to show the progress at its end (a copy asks for itself).
-    LaterDraw _progressDraw;
+    // The strength as "current / target" and the cycle's gauge, each following its progress.
+    TextProgressUI* _textProgress = nullptr;
+    CircleProgressUI* _circleProgress = nullptr;
     engine::Text* _money = nullptr;
     engine::Text* _unlockText = nullptr;
     framework::BaseButton* _pickupButton = nullptr;
@@ -81,8 +83,6 @@ public:
     void ShowMoney(double value);
     void PlayAnimMoney(double value);
     void ShowPermanentUpgradeInfo(const std::string& text);
-    // The progress widgets follow the model.
-    void UpdateMe(float deltaTime) override;
 
     framework::BaseButton* PickupButton() const { return _pickupButton; }
     // The screen point of the money text, or the screen centre without a main camera.
@@ -106,7 +106,8 @@ protected:
 
 private:
     void OpenInfoWindow();
-    void UpdateProgress();
+    void RedrawPrice();
+    void BindProgress();
     // An idle copy, or a new one when all are showing.
     static RisingText* Take(RisingText* templ, std::vector<RisingText*>& pool);
     static RisingText* MakeCopy(RisingText* templ, std::vector<RisingText*>& pool);
@@ -115,6 +116,8 @@ private:
     InputModel* _inputModel = nullptr;
     engine::EventHandle _stateHandle = 0;
     engine::EventHandle _languageHandle = 0;
+    GameParam* _priceParam = nullptr;
+    engine::EventHandle _priceHandle = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     RisingText* _incomeTemplate = nullptr;
     RisingText* _upgradeTemplate = nullptr;

@@ -7,6 +7,8 @@
 #include "engine/Time.h"
 #include "engine/headless/SilentAudioPlayer.h"
 #include "framework/localization/Localization.h"
+#include "framework/ui/GameUI.h"
+#include "game/ui/SmallScreens.h"
 #include "game/core/GameLocalization.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameSounds.h"
@@ -35,10 +37,10 @@ TEST_F(SettingsTest, ANewRecordOnARussianDeviceStillRunsInEnglish) {
     EXPECT_EQ(engine::Storage::GetString("settings"), R"({"_language":1,"_muteMusic":false,"_muteSound":false})");
 }
 
-TEST_F(SettingsTest, AStoredRecordIsReadAndItsLanguageForcedToEnglish) {
+TEST_F(SettingsTest, AStoredRecordIsReadWithTheLanguageThePlayerChose) {
     engine::Storage::SetString("settings", R"({"_language":0,"_muteMusic":true,"_muteSound":false,"_later":3})");
     GameSettings::Load();
-    EXPECT_EQ(GameSettings::Language(), Language::En);
+    EXPECT_EQ(GameSettings::Language(), Language::Ru);
     EXPECT_TRUE(GameSettings::IsMuteMusic());
     EXPECT_FALSE(GameSettings::IsMuteSound());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
@@ -202,6 +204,32 @@ TEST_F(GameStartTest, LoadingAppliesEnglishAndTheSettingsSwitchLanguageAtOnce) {
     ASSERT_NE(game::GameSounds::Instance(), nullptr);
     EXPECT_TRUE(game::GameSounds::Instance()->SoundSource()->mute());
     EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(GameStartTest, TheLanguageChosenInTheSettingsHoldsAfterARelaunch) {
+    engine::Application::SetSystemLanguage("ru");
+    {
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
+        EXPECT_EQ(framework::Localization::CurrentLanguage(), Language::En) << "a first start is in English";
+        std::ostringstream out;
+        ASSERT_EQ(runner.RunScript("press HUD/SettingsButton\nseconds 1\npress SettingsWindow/RussianButton\nquit\n", out), "");
+    }
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
+    EXPECT_EQ(GameSettings::Language(), Language::Ru);
+    EXPECT_EQ(framework::Localization::CurrentLanguage(), Language::Ru);
+    EXPECT_EQ(framework::Localization::Localized("loading"), "Загрузка...");
+    // The flags say which language is on.
+    std::ostringstream out;
+    ASSERT_EQ(runner.RunScript("press HUD/SettingsButton\nseconds 1\n", out), "");
+    auto* settings = framework::GameUI::Find<game::SettingsWindow>();
+    ASSERT_TRUE(settings && settings->_englishMark && settings->_russianMark);
+    EXPECT_TRUE(settings->_russianMark->activeInHierarchy());
+    EXPECT_FALSE(settings->_englishMark->activeInHierarchy());
+    ASSERT_EQ(runner.RunScript("press SettingsWindow/EnglishButton\n", out), "");
+    EXPECT_TRUE(settings->_englishMark->activeInHierarchy());
+    EXPECT_FALSE(settings->_russianMark->activeInHierarchy());
 }
 
 TEST_F(GameStartTest, TheMusicStartsWhenLoadedAndTheInterfaceSoundsFollowItsEvents) {

@@ -73,11 +73,11 @@ TEST_F(AdsTest, EveryWayAVideoEndsGrantsOnlyAWatchedOne) {
     }
 }
 
-TEST_F(AdsTest, ARequestRefusedWhileAVideoPlaysLeavesThatVideosGrant) {
+TEST_F(AdsTest, RequestsWhileAVideoPlaysAreQuietAndLeaveThatVideosGrant) {
     const double hard = Param(T::Hard);
     const int stacks = DoubleIncomeStacks();
-    ASSERT_EQ(Run("watch-ad GlobalDoubleIncome\nseconds 1\nwatch-ad Hard\n"), "");
-    EXPECT_EQ(messages, std::vector<std::string>{"ads_ended"});
+    ASSERT_EQ(Run("watch-ad GlobalDoubleIncome\nseconds 1\nwatch-ad Hard\nframes 5\nwatch-ad Hard\n"), "");
+    EXPECT_EQ(messages, std::vector<std::string>{}) << "the video on screen is not one that ran out";
     EXPECT_EQ(Get<game::AdModel>().PendingType(), game::AdType::GlobalDoubleIncome);
     ASSERT_EQ(Run("seconds 3\n"), "");
     EXPECT_EQ(DoubleIncomeStacks(), stacks + 1);

@@ -134,8 +134,10 @@ TEST_F(OffersTest, PacksForMoneyAreGrantedOnlyAfterACompletedPurchase) {
     EXPECT_EQ(StoredHard(), hard + 120);
     EXPECT_EQ(purchases, 1);
 
-    // The start offer: card 1, 300 hard, eight hours of offline time, boost 8 and eight hours of income.
-    const double income = Get<game::BuildingsContainer>().GetSkippedIncome(28800);
+    // The start offer: card 1, 300 hard, eight hours of offline time, boost 8 and four hours of income, as its
+    // rows say ("extend_offline_time", "skip_time_4_hours").
+    const double income = Get<game::BuildingsContainer>().GetSkippedIncome(4 * 3600);
+    const double eightHours = Get<game::BuildingsContainer>().GetSkippedIncome(8 * 3600);
     ASSERT_GT(income, 0);
     const double softBefore = Param(T::Soft);
     Offers().BuyOffer(Offer(14));
@@ -146,6 +148,7 @@ TEST_F(OffersTest, PacksForMoneyAreGrantedOnlyAfterACompletedPurchase) {
     EXPECT_NE(Get<game::BoostsModel>().GetBoost(8), nullptr);
     // Card 1 shortens the cycles before the income is counted, so it is at least what it was.
     EXPECT_GE(Param(T::Soft), softBefore + income);
+    EXPECT_LT(Param(T::Soft), softBefore + eightHours);
     EXPECT_EQ(Offers().GetOffer(14)->_state, OfferState::Finished);
 }
 

@@ -113,6 +113,11 @@ TEST_F(OrdersBadgesTest, BadgesCountWhatWaitsBehindEachButton) {
     B(1)->AddMarauder(B(1)->ParamValue(T::BuildingStrength));
     ASSERT_TRUE(B(1)->CouldBuyAutoCollect());
     badges->Update(Badge::UpgradeBuildings);
+    // The badge counts only what the improvements window lists: the row comes at the building's level.
+    const int from = static_cast<int>(B(1)->Config()->GetParam(T::AutoCollectLevelMin));
+    ASSERT_GT(from, B(1)->Level());
+    check({{Badge::UpgradeBuildings, 1}}, "auto-collect below its level");
+    B(1)->Upgrade(from - B(1)->Level());
     check({{Badge::UpgradeBuildings, 2}}, "auto-collect on sale");
     B(1)->BuyAutoCollect();
     check({{Badge::UpgradeBuildings, 1}}, "auto-collect bought");

@@ -45,14 +45,15 @@ TEST_F(TasksTest, TheFixedChainCountsFromEventsAndAClaimHandsOutTheNextTasks) {
     UnlockTasks();
     ASSERT_EQ(CurrentIds(), std::vector<int>{1});
     BaseTaskHandler* first = Current()[0];
-    EXPECT_EQ(first->CurrentCount(), 2);  // the level, and one more for task 1
+    EXPECT_EQ(first->CurrentCount(), 1);  // the level the building window shows
     EXPECT_EQ(events.Count(game::GameEvents::TaskReceived), 1);
 
     police.Upgrade(1);
     EXPECT_TRUE(first->IsCompleted());
     EXPECT_EQ(tutorials, std::vector<std::string>{"ClaimReward"});
     police.Upgrade(1);  // a completed task hears nothing more
-    EXPECT_EQ(first->CurrentCount(), 3);
+    EXPECT_EQ(first->CurrentCount(), 2);
+    EXPECT_EQ(police.Level(), 3);
 
     const double soft = Param(T::Soft);
     EXPECT_FALSE(Tasks().Claim(2));
@@ -293,8 +294,8 @@ TEST_F(TasksTest, RunnerHandsOutCountsAndClaimsTasks) {
     ASSERT_EQ(Run("flag TaskCards on\ndump\n"), "");
     auto dump = engine::Json::parse(out.str());
     ASSERT_EQ(dump["tasks"].size(), 1u);
-    EXPECT_EQ(dump["tasks"][0], engine::Json::parse(R"({"slot":0,"id":1,"type":"UpgradeBuilding","progress":2.0,
-                                                       "target":3.0,"state":"InProgress"})"));
+    EXPECT_EQ(dump["tasks"][0], engine::Json::parse(R"({"slot":0,"id":1,"type":"UpgradeBuilding","progress":1.0,
+                                                       "target":2.0,"state":"InProgress"})"));
     ASSERT_EQ(Run("claim-task 0\n"), "");
     EXPECT_EQ(out.str(), "claim-task: task 1 is not completed\n");
 
@@ -302,7 +303,7 @@ TEST_F(TasksTest, RunnerHandsOutCountsAndClaimsTasks) {
     ASSERT_EQ(Run("upgrade 1\ndump\n"), "");
     dump = engine::Json::parse(out.str());
     EXPECT_EQ(dump["tasks"][0]["state"], "Completed");
-    EXPECT_EQ(dump["tasks"][0]["progress"], 3.0);
+    EXPECT_EQ(dump["tasks"][0]["progress"], 2.0);
 
     const double soft = Param(T::Soft);
     ASSERT_EQ(Run("claim-task 0\ndump\n"), "");

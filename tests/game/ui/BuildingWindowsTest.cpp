@@ -4,6 +4,8 @@
 #include "engine/Physics.h"
 #include "engine/ui/EventSystem.h"
 #include "game/input/GameCamera.h"
+#include "game/views/BuildingParts.h"
+#include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/ui/BuildingWindows.h"
@@ -92,6 +94,52 @@ TEST_F(BuildingWindowsTest, AnUnaffordableBuildingShowsTheGreyPriceFirstThenTheA
     EXPECT_TRUE(Info()->UpgradeButton()->Interactable());
 }
 
+TEST_F(BuildingWindowsTest, TheOpenWindowsUpgradeFollowsTheMoneyThatComesAndGoes) {
+    auto* pizza = Take(2);
+    SetSoft(0);
+    Info()->Open(pizza);
+    ASSERT_FALSE(Info()->UpgradeButton()->Interactable());
+    // Income arriving while the window is open makes the price usable at once, without reopening.
+    SetSoft(Info()->Price());
+    EXPECT_TRUE(Info()->UpgradeButton()->Interactable());
+    EXPECT_EQ(Info()->UpgradeButton()->_image->material, engine::ImageMaterial::Default);
+    SetSoft(0);
+    EXPECT_FALSE(Info()->UpgradeButton()->Interactable());
+    EXPECT_FALSE(Info()->AdUpgrade()) << "money short greys the price; the ad offer waits for a redraw";
+    // The ad offer turns back into the price when the money is there.
+    Script("press BuildingInfoWindow/CloseButton\nframes 30\n");
+    Take(1);
+    Info()->Open(pizza);
+    Script("press BuildingInfoWindow/NextBuildingButton\npress BuildingInfoWindow/PrevBuildingButton\n");
+    ASSERT_TRUE(Info()->AdUpgrade());
+    SetSoft(Info()->Price());
+    EXPECT_FALSE(Info()->AdUpgrade());
+    EXPECT_TRUE(Info()->UpgradeButton()->Interactable());
+}
+
+TEST_F(BuildingWindowsTest, TheWindowSaysFromWhichLevelAutoCollectIsSold) {
+    auto* police = Take(1);
+    const int from = static_cast<int>(police->Config()->GetParam(T::AutoCollectLevelMin));
+    ASSERT_GT(from, 1);
+    struct Case {
+        int level;
+        bool bought;
+        std::string text;
+    };
+    const Case cases[] = {{1, false, fmt::format("Auto-collect from level {}", from)},
+                          {from, false, "Auto-collect in Improvements"},
+                          {from, true, "Auto-collect is on"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        if (police->Level() < c.level) police->Upgrade(c.level - police->Level());
+        if (c.bought) police->BuyAutoCollect();
+        Info()->Open(police);
+        EXPECT_EQ(Info()->_autoCollectText->text, c.text);
+        Info()->Close();
+        Frames(30);
+    }
+}
+
 TEST_F(BuildingWindowsTest, HoldingTheUpgradeButtonBuysLevelsUntilTheMoneyRunsOutThenStops) {
     auto* police = Take(1);
     // Money for three levels exactly.
@@ -173,6 +221,31 @@ TEST_F(BuildingWindowsTest, ATapAroundTheWindowClosesItOverEmptyCityAndCollectsO
     ASSERT_TRUE(empty.has_value());
     Script(fmt::format("tap-screen {} {}\n", empty->x, empty->y));
     EXPECT_TRUE(Info()->IsClosed());
+}
+
+TEST_F(BuildingWindowsTest, APriceButtonAroundTheWindowBuysItsBuilding) {
+    auto* police = Take(1);
+    game::BuildingModel* pizza = buildings->GetBuilding(2);
+    ASSERT_EQ(pizza->State(), game::BuildingState::NotBuilt);
+    SetSoft(pizza->ParamValue(T::BuildingPrice));
+    Info()->Open(police);
+    Frames(60);
+    // The camera shows the pizzeria's price button beside the open window.
+    game::GameCamera::Instance()->Focus(pizza->View()->PositionWithAssetOffset(), false, false);
+    std::optional<glm::vec2> price;
+    for (float y = 900; y < 1750 && !price; y += 10)
+        for (float x = 40; x < 1040 && !price; x += 10) {
+            auto* camera = game::GameCamera::EngineCam();
+            auto hit = engine::Physics::Raycast(camera->ScreenPointToRay({x, y}), INFINITY,
+                                                BuildingInfoWindow::BUILDING_UI_LAYER_MASK);
+            if (!hit) continue;
+            auto* area = hit->gameObject()->GetComponent<game::WorldButtonArea>();
+            if (area && !area->Solid && area->Pressable() == pizza->View()->UI()->_unlockButton) price = glm::vec2(x, y);
+        }
+    ASSERT_TRUE(price.has_value());
+    Script(fmt::format("tap-screen {} {}\n", price->x, price->y));
+    EXPECT_EQ(pizza->State(), game::BuildingState::WaitingForMarauders) << "the tap is not lost to the window";
+    EXPECT_TRUE(Info()->IsOpened());
 }
 
 TEST_F(BuildingWindowsTest, ImprovementsListAutoSpawnAndEachTakenBuilding) {

@@ -61,6 +61,10 @@ TEST_F(CardScreensTest, OnlyAnOwnedCardOpensItsWindow) {
     Script("press CardsWindow/Card3/Button\nframes 30\n");
     ASSERT_TRUE(Info()->IsOpened());
     EXPECT_TRUE(Raised(GameEvents::FirstOpenCardInfoWindow));
+    // One copy of the several the next level needs: the upgrade does not look pressable, whatever the tokens.
+    game->GetParam(game::GameParamType::Tokens, true)->SetValue(1e6);
+    Info()->Redraw(Info()->Card);
+    EXPECT_EQ(Info()->UpgradeButton()->_image->material, engine::ImageMaterial::Grey);
     EXPECT_EQ(Grid()->GetCard(3), Grid()->Cards()[1]->Button());
     const auto ui = Dump()["ui"]["CardInfoWindow"];
     EXPECT_EQ(ui["CardInfoWindow/Window/AttributesText"], "Attributes");
@@ -96,6 +100,21 @@ TEST_F(CardScreensTest, UpgradesAreRefusedWithTheirMessagesAndShowTheirGains) {
               "+" + game::PrettyPrint::ToFormattedString(punk->ParamValue(T::MarauderValue) - power, "0.##"));
     // Each row's labels are its own: they stand under that row, not under the building window's.
     EXPECT_EQ(Info()->_power->Labels().Shown()[0]->gameObject().Parent(), &Info()->_power->gameObject());
+    // From its start to the top of its rise it stays over its own row and leaves the row's texts readable.
+    const auto* label = Info()->_power->Labels().Shown()[0]->gameObject().GetComponent<engine::RectTransform>();
+    const auto* row = Info()->_power->gameObject().GetComponent<engine::RectTransform>();
+    auto screenRect = [](const engine::RectTransform* rt) {
+        const glm::vec2 a = rt->LocalToScreen(rt->rect().min()), b = rt->LocalToScreen(rt->rect().max());
+        return engine::Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+    for (int frame = 0; frame < 50; frame += 10) {
+        const engine::Rect l = screenRect(label), r = screenRect(row);
+        EXPECT_TRUE(r.Contains(l.min()) && r.Contains(l.max())) << "frame " << frame;
+        for (const engine::Text* text : {Info()->_power->_value, Info()->_power->_name, Info()->_speed->_value})
+            EXPECT_FALSE(l.Overlaps(screenRect(text->gameObject().GetComponent<engine::RectTransform>())))
+                << text->gameObject().name() << " at frame " << frame;
+        Frames(10);
+    }
     Frames(60);
     EXPECT_TRUE(Info()->_power->Labels().Shown().empty());
 }
@@ -109,6 +128,17 @@ TEST_F(CardScreensTest, ABoxShowsItsStripLiftsTheWonCardAndWaitsForThePickUp) {
     const auto* wonTile = Show()->Rewards()[10];
     ASSERT_NE(wonTile->ShownCard(), nullptr);
     EXPECT_EQ(wonTile->ShownCard()->Id(), won.Id);
+    const bool wasOwned = cards->FindCard(won.Id)->IsExists();
+    // Only what is won looks won: no tile of the strip shows copies, a card not owned is a dark figure.
+    for (const auto* tile : Show()->Rewards()) {
+        if (tile->IsHard()) continue;
+        SCOPED_TRACE(tile->ShownCard()->Id());
+        EXPECT_FALSE(tile->GetCardUI()->_amountContainer->activeSelf());
+        const bool owned = cards->FindCard(tile->ShownCard()->Id())->IsExists();
+        EXPECT_EQ(tile->GetCardUI()->_icon->color, owned ? engine::Colors::White : engine::Colors::Black);
+        EXPECT_EQ(tile->GetCardUI()->_icon->material, owned ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey);
+    }
+    EXPECT_FALSE(Show()->_summary->activeSelf());
 
     // The fade-in cannot be skipped; the scroll can, and the reward then waits.
     EXPECT_EQ(Show()->State(), S::IntroFade);
@@ -122,6 +152,18 @@ TEST_F(CardScreensTest, ABoxShowsItsStripLiftsTheWonCardAndWaitsForThePickUp) {
     EXPECT_FLOAT_EQ(Show()->_cardsContainer->anchoredPosition.x, Show()->TargetPosition());
     EXPECT_FLOAT_EQ(wonTile->transform().localScale.x, Show()->_selectedScale);
     EXPECT_EQ(wonTile->_amount->text, fmt::format("+{}", won.AmountInt()));
+    // The end: the won card in colour with the copies it comes to, marked new when it is, and the summary.
+    const int start = cards->FindCard(won.Id)->Amount();
+    EXPECT_TRUE(wonTile->GetCardUI()->_amountContainer->activeSelf());
+    EXPECT_EQ(wonTile->GetCardUI()->_amountProgress->text.substr(0, std::to_string(start + won.AmountInt()).size() + 1),
+              std::to_string(start + won.AmountInt()) + "/");
+    EXPECT_EQ(wonTile->GetCardUI()->_icon->color, engine::Colors::White);
+    EXPECT_EQ(wonTile->_newMark->activeSelf(), !wasOwned);
+    ASSERT_TRUE(Show()->_summary->activeSelf());
+    const std::string name = framework::Localization::Localized(wonTile->ShownCard()->Config()->Name);
+    EXPECT_EQ(Show()->_summaryTitle->text, "From the box");
+    EXPECT_EQ(Show()->_summaryText->text,
+              fmt::format("{}: +{} cards", name, won.AmountInt()) + (wasOwned ? "" : "\nA new card for the collection!"));
     // The state did not move: a second press skips again and pushes the neighbours one more width out.
     const float left = Show()->Rewards()[9]->rectTransform()->anchoredPosition.x;
     Script("press RewardOpeningWindow/CloseButton\n");

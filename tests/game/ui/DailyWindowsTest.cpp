@@ -108,6 +108,19 @@ protected:
         return framework::GameUI::Find<ReturnToGameWindow>();
     }
     size_t BubblesInFlight() { return framework::GameUI::Get<game::ResourceBubblesContainer>()->Bubbles().size(); }
+    // The plain take and the close button both pay the income the window showed, once.
+    void PaysOnceThrough(const std::string& button) {
+        auto* welcome = ComeBack(3600);
+        ASSERT_TRUE(welcome && welcome->IsOpened());
+        const double offline = runner->Loader()->OfflineValue();
+        EXPECT_EQ(Dump()["ui"]["ReturnToGameWindow"]["ReturnToGameWindow/Window/TakeButton/Text"],
+                  "Take <sprite name=Soft> " + game::PrettyPrint::ToFormattedString(offline, "0.##"));
+        const double soft = Soft();
+        Script("press ReturnToGameWindow/" + button + "\n");
+        EXPECT_TRUE(welcome->IsClosed());
+        EXPECT_DOUBLE_EQ(Soft(), soft + offline);
+        EXPECT_EQ(BubblesInFlight(), 10u);
+    }
 };
 
 TEST_F(WelcomeBackTest, AReturnAfterAnHourGreetsWithTheIncomeAndOffersToDoubleIt) {
@@ -126,28 +139,44 @@ TEST_F(WelcomeBackTest, AReturnAfterAnHourGreetsWithTheIncomeAndOffersToDoubleIt
     EXPECT_EQ(ui["ReturnToGameWindow/Window/HardButton/Text"], "5<sprite name=Hard> X2");
     EXPECT_EQ(ui["ReturnToGameWindow/Window/AdButton/Text"], "<sprite name=Ad> X2");
 
-    // Too few crystals: the window says so and stays.
+    // Too few crystals: the button looks it, and a press says so; the window stays.
     SetHard(4);
+    EXPECT_EQ(welcome->_hardButton->_image->material, engine::ImageMaterial::Grey);
     Script("press ReturnToGameWindow/HardButton\n");
     EXPECT_TRUE(welcome->IsOpened());
     EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
+    // Nothing is paid before the player chooses: the income waits, shown, out of the counter.
+    EXPECT_DOUBLE_EQ(game->OfflineIncomeWaiting(), offline);
     SetHard(5);
     const double soft = Soft();
     Script("press ReturnToGameWindow/HardButton\n");
     EXPECT_TRUE(welcome->IsClosed());
     EXPECT_DOUBLE_EQ(Hard(), 0);
-    EXPECT_DOUBLE_EQ(Soft(), soft + offline);
+    EXPECT_DOUBLE_EQ(Soft(), soft + 2 * offline);
+    EXPECT_EQ(game->OfflineIncomeWaiting(), 0);
     EXPECT_EQ(BubblesInFlight(), 10u);
 }
 
-TEST_F(WelcomeBackTest, ClosingFliesTheBubblesAndPaysNothingMore) {
+TEST_F(WelcomeBackTest, TakingPaysTheIncomeShownOnceAndFliesTheBubbles) { PaysOnceThrough("TakeButton"); }
+
+TEST_F(WelcomeBackTest, ClosingPaysTheIncomeShownOnceAsWell) { PaysOnceThrough("CloseButton"); }
+
+TEST_F(WelcomeBackTest, ARunEndedWithTheWindowOpenKeepsTheIncomeForTheNext) {
     auto* welcome = ComeBack(3600);
     ASSERT_TRUE(welcome && welcome->IsOpened());
+    const double offline = runner->Loader()->OfflineValue();
     const double soft = Soft();
-    Script("press ReturnToGameWindow/CloseButton\n");
-    EXPECT_TRUE(welcome->IsClosed());
-    EXPECT_DOUBLE_EQ(Soft(), soft);
-    EXPECT_EQ(BubblesInFlight(), 10u);
+    Script("save\nquit\n");
+    runner.reset();
+    // Back at once: no greeting this time, so what waited is paid on arrival.
+    runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
+    std::ostringstream o;
+    EXPECT_EQ(runner->RunScript("until-loaded\nframes 30\n", o), "");
+    game = framework::Models::Get<game::GameModel>();
+    auto* again = framework::GameUI::Find<ReturnToGameWindow>();
+    EXPECT_TRUE(!again || !again->IsOpened());
+    EXPECT_GE(Soft(), soft + offline);
+    EXPECT_EQ(game->OfflineIncomeWaiting(), 0);
 }
 
 TEST_F(WelcomeBackTest, NoGreetingWithoutIncomeOrAfterAShortBreak) {

@@ -181,7 +181,7 @@ TEST_F(HudTest, BadgesAreSmallCountersHiddenAtZero) {
     hud->RedrawBadgeNotification(game::BadgeNotificationType::Store, 12);
     EXPECT_EQ(Dump()["ui"]["HUD"]["HUD/StoreButtonHolder/StoreButton/Badge/Count"], "12");
     // The badges model's recount reaches the HUD: a taken building's affordable auto-collect.
-    auto* police = Take(1);
+    auto* police = Take(1, static_cast<int>(buildings->GetBuilding(1)->Config()->GetParam(T::AutoCollectLevelMin)));
     SetSoft(police->ParamValue(T::AutoCollectCost));
     framework::Models::Get<game::BadgesModel>()->Update(game::BadgeNotificationType::UpgradeBuildings);
     EXPECT_EQ(Dump()["ui"]["HUD"]["HUD/UpgradeBuildingsButtonHolder/UpgradeBuildingsButton/Badge/Count"], "1");
@@ -224,6 +224,7 @@ TEST_F(HudTest, TheDailyAdCounterGrantsItsRewardOncePerCompletedOpening) {
     ASSERT_TRUE(ad->IsOpened());
     EXPECT_FALSE(ad->Completed());
     EXPECT_EQ(ad->_text->text, fmt::format("Watch videos: {} (1/{})", static_cast<int>(target), static_cast<int>(target)));
+    EXPECT_GT(ad->transform().GetSiblingIndex(), hud->transform().GetSiblingIndex()) << "drawn under the HUD";
     Script("seconds 6\n");
     EXPECT_TRUE(ad->IsClosed());
 

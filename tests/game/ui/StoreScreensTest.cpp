@@ -49,7 +49,15 @@ TEST_F(StoreScreensTest, TheStoreDrawsEachOfferByItsKind) {
     EXPECT_EQ(BuyText(2), fmt::format("{} <sprite name=Hard>", game->Balance->GetBoxConfig(2)->Price));
     EXPECT_EQ(BuyText(4), "20 <sprite name=Hard>");
     EXPECT_EQ(Item(8)->_value->text, "120");
+    // A pack for money says in words, greyed, that no payment can be made here; with payments, its price.
+    EXPECT_EQ(BuyText(8), "Unavailable");
+    EXPECT_FALSE(Item(8)->_buyButton->Interactable());
+    EXPECT_EQ(Item(8)->_buyButton->_image->material, engine::ImageMaterial::Grey);
+    Store()->Close();
+    engine::LocalPaymentService::Active()->SetSimulatePurchases(true);
+    OpenStore();
     EXPECT_EQ(BuyText(8), "$1");
+    EXPECT_TRUE(Item(8)->_buyButton->Interactable());
 }
 
 TEST_F(StoreScreensTest, OpeningAgainDoesNotSubscribeAgain) {
@@ -80,8 +88,14 @@ TEST_F(StoreScreensTest, TheFreeCrystalsCountWhatIsLeftTodayOrTheTimeToWait) {
 TEST_F(StoreScreensTest, BoxesAreRefusedWithoutCrystalsAndShownWithThem) {
     OpenStore();
     SetHard(0);
+    // Short of crystals, the price looks grey and the tap still says what is missing.
+    auto look = [this](int id) { return Item(id)->_buyButton->_image->material; };
+    EXPECT_EQ(look(2), engine::ImageMaterial::Grey);
+    EXPECT_EQ(look(4), engine::ImageMaterial::Grey) << "a time skip for crystals";
     Script("press StoreWindow/Item2/BuyButton\n");
     EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
+    SetHard(game->Balance->GetBoxConfig(2)->Price);
+    EXPECT_EQ(look(2), engine::ImageMaterial::Default) << "the look follows the crystals while the store is open";
     SetHard(1000);
     Script("press StoreWindow/Item2/BuyButton\n");
     EXPECT_DOUBLE_EQ(Hard(), 1000 - game->Balance->GetBoxConfig(2)->Price);
@@ -231,7 +245,9 @@ TEST_F(StoreScreensTest, TheHelicopterBonusForCrystalsOrForAVideo) {
     EXPECT_TRUE(w->_hardButton->gameObject().activeSelf());
     EXPECT_EQ(w->_hardButton->Text(), "<sprite name=Hard> 5");
     EXPECT_EQ(w->_adButton->Text(), "<sprite name=Ad> Get");
+    EXPECT_EQ(w->_hardButton->_image->material, engine::ImageMaterial::Default);
     SetHard(4);
+    EXPECT_EQ(w->_hardButton->_image->material, engine::ImageMaterial::Grey) << "short of crystals, it looks so";
     Script("press HelicopterWindow/HardButton\n");
     EXPECT_TRUE(w->IsOpened());
     EXPECT_EQ(Messages(), (engine::Json{"Not enough crystals"}));
@@ -296,13 +312,16 @@ TEST_F(StoreScreensTest, TheStarterSetCounterOpensItsWindow) {
     EXPECT_EQ(ui["StartOfferWindow/Window/Row1/Text"], "Boxer");
     EXPECT_EQ(ui["StartOfferWindow/Window/Row2/Text"], "Permanent cash x2");
     EXPECT_FALSE(ui["StartOfferWindow/Window/TimerPlate/Timer"].get<std::string>().empty());
-    // A set for money says its price, as the store's packs do.
-    EXPECT_EQ(ui["StartOfferWindow/Window/BuyButton/Text"], "$5");
-
-    // Bought: the set is granted by the offer model, the window closes and the counter goes.
+    // No payment can be made here: the button says so, greyed; with payments it says the set's price.
+    EXPECT_EQ(ui["StartOfferWindow/Window/BuyButton/Text"], "Unavailable");
+    EXPECT_FALSE(w->_buyButton->Interactable());
     auto* payments = engine::LocalPaymentService::Active();
     ASSERT_NE(payments, nullptr);
     payments->SetSimulatePurchases(true);
+    w->Open();
+    EXPECT_EQ(Dump()["ui"]["StartOfferWindow"]["StartOfferWindow/Window/BuyButton/Text"], "$5");
+
+    // Bought: the set is granted by the offer model, the window closes and the counter goes.
     const double hard = Hard();
     Script("press StartOfferWindow/BuyButton\n");
     EXPECT_TRUE(w->IsClosed());

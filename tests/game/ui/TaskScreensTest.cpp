@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "framework/localization/Localization.h"
+#include "game/input/GameCamera.h"
 #include "game/meta/BaseTaskHandler.h"
 #include "game/meta/TaskModel.h"
 #include "game/tutorial/TutorialModel.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/RewardWindows.h"
 #include "game/ui/TaskCards.h"
+#include "game/views/BuildingView.h"
 #include "GameScreensFixture.h"
 
 namespace {
@@ -57,7 +59,7 @@ TEST_F(TaskScreensTest, TheStripShowsTheRunningTaskOnItsOneSlot) {
     EXPECT_FALSE(Shown(1));
     EXPECT_FALSE(Shown(2));
     const auto ui = Dump()["ui"]["HUD"];
-    EXPECT_EQ(ui["HUD/TaskCards/TaskCard1/TaskText"], "Raise the police station to level 3");
+    EXPECT_EQ(ui["HUD/TaskCards/TaskCard1/TaskText"], "Raise the police station to level 2");
     EXPECT_TRUE(Card(0)->_activeContainer->activeSelf());
     EXPECT_FALSE(Card(0)->_completedContainer->activeSelf());
     EXPECT_EQ(Card(0)->_icon->sprite, "Buildings/Police");
@@ -65,7 +67,30 @@ TEST_F(TaskScreensTest, TheStripShowsTheRunningTaskOnItsOneSlot) {
     EXPECT_EQ(hud->GetActiveTaskCard(), Card(0));
     // The cards follow the language.
     framework::Localization::ApplyLanguage(framework::Language::Ru);
-    EXPECT_EQ(Dump()["ui"]["HUD"]["HUD/TaskCards/TaskCard1/TaskText"], "Улучшите полицию до 3 уровня");
+    EXPECT_EQ(Dump()["ui"]["HUD"]["HUD/TaskCards/TaskCard1/TaskText"], "Улучшите полицию до 2 уровня");
+}
+
+TEST_F(TaskScreensTest, ARunningTaskCardTakesThePlayerToItsGoal) {
+    game::BuildingModel* police = buildings->GetBuilding(1);
+    ASSERT_EQ(Card(0)->Task()->ID(), 1);
+    ASSERT_TRUE(Card(0)->_goalButton->gameObject().activeInHierarchy());
+    // Not taken yet: the camera goes to the building, where its price button is.
+    game::GameCamera::Instance()->Focus(buildings->GetBuilding(0)->View()->PositionWithAssetOffset(), false, false);
+    Script("press HUD/TaskCard1/GoalButton\n");
+    EXPECT_TRUE(Dump()["camera"]["focusing"].get<bool>());
+    Frames(120);
+    // Taken: the tap opens the building's window, where its level is raised.
+    Take(1);
+    const int asked = game::BuildingWindows::InfoRequests();
+    Script("press HUD/TaskCard1/GoalButton\n");
+    EXPECT_EQ(game::BuildingWindows::InfoRequests(), asked + 1);
+    EXPECT_EQ(game::BuildingWindows::LastInfoRequest(), police);
+    // A finished task shows its claim button instead.
+    if (auto* w = framework::GameUI::Find<game::BuildingInfoWindow>(); w && w->IsOpened()) w->Close();
+    Frames(30);
+    police->UpgradeByAd();
+    EXPECT_TRUE(Card(0)->Task()->IsCompleted()) << "levels a video gave count as the window shows them";
+    EXPECT_FALSE(Card(0)->_goalButton->gameObject().activeInHierarchy());
 }
 
 TEST_F(TaskScreensTest, ACompletedTaskIsClaimedThroughItsWindowAndTheNextTakesTheCard) {

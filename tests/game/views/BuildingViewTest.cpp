@@ -30,7 +30,9 @@
 #include "game/input/SceneInteractionModel.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/roads/Node.h"
+#include "game/numbers/GameProgress.h"
 #include "game/ui/BuildingWindows.h"
+#include "game/ui/HudElements.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
@@ -211,9 +213,12 @@ TEST_F(BuildingViewTest, WidgetsFollowTheStateTable) {
     Take(1);
     runner->RunFrames(1);
     const std::string strength = game::PrettyPrint::ToFormattedString(B(1).ParamValue(T::BuildingStrength), "0.##");
-    EXPECT_EQ(ui._textProgress->text, strength + "/" + strength);
+    // Through the progress views: "current / target" on a plate that fits it, and the cycle's gauge.
+    EXPECT_EQ(ui._textProgress->_text->text, strength + " / " + strength);
+    EXPECT_EQ(ui._textProgress->GetProgressValue(), B(1).GetProgress(T::BuildingStrength));
     runner->RunSeconds(1);
-    EXPECT_NEAR(ui._circleProgress->value(), 1.0 / B(1).ParamValue(T::BuildingCycleDelay), 0.05);
+    EXPECT_EQ(ui._circleProgress->GetProgressValue(), B(1).GetProgress(T::BuildingCycleDelay));
+    EXPECT_NEAR(ui._circleProgress->_fill->fillAmount, 1.0 / B(1).ParamValue(T::BuildingCycleDelay), 0.05);
 }
 
 TEST_F(BuildingViewTest, TapBuildingCollectsWaitingIncomeAndOtherwiseOpensTheInfoWindow) {
@@ -357,6 +362,30 @@ TEST_F(BuildingViewTest, TheFloatingButtonsBuyAndTellTheLock) {
     EXPECT_EQ(interaction->SpeedUpRequests(), 0);
 }
 
+TEST_F(BuildingViewTest, ThePriceButtonFollowsThePriceThroughACheaperBuildingBoost) {
+    Take(1);
+    BuildingModel& two = B(2);
+    ASSERT_EQ(two.State(), BuildingState::NotBuilt);
+    auto shownPrice = [this] {
+        for (const auto& w : UI(2).Widgets())
+            if (w.Name == "unlock") return w.Text;
+        return std::string();
+    };
+    auto modelPrice = [&two] {
+        return "<sprite name=Soft> " + game::PrettyPrint::ToFormattedString(two.ParamValue(T::BuildingPrice), "0.##");
+    };
+    const std::string full = shownPrice();
+    EXPECT_EQ(full, modelPrice());
+    Run("boost 1");
+    EXPECT_NE(shownPrice(), full) << "the discount shows on the button";
+    EXPECT_EQ(shownPrice(), modelPrice());
+    Run("seconds 700");
+    EXPECT_EQ(shownPrice(), full) << "and leaves it when the boost ends";
+    game->GetParam(T::Soft)->SetValue(two.ParamValue(T::BuildingPrice));
+    two.Build();
+    EXPECT_EQ(two.State(), BuildingState::WaitingForMarauders) << "the price read is the price paid";
+}
+
 TEST_F(BuildingViewTest, ATapOnEmptyCityStartsTheSprintAndVibratesUnlessSwitchedOff) {
     std::vector<int> boosts;
     interaction->BoostRequestedEvent.Subscribe([&](int id) { boosts.push_back(id); });
@@ -421,14 +450,18 @@ TEST_F(BuildingViewTest, RisingTextsComeFromTheirPoolsAndCollectedMoneyFliesFrom
     ui.PlayAnimMoney(12);
     ui.PlayAnimMoney(3400);
     ASSERT_EQ(ui.IncomeTexts().size(), 2u) << "a second while the first still rises";
-    EXPECT_EQ(ui.IncomeTexts()[0]->Text(), "12");
-    EXPECT_EQ(ui.IncomeTexts()[1]->Text(), "3.40K");
+    EXPECT_EQ(ui.IncomeTexts()[0]->Text(), "+12");
+    EXPECT_EQ(ui.IncomeTexts()[1]->Text(), "+3.40K");
     runner->RunSeconds(1.2);
     for (auto* t : ui.IncomeTexts()) EXPECT_FALSE(t->gameObject().activeSelf());
     ui.PlayAnimMoney(5);
     EXPECT_EQ(ui.IncomeTexts().size(), 2u) << "a hidden copy is used again";
     ui.ShowPermanentUpgradeInfo("auto");
     EXPECT_EQ(ui.UpgradeTexts()[0]->Text(), "auto");
+    runner->RunSeconds(1.2);
+    EXPECT_TRUE(ui.UpgradeTexts()[0]->gameObject().activeSelf()) << "the note is read: it stays longer";
+    runner->RunSeconds(0.5);
+    EXPECT_FALSE(ui.UpgradeTexts()[0]->gameObject().activeSelf());
 
     const glm::vec2 bubble = ui.BubblePos();
     EXPECT_EQ(bubble, Screen(ui._money->transform().position()));
