@@ -134,12 +134,12 @@ void ProgressItemUI::SetProgress(Progress* progress) {
 }
 
 void ProgressItemUI::OnProgressChanged() {
-    if (LoaderModel::RedrawAfterSimulation(this, [this] { Redraw(); })) return;
+    if (_progressDraw.PutOff([this] { Redraw(); })) return;
     Redraw();
 }
 
 void ProgressItemUI::OnDestroy() {
-    LoaderModel::ForgetRedrawAfterSimulation(this);
+    _progressDraw.Drop();
     _links.Drop();
     GameParamUI::OnDestroy();
 }

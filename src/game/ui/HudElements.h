@@ -72,6 +72,7 @@ protected:
 
 private:
     void OnProgressChanged();
+    LaterDraw _progressDraw;
 };
 
 class CircleProgressUI : public engine::Cloneable<CircleProgressUI, ProgressItemUI> {
