@@ -27,10 +27,6 @@ bool GameSave::Save(CitySnapshot& snapshot) {
 }
 
 void GameSave::Update(float deltaTime) {
-    if (_savePending) {
-        _savePending = false;
-        Save();
-    }
     if (std::fabs(_saveDelay) < 0.000001f) return;
     _saveDelay -= deltaTime;
     if (_saveDelay > 0.0f) return;
@@ -128,7 +124,6 @@ void GameSave::CopyFrom(std::vector<std::unique_ptr<GameProgress>>& destination,
 
 void GameSave::Reset() {
     _saveDelay = SAVE_DELAY;
-    _savePending = false;
     _lastLoaded.reset();
 }
 

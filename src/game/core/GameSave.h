@@ -30,10 +30,6 @@ public:
     static bool Save(CitySnapshot& snapshot);
     // The periodic save; called once per game frame with the scaled frame time.
     static void Update(float deltaTime);
-    // A save at the end of the next game frame, whatever the delay: the loader's first save waits for the
-    // first frame of play instead of holding it up.
-    static void SaveAfterNextFrame() { _savePending = true; }
-    static bool SavePending() { return _savePending; }
 
     static bool Exists();
     static bool BackupExists();
@@ -84,7 +80,6 @@ private:
     static std::optional<CitySnapshot> ReadKey(std::string_view key, const std::string& text);
 
     static inline float _saveDelay = SAVE_DELAY;
-    static inline bool _savePending = false;
     static inline std::optional<CitySnapshot> _lastLoaded;
 };
 

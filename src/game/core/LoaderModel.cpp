@@ -130,7 +130,7 @@ void LoaderModel::OnLoadingStateCompleted() {
     case LoaderState::Finishing:
         _loadingActions = {
             [] { framework::GameUI::Init(); },
-            [] { GameSave::SaveAfterNextFrame(); },
+            [] { GameSave::Save(); },
             [this] { FrameDelay(); },
             [] { Models::Start(); },
             [this] { FastForward(); },
