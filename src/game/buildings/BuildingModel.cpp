@@ -24,6 +24,8 @@
 #include "game/views/BuildingView.h"
 #include "game/views/GameVfx.h"
 
+template class framework::ModelWithView<game::BuildingView>;
+
 namespace game {
 
 using framework::AppEventsProvider;

@@ -213,6 +213,7 @@ void LoaderModel::LoadSave() {
     const GameModel* saved = snapshot->Game();
     if (!saved || !saved->Flags.Has(GameFlag::TutorialFinished)) return;
     snapshot->ApplyToModels();
+    GameSave::Applied();
 }
 
 void LoaderModel::CalculateOffline() {

@@ -24,8 +24,8 @@ public:
     static constexpr glm::vec2 TIP{-14.0f, -50.0f};
     // How far the tip reaches into the button past its edge.
     static constexpr float TIP_INSIDE = 6.0f;
-    // The default place: over the button's top edge, so its caption stays readable. The value marks
-    // "place by the edge"; a mark or an offset sets a fixed place instead.
+    // The place on a button without a rectangle. Any other button gets the finger by its edge (ByTheEdge),
+    // so its caption stays readable; a mark or an offset sets a fixed place instead.
     glm::vec2 _buttonAnchoredPosition{0.0f, 30.0f};
 
     static TutorialFinger* CurrentFinger() { return _currentFinger; }

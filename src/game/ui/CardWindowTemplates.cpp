@@ -44,7 +44,8 @@ std::unique_ptr<engine::GameObject> CardsTemplate() {
     engine::GameObject& in = *shell.inner;
     w->_title = AddText(in, "Title", "", {800.0f, 80.0f}, {0.0f, 795.0f}, 52.0f);
     AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {470.0f, 795.0f}, "Close");
-    engine::GameObject* grid = Child(in, "Grid", {992.0f, 1610.0f}, {0.0f, -50.0f});
+    // Six rows fit under the title and the close button.
+    engine::GameObject* grid = Child(in, "Grid", {992.0f, 1590.0f}, {0.0f, -65.0f});
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
     layout->cellSize = {230.0f, 255.0f};
     layout->spacing = {24.0f, 12.0f};

@@ -14,6 +14,7 @@
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/DailyWindows.h"
 #include "game/ui/Messages.h"
+#include "game/ui/NextBuildingArrow.h"
 #include "game/ui/SmallScreens.h"
 #include "framework/tools/Utilities.h"
 #include "game/meta/AdModel.h"
@@ -76,6 +77,8 @@ void HUD::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_doubleIncomeStatusTimer);
     map.Remap(_doubleIncomeStatusText);
     map.Remap(_taskCards);
+    map.Remap(_cityDim);
+    map.Remap(_nextBuildingArrow);
     map.Remap(_hudOfferItem);
 }
 
@@ -214,11 +217,14 @@ void HUD::WireButtons() {
         _cardsButton->SetCallback([] {
             if (auto* w = GameUI::Get<CardsWindow>()) w->Open();
         });
+    if (_nextBuildingArrow && _nextBuildingArrow->_button)
+        _nextBuildingArrow->_button->SetCallback([arrow = _nextBuildingArrow] { arrow->OnPressed(); });
 }
 
 void HUD::UpdateMe(float deltaTime) {
     UpdateDoubleIncomeTimer();
     UpdateHudOfferItems();
+    if (_nextBuildingArrow) _nextBuildingArrow->Redraw(*this);
     BaseWindow::UpdateMe(deltaTime);
 }
 

@@ -22,6 +22,7 @@ class BuildingsContainer;
 class GameModel;
 class HUDOverlayContainer;
 class HudOfferItem;
+class NextBuildingArrow;
 class TaskCard;
 class TaskCards;
 struct OfferData;
@@ -57,6 +58,7 @@ public:
     HudOfferItem* _hudOfferItem = nullptr;
     // The highlight's veil: the HUD's first child, so every element draws over it.
     engine::Image* _cityDim = nullptr;
+    NextBuildingArrow* _nextBuildingArrow = nullptr;
 
     void Init() override;
     framework::BaseUI* Open() override;

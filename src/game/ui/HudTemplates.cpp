@@ -2,6 +2,7 @@
 // progress under them, the screen buttons down the right edge, the double income on the left, the three
 // marauder buttons along the bottom. Every element is anchored to the screen edge it sits at.
 #include "game/ui/HUD.h"
+#include "game/ui/NextBuildingArrow.h"
 #include "game/ui/SmallScreens.h"
 #include "game/ui/StoreWindows.h"
 #include "game/ui/TaskCards.h"
@@ -96,7 +97,8 @@ TaskCard* AddTaskCard(engine::GameObject& strip, int index, glm::vec2 position) 
     card->_icon = AddPicture(*object, "Icon", "IconSoftTask", {80.0f, 80.0f}, {-120.0f, 35.0f});
     card->_arrow = Child(*object, "Arrow", {50.0f, 50.0f}, {140.0f, 60.0f});
     AddImage(*card->_arrow, "Arrow", false);
-    card->_taskText = AddText(*object, "TaskText", "", {230.0f, 90.0f}, {45.0f, 35.0f}, 26.0f);
+    // Between the icon and the arrow, touching neither.
+    card->_taskText = AddText(*object, "TaskText", "", {180.0f, 90.0f}, {20.0f, 35.0f}, 26.0f);
     engine::GameObject* active = Child(*object, "Active", {320.0f, 60.0f}, {0.0f, -55.0f});
     card->_activeContainer = active;
     engine::GameObject* bar = Child(*active, "Slider", {300.0f, 24.0f}, {0.0f, -5.0f});
@@ -198,6 +200,18 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     engine::GameObject* gauge = Child(hud->_maraudersPriceButton->gameObject(), "ProductionGauge", {300.0f, 26.0f}, {0.0f, 138.0f});
     AddImage(*gauge, "GaugeBack", false);
     hud->_spawnImage = AddPicture(*gauge, "Fill", "GaugeFill", {300.0f, 26.0f});
+
+    // The way to the next building; it places itself at the screen's edge.
+    // Room for the plate and for its pointer on any side of it.
+    engine::GameObject* next = Anchored(*root, "NextBuildingArrow", {230.0f, 230.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* arrow = next->AddComponent<NextBuildingArrow>();
+    arrow->_button = AddButton(*next, "Button", {150.0f, 150.0f}, {0.0f, 0.0f}, "SideButton");
+    arrow->_icon = AddPicture(arrow->_button->gameObject(), "Icon", "", {84.0f, 84.0f}, {0.0f, 18.0f});
+    arrow->_price = AddText(arrow->_button->gameObject(), "Price", "", {140.0f, 40.0f}, {0.0f, -48.0f}, 26.0f);
+    arrow->_pointer = Child(*next, "Pointer", {64.0f, 64.0f}, {NextBuildingArrow::POINTER_RADIUS, 0.0f});
+    AddImage(*arrow->_pointer, "TutorialArrow", false);
+    next->SetActive(false);
+    hud->_nextBuildingArrow = arrow;
     return root;
 }
 
@@ -213,22 +227,23 @@ std::unique_ptr<engine::GameObject> DailyAdCountTemplate() {
     w->SetAddToOpenedStack(false);
     w->SetUpdatable(true);
     Tag(*root, E::DailyAdStatus);
-    engine::GameObject* holder = Anchored(*root, "Counter", {640.0f, 170.0f}, TOP, {0.0f, -560.0f});
-    w->_button = AddButton(*holder, "Button", {640.0f, 170.0f}, {0.0f, 0.0f}, "CounterBack");
+    engine::GameObject* holder = Anchored(*root, "Counter", {600.0f, 170.0f}, TOP, {0.0f, -560.0f});
+    w->_button = AddButton(*holder, "Button", {600.0f, 170.0f}, {0.0f, 0.0f}, "CounterBack");
     engine::GameObject& face = w->_button->gameObject();
-    w->_text = AddText(face, "Text", "", {440.0f, 60.0f}, {-80.0f, 40.0f}, 32.0f);
+    w->_text = AddText(face, "Text", "", {420.0f, 60.0f}, {-75.0f, 40.0f}, 32.0f);
     // Russian runs longer: the caption shrinks to its box rather than losing its start.
     w->_text->autoSize = true;
+    w->_text->wordWrap = false;
     w->_text->fontSizeMin = 20.0f;
     w->_text->fontSizeMax = 32.0f;
-    engine::GameObject* bar = Child(face, "Slider", {440.0f, 30.0f}, {-80.0f, -30.0f});
+    engine::GameObject* bar = Child(face, "Slider", {420.0f, 30.0f}, {-75.0f, -30.0f});
     AddImage(*bar, "SliderBack", false);
     w->_slider = bar->AddComponent<engine::Slider>();
-    engine::GameObject* reward = Child(face, "Image", {150.0f, 120.0f}, {235.0f, 0.0f});
+    engine::GameObject* reward = Child(face, "Image", {150.0f, 120.0f}, {215.0f, 0.0f});
     AddPicture(*reward, "Icon", "IconHard", {80.0f, 80.0f}, {-20.0f, 0.0f});
     w->_rewardCount = AddText(*reward, "RewardCount", "", {80.0f, 50.0f}, {40.0f, -30.0f}, 32.0f);
     w->_image = reward;
-    w->_claimReward = AddText(face, "ClaimReward", "claim_reward", {600.0f, 80.0f}, {0.0f, 0.0f}, 44.0f);
+    w->_claimReward = AddText(face, "ClaimReward", "claim_reward", {560.0f, 80.0f}, {0.0f, 0.0f}, 44.0f);
     return root;
 }
 

@@ -102,7 +102,8 @@ std::unique_ptr<engine::GameObject> SettingsTemplate() {
     root->AddComponent<engine::CanvasGroup>();
     engine::GameObject* back = Child(*root, "Back", {0.0f, 0.0f});
     back->GetComponent<engine::RectTransform>()->Stretch();
-    AddImage(*back, "Dim")->color = engine::Color(0.0f, 0.0f, 0.0f, 0.6f);
+    // Dark enough that a window under another does not compete with it.
+    AddImage(*back, "Dim")->color = engine::Color(0.0f, 0.0f, 0.0f, 0.72f);
     back->AddComponent<framework::WindowBack>();
     engine::GameObject* inner = Child(*root, framework::BaseWindow::INNER_WINDOW, {860.0f, 960.0f});
     AddImage(*inner, "WindowBack");
