@@ -112,13 +112,15 @@ int main(int argc, char** argv) {
         std::cerr << "marauders-headless: the game cannot start: " << runner.StartError() << "\n";
         return true;
     };
-    if (startFailed()) return 1;
+    // From here on the process ends without taking the game apart: only the store is closed.
+    if (startFailed()) game::ScenarioRunner::ExitNow(1);
     if (auto error = runner.Run(commands, std::cout); !error.empty()) {
-        if (startFailed()) return 1;
+        if (startFailed()) game::ScenarioRunner::ExitNow(1);
         std::cerr << "marauders-headless: " << (script == "-" ? "<stdin>" : script) << ": " << error << "\n";
-        return runner.FailureExitCode();
+        game::ScenarioRunner::ExitNow(runner.FailureExitCode());
     }
     // After quit the run ends as if killed: no closing dump either.
-    if (dump && !runner.QuitRequested()) std::cout << engine::DumpJson(runner.Dump()) << "\n";
-    return startFailed() ? 1 : 0;
+    if (dump && !runner.QuitRequested()) std::cout << engine::DumpJson(runner.Dump()) << "
+";
+    game::ScenarioRunner::ExitNow(startFailed() ? 1 : 0);
 }

@@ -4,6 +4,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "engine/Clock.h"
 #include "engine/DateTime.h"
 #include "engine/Scene.h"
@@ -42,7 +46,104 @@ protected:
     void LateUpdate() override { ++lates; }
 };
 
+// Writes what it was called for into a shared log, so the frame's order can be checked.
+struct Logger : engine::Behaviour {
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Logger>(*this); }
+    Logger(std::vector<std::string>* log, std::string name, bool update, bool late)
+        : log(log), name(std::move(name)), update(update), late(late) {}
+    std::vector<std::string>* log;
+    std::string name;
+    bool update, late;
+
+protected:
+    void Awake() override { ReceiveFrameCallbacks(true); }
+    void Start() override { log->push_back(name + ".Start"); }
+    void Update() override {
+        if (!update) return engine::Behaviour::Update();
+        log->push_back(name + ".Update");
+    }
+    void LateUpdate() override {
+        if (!late) return engine::Behaviour::LateUpdate();
+        log->push_back(name + ".Late");
+    }
+};
+
+// The flag as the plain rule gives it: active only when every object up the chain is.
+bool ActiveByWalk(const GameObject* o) {
+    for (; o; o = o->Parent())
+        if (!o->activeSelf()) return false;
+    return true;
+}
+
 class SceneTest : public testing_support::FreshState {};
+
+TEST_F(SceneTest, KeptActiveFlagsAndTheFrameFollowTheParentsThroughRandomChanges) {
+    std::mt19937 rng(7);
+    std::vector<GameObject*> objects{GameObject::Create("root")};
+    std::vector<std::unique_ptr<GameObject>> detached;
+    const auto any = [&] { return objects[rng() % objects.size()]; };
+    for (int step = 0; step < 3000; ++step) {
+        switch (rng() % 6) {
+        case 0:
+            objects.push_back(GameObject::Create("o", rng() % 4 ? &any()->transform() : nullptr));
+            if (rng() % 2) objects.back()->AddComponent<Counter>();
+            break;
+        case 1:
+        case 2: any()->SetActive(rng() % 2); break;
+        case 3: any()->transform().SetParent(rng() % 5 ? &any()->transform() : nullptr); break;
+        case 4: {
+            GameObject* copy = GameObject::Instantiate(*any(), rng() % 2 ? &any()->transform() : nullptr);
+            objects.push_back(copy);
+            for (const auto& child : copy->Children()) objects.push_back(child.get());
+            break;
+        }
+        case 5:
+            if (detached.size() < 8) {
+                detached.push_back(GameObject::CloneDetached(*any()));
+            } else {
+                GameObject* adopted = any()->AdoptChild(std::move(detached.back()));
+                detached.pop_back();
+                objects.push_back(adopted);
+                for (const auto& child : adopted->Children()) objects.push_back(child.get());
+            }
+            break;
+        }
+        for (GameObject* o : objects) ASSERT_EQ(o->activeInHierarchy(), ActiveByWalk(o)) << "step " << step;
+        for (const auto& d : detached) ASSERT_EQ(d->activeInHierarchy(), ActiveByWalk(d.get())) << "step " << step;
+        if (step % 100 != 0) continue;
+        // The frame runs exactly the scripts of active objects.
+        std::vector<std::pair<Counter*, int>> before;
+        for (GameObject* o : objects)
+            if (auto* c = o->GetComponent<Counter>()) before.emplace_back(c, c->updates);
+        engine::HeadlessBackend::RunFrame();
+        for (const auto& [c, updates] : before)
+            ASSERT_EQ(c->updates, updates + (ActiveByWalk(&c->gameObject()) ? 1 : 0)) << "step " << step;
+    }
+}
+
+TEST_F(SceneTest, ScriptsWithoutAnUpdateOrLateUpdateOfTheirOwnKeepTheOrderOfTheOthers) {
+    std::vector<std::string> log;
+    GameObject* root = GameObject::Create("root");
+    root->AddComponent<Logger>(&log, "a", true, false);
+    root->AddComponent<Logger>(&log, "b", false, true);
+    root->AddComponent<Logger>(&log, "c", false, false);
+    root->AddComponent<Logger>(&log, "d", true, true);
+    for (int frame = 0; frame < 3; ++frame) engine::HeadlessBackend::RunFrame();
+    const std::vector<std::string> first{"a.Start", "a.Update", "b.Start", "c.Start", "d.Start", "d.Update",
+                                         "b.Late", "d.Late"};
+    const std::vector<std::string> later{"a.Update", "d.Update", "b.Late", "d.Late"};
+    std::vector<std::string> expected = first;
+    expected.insert(expected.end(), later.begin(), later.end());
+    expected.insert(expected.end(), later.begin(), later.end());
+    EXPECT_EQ(log, expected);
+    // A script that opts in again after dropping out is started no more.
+    root->SetActive(false);
+    engine::HeadlessBackend::RunFrame();
+    root->SetActive(true);
+    log.clear();
+    engine::HeadlessBackend::RunFrame();
+    EXPECT_EQ(log, later);
+}
 
 TEST_F(SceneTest, ActiveInHierarchyFollowsParents) {
     GameObject* root = GameObject::Create("root");
