@@ -120,7 +120,6 @@ int main(int argc, char** argv) {
         game::ScenarioRunner::ExitNow(runner.FailureExitCode());
     }
     // After quit the run ends as if killed: no closing dump either.
-    if (dump && !runner.QuitRequested()) std::cout << engine::DumpJson(runner.Dump()) << "
-";
+    if (dump && !runner.QuitRequested()) std::cout << engine::DumpJson(runner.Dump()) << "\n";
     game::ScenarioRunner::ExitNow(startFailed() ? 1 : 0);
 }
