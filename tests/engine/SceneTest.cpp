@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -129,6 +131,43 @@ TEST(DateTimeTest, InvariantTextRoundTripsAndRejectsNonsense) {
                             "02/01/2024 10:00:00 extra"})
         EXPECT_FALSE(engine::DateTime::Parse(bad).has_value()) << bad;
     EXPECT_DOUBLE_EQ(d.AddSeconds(90.5).SecondsSince(d), 90.5);
+}
+
+TEST(DateTimeTest, ArithmeticStopsAtTheStoredRangeAndEveryResultReadsBack) {
+    using engine::DateTime;
+    const auto now = DateTime::FromParts(2026, 12, 25, 12, 0, 0);
+    struct Case {
+        const char* name;
+        DateTime from;
+        double seconds;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {"an hour", now, 3600, DateTime::FromParts(2026, 12, 25, 13, 0, 0)},
+        {"ticks past 64 bits", now, 9e11, DateTime::MaxValue()},
+        {"ticks past 64 bits back", now, -9e11, DateTime::MinValue()},
+        {"past year 9999", now, 3e11, DateTime::MaxValue()},
+        {"before year 1", now, -7e10, DateTime::MinValue()},
+        {"far past the double range of ticks", now, 1e300, DateTime::MaxValue()},
+        {"at the end", DateTime::MaxValue(), 1, DateTime::MaxValue()},
+        {"at the start", DateTime::MinValue(), -1, DateTime::MinValue()},
+        {"back from the end", DateTime::MaxValue(), -86'400, DateTime::MaxValue().AddDays(-1)},
+        {"not a number", now, std::nan(""), now},
+        {"out of range from the start", DateTime::FromTicks(-5), 0, DateTime::MinValue()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DateTime got = c.from.AddSeconds(c.seconds);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_TRUE(got.InRange());
+        const auto read = DateTime::Parse(got.ToString());
+        ASSERT_TRUE(read.has_value()) << got.ToString();
+        EXPECT_EQ(read->ToString(), got.ToString());
+    }
+    EXPECT_EQ(DateTime::MaxValue().ToString(), "12/31/9999 23:59:59");
+    EXPECT_EQ(DateTime::MinValue().ToString(), "01/01/0001 00:00:00");
+    engine::Clock::Set(DateTime::FromTicks(DateTime::MAX_TICKS + 1));
+    EXPECT_EQ(engine::Clock::Now(), DateTime::MaxValue());
 }
 
 TEST_F(SceneTest, TheClockMovesWithTheFrameStep) {

@@ -138,7 +138,7 @@ void RegisterBaseCommands() {
     c["dump"] = [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
         if (!a.empty()) return "dump takes no arguments";
         cmd.run = [](ScenarioRunner& r, std::ostream& out) {
-            out << r.Dump().dump() << '\n';
+            out << engine::DumpJson(r.Dump()) << '\n';
             return std::string();
         };
         return {};

@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,27 @@ protected:
         Storage::Close();
     }
 };
+
+TEST_F(SaveTest, TheStoreLogStaysSmallWhileTheGamePlaysInRealTime) {
+    constexpr std::uintmax_t BOUND = 1024 * 1024;
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
+    const auto wal = data.Path() / "storage.sqlite3-wal";
+    std::uintmax_t largest = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        runner.RunFrames(1);
+        // A save every frame: a few seconds show what half an hour of saves every few seconds would.
+        GameSave::Save();
+        std::this_thread::sleep_for(std::chrono::microseconds(16'667));
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(wal, ec));
+    }
+    ASSERT_GT(Storage::GetString(GameSave::KEY).size(), 10'000u);
+    EXPECT_LT(largest, BOUND);
+    EXPECT_GT(std::filesystem::file_size(data.Path() / Storage::FILE_NAME), Storage::GetString(GameSave::KEY).size())
+        << "checkpoints must reach the database file during play";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
 
 TEST_F(SaveTest, SnapshotHoldsTheEightTextsInOrderAndRestoresEveryStoredModel) {
     game::ScenarioRunner runner(testing_support::TestOptions(data));
