@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/tools/Pool.h"
 #include "framework/tools/Prefabs.h"
 #include "support/TestSupport.h"
@@ -101,6 +103,25 @@ TEST_F(PoolTest, APredicateNoIdleCopyMeetsCopiesFromTheCatalogue) {
     ASSERT_NE(popped, nullptr);
     EXPECT_EQ(popped->kind, 2);
     EXPECT_EQ(Pool::GetPoolEntry<Tile>(false)->Items().size(), 2u);
+}
+
+TEST_F(PoolTest, PopActivatesOnlyWhenAsked) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* holder = GameObject::Create("source");
+    Tile* src = holder->AddComponent<Tile>();
+    const std::pair<const char*, std::function<Tile*(bool)>> ways[] = {
+        {"idle copy", [&](bool on) { Pool::Spawn<Tile>(1); return Pool::Pop<Tile>(&root->transform(), on); }},
+        {"catalogue copy", [&](bool on) { return Pool::Pop<Tile>(&root->transform(), on); }},
+        {"predicate copy",
+         [&](bool on) { return Pool::Pop<Tile>(&root->transform(), on, [](Tile* t) { return t->kind == 2; }); }},
+        {"source copy", [&](bool on) { Pool::Spawn<Tile>(src, 0); return Pool::Pop<Tile>(&root->transform(), on); }},
+    };
+    for (const auto& [way, pop] : ways)
+        for (bool activate : {false, true}) {
+            Tile* popped = pop(activate);
+            ASSERT_NE(popped, nullptr) << way;
+            EXPECT_EQ(popped->gameObject().activeSelf(), activate) << way;
+        }
 }
 
 TEST_F(PoolTest, MissingTemplatesAndNullPushesAreLogged) {

@@ -33,6 +33,13 @@ TEST_F(UtilitiesTest, IntegerRangesExcludeTheirEnd) {
         EXPECT_GE(v, 0.0f);
         EXPECT_LT(v, 1.0f);
     }
+    // The top draws of the 31-bit range round up to 1.0f in single precision.
+    for (std::uint32_t n : {0u, 1u << 30, 2147483520u, 2147483583u, 2147483584u, 2147483646u}) {
+        const float v = Random::FromDraw(n);
+        EXPECT_GE(v, 0.0f) << n;
+        EXPECT_LT(v, 1.0f) << n;
+    }
+    EXPECT_EQ(Random::FromDraw(1u << 30), 0.5f);
 }
 
 TEST_F(UtilitiesTest, WeightedDrawsNeverPickAZeroWeight) {

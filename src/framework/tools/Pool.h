@@ -42,9 +42,12 @@ public:
             if (activate) item->gameObject().SetActive(true);
             return item;
         }
-        if (predicate) return Prefabs::CopyPrefab<T>(predicate, parent);
-        if (Source) return Prefabs::Copy(static_cast<T*>(Source), parent, "", true);
-        return Prefabs::CopyPrefab<T>(parent);
+        T* copy = predicate ? Prefabs::CopyPrefab<T>(predicate, parent)
+                  : Source  ? Prefabs::Copy(static_cast<T*>(Source), parent, "", true)
+                            : Prefabs::CopyPrefab<T>(parent);
+        // Not asked to activate: a new copy comes as inactive as an idle one.
+        if (copy && !activate) copy->gameObject().SetActive(false);
+        return copy;
     }
 
     void Push(BaseBehaviour* item) {

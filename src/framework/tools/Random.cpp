@@ -1,5 +1,7 @@
 #include "framework/tools/Random.h"
 
+#include <cmath>
+
 namespace framework {
 
 std::mt19937& Random::Gen() {
@@ -12,7 +14,12 @@ float Random::value() {
     do {
         n = Gen()() >> 1;  // [0, 2^31)
     } while (n == 2147483647u);
-    return static_cast<float>(static_cast<double>(n) * (1.0 / 2147483648.0));
+    return FromDraw(n);
+}
+
+float Random::FromDraw(std::uint32_t n) {
+    const float v = static_cast<float>(static_cast<double>(n) * (1.0 / 2147483648.0));
+    return v < 1.0f ? v : std::nextafter(1.0f, 0.0f);
 }
 
 int Random::Range(int min, int max) {

@@ -24,6 +24,8 @@ public:
 
     // [0, 1): an integer from [0, 2147483647) times 2^-31.
     static float value();
+    // The float a 31-bit draw maps to; the largest draws round to 1.0f and are held just below it.
+    static float FromDraw(std::uint32_t n);
     static float Range(float min, float max) { return min + (max - min) * value(); }
     // [min, max); min when the range is empty.
     static int Range(int min, int max);

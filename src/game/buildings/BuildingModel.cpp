@@ -395,7 +395,19 @@ void BuildingModel::CopyFrom(const BuildingModel& source) {
     for (const auto& sp : source._params) GetParam(sp->Type(), true)->CopyFrom(*sp);
     for (const auto& sp : source._progresses)
         if (GameProgress* own = GetProgress(sp->Type())) own->CopyFrom(*sp);
-    SetState(source._state);
+    // A stored record without a known state leaves it to the container, which recovers it from the chain.
+    if (source._state != S::None) SetState(source._state);
+}
+
+BuildingState BuildingModel::StateImpliedBy(bool unlockedByChain) {
+    if (IsHub()) return S::SpawnMarauder;
+    const GameParam* level = FindParam(T::BuildingLevel);
+    if (level && level->IntValue() >= 1) {  // bought: buying raises the level to 1
+        const GameProgress* strength = GetProgress(T::BuildingStrength);
+        if (strength && strength->CurrentValue() < strength->TargetValue()) return S::WaitingForMarauders;
+        return ParamValue(T::GainedSoft) > 0 ? S::WaitingForMoneyPickup : S::NewCycle;
+    }
+    return unlockedByChain || IsFirstBuilding() ? S::NotBuilt : S::WaitingForPreviousBuilt;
 }
 
 void BuildingModel::CalculateOffline(double offlineTime, GameModel& game) {

@@ -93,6 +93,10 @@ public:
     Node* GetNode() const;
 
     void CopyFrom(const BuildingModel& source);
+    // The state the stored numbers imply, for a record whose state is missing or unknown: the hub spawns, a
+    // bought building waits for marauders or is taken, and an unbought one is offered when the building
+    // that unlocks it was bought (unlockedByChain) or it is the first.
+    BuildingState StateImpliedBy(bool unlockedByChain);
     void CalculateOffline(double offlineTime, GameModel& game);
     double GetSkippedIncome(double time) const;
     // Runs of background steps: quiet while the cycle runs short of its end and nothing else is attached.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "framework/tools/AppEventsProvider.h"
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameEvents.h"
@@ -199,7 +200,23 @@ std::vector<std::unique_ptr<BuildingModel>> BuildingsContainer::FromJson(const e
 }
 
 void BuildingsContainer::CopyFrom(const std::vector<std::unique_ptr<BuildingModel>>& source) {
-    for (const auto& sb : source) GetOrCreateBare(sb->Id())->CopyFrom(*sb);
+    std::vector<BuildingModel*> stateless;
+    for (const auto& sb : source) {
+        BuildingModel* b = GetOrCreateBare(sb->Id());
+        b->CopyFrom(*sb);
+        if (sb->State() == S::None) stateless.push_back(b);
+    }
+    // Unlocking buildings come first, so a recovered one can unlock the next.
+    std::sort(stateless.begin(), stateless.end(), [](auto* a, auto* b) { return a->Id() < b->Id(); });
+    for (BuildingModel* b : stateless) {
+        const BuildingModel* unlocker = b->Config() ? GetBuilding(b->Config()->UnlockId) : nullptr;
+        const bool unlocked = unlocker && unlocker != b &&
+                              (unlocker->State() == S::WaitingForMarauders || unlocker->IsUnlocked());
+        const BuildingState state = b->StateImpliedBy(unlocked);
+        engine::Log::Warning("Building " + std::to_string(b->Id()) + ": the save holds no known _state; recovered as " +
+                             framework::EnumTools::Name(state));
+        b->SetState(state);
+    }
 }
 
 }  // namespace game

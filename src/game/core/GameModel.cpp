@@ -157,8 +157,14 @@ void GameModel::CheckSession() {
     const int days = static_cast<int>(engine::Clock::Now().SecondsSince(_firstSessionStart) / 86400.0);
     if (_last24SessionDay > days) return;
     _last24SessionDay = days;
-    AppEventsProvider::TriggerEvent(GameEvents::Timer24, {std::any(days), std::any(static_cast<int>(played / 60)),
-                                                          std::any(session->IntValue())});
+    _sessionDayReport = {days, static_cast<int>(played / 60), session->IntValue()};
+}
+
+void GameModel::ReportSessionDay() {
+    if (!_sessionDayReport) return;
+    const auto [days, minutes, session] = *_sessionDayReport;
+    _sessionDayReport.reset();
+    AppEventsProvider::TriggerEvent(GameEvents::Timer24, {std::any(days), std::any(minutes), std::any(session)});
 }
 
 void GameModel::Update(float deltaTime) {

@@ -1,6 +1,7 @@
 #pragma once
 // The central model: currencies and counters, unlock flags, marauder production and capacity, sessions and
 // play time, the daily and store reward timers, rewards and payments.
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ public:
 
     void OnLoaded();
     int Last24SessionDay() const { return _last24SessionDay; }
+    // Raises the day event a session start found due; it waits for every model to have started (and so
+    // subscribed), since the game model starts before the analytics model.
+    void ReportSessionDay();
     bool Paused() const { return _paused; }
     void SetPaused(bool paused);
 
@@ -170,6 +174,7 @@ private:
     engine::DateTime _firstSessionStart;
     std::string _firstSessionStartStr;
     int _last24SessionDay = 0;
+    std::optional<std::array<int, 3>> _sessionDayReport;
 };
 
 }  // namespace game

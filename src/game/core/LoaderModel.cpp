@@ -132,7 +132,10 @@ void LoaderModel::OnLoadingStateCompleted() {
             [] { framework::GameUI::Init(); },
             [] { GameSave::Save(); },
             [this] { FrameDelay(); },
-            [] { Models::Start(); },
+            [] {
+                Models::Start();
+                if (auto* game = Models::Get<GameModel>()) game->ReportSessionDay();
+            },
             [this] { FastForward(); },
             [this] { FrameDelay(); },
         };

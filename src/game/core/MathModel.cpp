@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "framework/model/Models.h"
 #include "framework/tools/SingletonAsset.h"
+#include "game/meta/BoostsModel.h"
 #include "game/numbers/ExtensionMethods.h"
 
 namespace game {
 
 framework::BaseModel* MathModel::Start() {
     _balance = framework::SingletonAsset<GameBalance>::Instance();
+    _boosts = framework::Models::Get<BoostsModel>();
     return BaseModel::Start();
 }
 

@@ -30,7 +30,7 @@ public:
 
 private:
     static inline const GameBalance* _balance = nullptr;
-    // Kept for the formulas that will weigh boosts; none does yet.
+    // Taken at start for the formulas that will weigh boosts; none does yet.
     static inline framework::BaseModel* _boosts = nullptr;
 };
 

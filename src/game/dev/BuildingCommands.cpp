@@ -197,7 +197,8 @@ void RegisterBuildingCommands() {
                 j["id"] = b->Id();
                 j["type"] = framework::EnumTools::Name(b->Type());
                 j["state"] = framework::EnumTools::Name(b->State());
-                j["level"] = b->Level();
+                const GameParam* level = b->FindParam(T::BuildingLevel);  // reading must not create it
+                j["level"] = level ? level->IntValue() : 0;
                 if (GameProgress* strength = b->GetProgress(T::BuildingStrength))
                     j["strength"] = {strength->CurrentValue(), strength->TargetValue()};
                 j["pending"] = b->PendingMarauder();

@@ -300,8 +300,8 @@ bool TaskModel::Claim(int id) {
 void TaskModel::OnTaskFinished(BaseTaskHandler* handler) {
     if (!handler || !_game) return;
     const int id = handler->ID();
-    // Every reward of the task is granted, not just the first.
-    for (const Reward& reward : handler->Rewards()) _game->ClaimReward(reward);
+    // The first reward is the one the claim window shows, and the one that is paid.
+    if (!handler->Rewards().empty()) _game->ClaimReward(handler->Rewards().front());
     // The claimed handler is still running this call, so it goes with the next claim.
     if (IsRandomTaskId(id)) DropSpentRandomTasks(handler);
     RunFinishAction(*handler);

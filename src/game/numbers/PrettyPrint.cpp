@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -9,16 +10,28 @@
 
 namespace game {
 
+namespace {
+
+// Repeated multiplication by 1000 drifts away from the exact power of ten (1e33 falls below it), so
+// every group boundary is the correctly rounded decimal literal 1e{3k}.
+const std::vector<double>& PowersOfThousand() {
+    static const std::vector<double> powers = [] {
+        std::vector<double> p;
+        for (int k = 0; k <= 306; k += 3) p.push_back(std::strtod(fmt::format("1e{}", k).c_str(), nullptr));
+        return p;
+    }();
+    return powers;
+}
+
+}  // namespace
+
 MantissaAndExp PrettyPrint::SplitThousands(double value) {
-    // NaN fails the comparison and stays unscaled; infinity would never leave the loop.
+    // NaN fails the comparison and stays unscaled; infinity has no group.
     if (!(value >= 1000.0) || std::isinf(value)) return {value, 0};
-    double a = 1000.0;
-    int e = 0;
-    do {
-        a *= 1000.0;
-        ++e;
-    } while (a <= value);
-    return {value / (a / 1000.0), e};
+    const auto& powers = PowersOfThousand();
+    int e = 1;
+    while (e + 1 < static_cast<int>(powers.size()) && powers[static_cast<std::size_t>(e + 1)] <= value) ++e;
+    return {value / powers[static_cast<std::size_t>(e)], e};
 }
 
 void PrettyPrint::Init() {

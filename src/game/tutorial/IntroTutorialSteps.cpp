@@ -133,8 +133,7 @@ Result IntroTutorialSteps::ShowTasks() {
         Game->Flags.Set(F::ProgressUnlocked);
     }
     targets::ActivateTaskCards();
-    targets::UpdateProgressSlider();
-    targets::RunTasks();
+    targets::UpdateProgressSlider();  // the TaskCards flag has handed out the first tasks
     return Result::Tap();
 }
 

@@ -14,6 +14,8 @@
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
 #include "game/tutorial/TutorialFinger.h"
+#include "game/ui/BuildingWindows.h"
+#include "game/ui/RewardWindows.h"
 #include "game/tutorial/TutorialTargets.h"
 #include "game/tutorial/TutorialWindow.h"
 #include "game/units/UnitsContainer.h"
@@ -77,10 +79,14 @@ void TutorialStepsBase::StartStep(int index) {
     engine::Log::Info("tutorial step {}", CurrentStepIndex);
 }
 
+bool TutorialStepsBase::KeptOpenByCloseWindows(const framework::BaseWindow* window) {
+    return dynamic_cast<const ReceiveRewardWindow*>(window) || dynamic_cast<const UpgradeBuildingsWindow*>(window);
+}
+
 void TutorialStepsBase::CloseAllWindows() {
     const std::vector<framework::BaseWindow*> stack = framework::BaseWindow::GetOpenedWindows();
     for (framework::BaseWindow* window : stack) {
-        if (window == Hud) continue;
+        if (window == Hud || KeptOpenByCloseWindows(window)) continue;
         const auto& live = framework::BaseWindow::GetOpenedWindows();
         if (std::find(live.begin(), live.end(), window) != live.end()) window->Close();
     }

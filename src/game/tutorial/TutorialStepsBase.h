@@ -43,8 +43,11 @@ public:
     bool IsLastStep() const { return CurrentStepIndex + 1 == StepCount(); }
     bool LastStepIsJustStarted() const;
     int StepCount() const { return static_cast<int>(_steps.size()); }
-    // Every window of the stack but the HUD; windows outside the stack stay open.
+    // Closes every stacked window but the HUD and the windows the steps point into after closing.
     void CloseAllWindows();
+    // The claim window and the improvements window: the steps that close the others point into them, and
+    // they may already be stacked when such a step starts (a player who opened one before the step).
+    static bool KeptOpenByCloseWindows(const framework::BaseWindow* window);
     // Each frame while the step waits: a step's only button that takes no presses never holds the player.
     void UpdateStep();
 

@@ -150,8 +150,5 @@ framework::BaseButton* CardButton(int cardId) {
     return w ? w->GetCard(cardId) : nullptr;
 }
 
-void RunTasks() {
-    if (auto* tasks = framework::Models::Get<TaskModel>()) tasks->RunTasks();
-}
 
 }  // namespace game::tutorial_targets

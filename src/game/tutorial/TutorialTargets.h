@@ -48,7 +48,6 @@ framework::BaseButton* ActiveTaskCardClaimButton();
 framework::BaseButton* PoliceUpgradeButton();
 // The button of the tile of a card in the cards window.
 framework::BaseButton* CardButton(int cardId);
-void RunTasks();
 
 }  // namespace tutorial_targets
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <sstream>
 
@@ -377,6 +379,44 @@ TEST_F(BuildingsTest, StoredFormsRoundTrip) {
     EXPECT_TRUE(gameCopy->Flags.Has(game::GameFlag::TutorialFinished));
     EXPECT_EQ(gameCopy->TaskStatuses.size(), 1u);
     EXPECT_EQ(gameCopy->FirstSessionStart().ToString(), game->FirstSessionStart().ToString());
+}
+
+// A stored building without a known state would stay None and block the chain after it: the state its
+// numbers and the chain imply comes back, with a warning naming the building.
+TEST_F(BuildingsTest, ASavedBuildingWithoutAKnownStateRecoversTheStateTheChainImplies) {
+    Take(1).PickupMoney(true);
+    Take(2);
+    BuildingModel& third = Take(3);
+    third.GetParam(T::GainedSoft)->SetValue(5);
+    third.SetState(BuildingState::WaitingForMoneyPickup);
+    Give(B(4).ParamValue(T::BuildingPrice));
+    B(4).Build();
+    // 0 hub, 1 taken and running, 2 taken, 3 waiting for pickup, 4 bought, 5 offered, 6 locked.
+    const engine::Json stored = buildings->ToJson();
+    const std::vector<BuildingState> expected = {
+        BuildingState::SpawnMarauder, BuildingState::NewCycle,           BuildingState::NewCycle,
+        BuildingState::WaitingForMoneyPickup, BuildingState::WaitingForMarauders, BuildingState::NotBuilt,
+        BuildingState::WaitingForPreviousBuilt};
+    for (int id = 0; id < static_cast<int>(expected.size()); ++id) ASSERT_EQ(B(id).State(), expected[id]) << id;
+
+    const std::pair<const char*, std::function<void(engine::Json&)>> damages[] = {
+        {"missing", [](engine::Json& b) { b.erase("_state"); }},
+        {"unknown", [](engine::Json& b) { b["_state"] = 42; }},
+        {"not a number", [](engine::Json& b) { b["_state"] = "NewCycle"; }},
+    };
+    for (const auto& [what, damage] : damages) {
+        engine::Json broken = stored;
+        for (auto& b : broken["All"]) damage(b);
+        game::BuildingsContainer fresh;
+        fresh.Init();
+        log.Clear();
+        fresh.CopyFrom(game::BuildingsContainer::FromJson(broken));
+        for (int id = 0; id < static_cast<int>(expected.size()); ++id)
+            EXPECT_EQ(fresh.GetBuilding(id)->State(), expected[id]) << what << ", building " << id;
+        EXPECT_TRUE(log.Contains("Building 4: the save holds no known _state; recovered as WaitingForMarauders",
+                                 engine::LogLevel::Warning))
+            << what;
+    }
 }
 
 TEST_F(BuildingsTest, ASavedBuildingWithoutABalanceRecordKeepsItsStateAndPaysWithoutCrashing) {

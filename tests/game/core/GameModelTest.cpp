@@ -86,13 +86,18 @@ TEST_F(GameModelTest, PlayTimeRaisesOneTimerEventPerMinuteForTheFirstHour) {
 }
 
 TEST_F(GameModelTest, TheDayEventWaitsForAnHourOfPlayAndComesAtEverySessionAfter) {
-    game->Start();  // a session with little play: nothing
+    const auto session = [this] {
+        game->Start();
+        game->ReportSessionDay();
+        game->ReportSessionDay();  // reported once
+    };
+    session();  // a session with little play: nothing
     EXPECT_TRUE(timer24.empty());
     game->GetParam(T::TotalPlayTime)->SetValue(3600);
-    game->Start();
+    session();
     engine::Clock::Advance(86400 * 2 + 10);
-    game->Start();
-    game->Start();
+    session();
+    session();
     EXPECT_EQ(timer24, (std::vector<int>{0, 2, 2}));
     EXPECT_EQ(game->Last24SessionDay(), 2);
     EXPECT_EQ(game->GetParam(T::SessionN)->IntValue(), 5);

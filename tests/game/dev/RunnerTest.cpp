@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/Application.h"
+#include "game/core/CitySnapshot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -78,6 +79,24 @@ TEST_F(RunnerTest, UntilLoadedFailsWhenFocusNeverReturns) {
     game::ScenarioRunner runner(testing_support::TestOptions(data));
     std::ostringstream out;
     EXPECT_EQ(runner.RunScript("focus off\nuntil-loaded\n", out), "line 2: the loader did not finish within 600 frames");
+}
+
+// A dump only reads: what a save would hold is the same before and after it.
+TEST_F(RunnerTest, ADumpChangesNothingASaveHolds) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    std::ostringstream out;
+    ASSERT_EQ(runner.RunScript("seconds 30\n", out), "");
+    const auto stored = [] {
+        game::CitySnapshot snapshot;
+        std::string error;
+        EXPECT_TRUE(snapshot.OnBeforeSerialize(error)) << error;
+        snapshot.Time = {};
+        return snapshot.ToReadableJson();
+    };
+    const engine::Json before = stored();
+    runner.Dump();
+    EXPECT_EQ(engine::Json::diff(before, stored()).dump(), "[]");
 }
 
 }  // namespace

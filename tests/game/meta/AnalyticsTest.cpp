@@ -100,6 +100,20 @@ TEST_F(AnalyticsTest, EachReportIsOneJsonLineInTheDataFolder) {
     EXPECT_EQ(engine::Json::parse(out.str())["analytics_sent"], AnalyticsJournal::Count());
 }
 
+TEST_F(AnalyticsTest, ALaunchAfterAnHourOfPlayReportsTheDayEvent) {
+    Launch();
+    SetParam(meta_test::T::TotalPlayTime, 3700);
+    const auto dayReports = [] {
+        int n = 0;
+        for (const auto& r : AnalyticsJournal::Reports())
+            if (r.event == "Timer" && Plain(r.parameters).contains("24h_time")) ++n;
+        return n;
+    };
+    const int before = dayReports();
+    Relaunch(3 * 86400.0);
+    EXPECT_EQ(dayReports() - before, 2);  // both services
+}
+
 TEST_F(AnalyticsTest, TheSettingStopsEveryReportAndIsKept) {
     Launch();
     ASSERT_EQ(Run("analytics off\n"), "");

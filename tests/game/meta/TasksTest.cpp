@@ -1,4 +1,4 @@
-// Tasks: the fixed chain counted from app events, claims with every reward and their follow-ups, random tasks
+// Tasks: the fixed chain counted from app events, claims with their first reward and their follow-ups, random tasks
 // that keep coming with ids of their own.
 #include <set>
 
@@ -70,7 +70,7 @@ TEST_F(TasksTest, TheFixedChainCountsFromEventsAndAClaimHandsOutTheNextTasks) {
                             {1, TaskState::Finished}, {2, TaskState::InProgress}, {3, TaskState::InProgress}}));
 }
 
-TEST_F(TasksTest, IncomeCountsUpToTheTargetAndEveryRewardIsGranted) {
+TEST_F(TasksTest, IncomeCountsUpToTheTargetAndTheFirstRewardIsGranted) {
     Launch([](engine::Json& b) { b["Tasks"] = {Task(1, "CollectSoft", 1000, "Soft-40;Hard-5;Tokens-3")}; });
     UnlockTasks();
     BaseTaskHandler* task = Current().at(0);
@@ -84,8 +84,8 @@ TEST_F(TasksTest, IncomeCountsUpToTheTargetAndEveryRewardIsGranted) {
     const double soft = Param(T::Soft), hard = Param(T::Hard), tokens = Param(T::Tokens);
     ASSERT_TRUE(Tasks().Claim(1));
     EXPECT_DOUBLE_EQ(Param(T::Soft), soft + 40);
-    EXPECT_DOUBLE_EQ(Param(T::Hard), hard + 5);
-    EXPECT_DOUBLE_EQ(Param(T::Tokens), tokens + 3);
+    EXPECT_DOUBLE_EQ(Param(T::Hard), hard);  // the claim window shows the first reward only
+    EXPECT_DOUBLE_EQ(Param(T::Tokens), tokens);
 }
 
 TEST_F(TasksTest, RandomTasksKeepComingWithIdsOfTheirOwn) {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -135,6 +136,13 @@ TEST_F(PrettyPrintTest, WithoutSuffixesEveryGroupUsesTheExponent) {
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(PrettyPrint::ToFormattedString(value, "0.##"), expected) << value;
     EXPECT_EQ(PrettyPrint::ToFormattedString(std::nan(""), "0.##"), "NaN");
+    // Exact powers of ten open their own group, however far up.
+    for (int k = 3; k <= 306; k += 3) {
+        const double value = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+        EXPECT_EQ(PrettyPrint::ToFormattedString(value, "0.##"), "1.00e" + std::to_string(k)) << value;
+        const std::string below = k == 3 ? "999.5" : "999.5e" + std::to_string(k - 3);
+        EXPECT_EQ(PrettyPrint::ToFormattedString(value * 0.9995, "0.##"), below) << value;
+    }
     EXPECT_EQ(PrettyPrint::ToFormattedString(std::numeric_limits<double>::infinity(), "0.##"), "Infinity");
 }
 

@@ -11,6 +11,7 @@
 #include "framework/model/Models.h"
 #include "framework/tools/AppEventsProvider.h"
 #include "framework/ui/BaseButton.h"
+#include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/input/GameCamera.h"
@@ -22,6 +23,8 @@
 #include "game/views/BuildingView.h"
 #include "engine/ui/RectTransform.h"
 #include "game/tutorial/TutorialModel.h"
+#include "game/ui/BuildingWindows.h"
+#include "game/ui/CardWindows.h"
 #include "game/units/UnitsContainer.h"
 #include "game/views/UnitView.h"
 #include "support/TestSupport.h"
@@ -177,6 +180,7 @@ TEST_F(IntroGameTest, ANewGamePlaysTheIntroToItsEndAndTheNextLaunchRestoresThatC
     TapThrough();
     ASSERT_EQ(Step(), 9);
     EXPECT_TRUE(game->Flags.Has(GameFlag::TaskCards));
+    EXPECT_FALSE(log.Contains("already exists")) << "the tasks are handed out once";
     EXPECT_TRUE(game->Flags.Has(GameFlag::ProgressUnlocked));
     // Taps on the building's pickup area while the blocker is up end the tip, and collect nothing.
     const double soft = game->Soft();
@@ -446,6 +450,25 @@ TEST_F(IntroGameTest, TheTasksStartTheFollowUpTutorials) {
                                                                    {4, game::TutorialType::BuildingUpgrades},
                                                                    {6, game::TutorialType::UpgradeCharacter}};
     EXPECT_EQ(started, expected);
+}
+
+// A step that closes the windows and then points into the improvements window keeps it, even when the
+// player had it open (stacked) before the step began; the other stacked windows close.
+TEST_F(IntroGameTest, ClosingTheWindowsKeepsTheWindowTheStepPointsInto) {
+    runner = std::make_unique<game::ScenarioRunner>(testing_support::TestOptions(data));
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(*runner));
+    auto* cards = framework::GameUI::Get<game::CardsWindow>();
+    auto* upgrades = framework::GameUI::Get<game::UpgradeBuildingsWindow>();
+    ASSERT_TRUE(cards && upgrades);
+    cards->Open();
+    upgrades->Open();
+    runner->RunFrames(2);
+    ASSERT_TRUE(upgrades->AddToOpenedStack());
+    ASSERT_TRUE(upgrades->IsOpened());
+    Models::Get<game::TutorialModel>()->StartTutorial(game::TutorialType::BuildingUpgrades, 2);
+    runner->RunFrames(30);
+    EXPECT_TRUE(upgrades->IsOpened());
+    EXPECT_FALSE(cards->IsOpened());
 }
 
 TEST_F(IntroGameTest, TheRunnerReportsTheTutorialAndRefusesBadLines) {
