@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -106,9 +107,30 @@ TEST_F(GameCameraCityTest, TheCityFileBoundsTheLoadedCamera) {
     EXPECT_NEAR(cam->_boundsMin.z, -2.8f, 1e-5f);
     EXPECT_NEAR(cam->_boundsMax.x, 6.8f, 1e-5f);
     EXPECT_NEAR(cam->_boundsMax.z, 7.4f, 1e-5f);
+    // Dragged far towards a corner, the screen's edges stop at the city's edges instead of showing the lawn
+    // beyond: the middle of the side edge towards that corner looks at the corner, not past it.
+    auto groundAt = [](glm::vec2 screen) {
+        const engine::Ray ray = GameCamera::EngineCam()->ScreenPointToRay(screen);
+        return ray.GetPoint(-ray.origin.y / ray.direction.y);
+    };
+    const float w = static_cast<float>(engine::Camera::ScreenWidth()), h = static_cast<float>(engine::Camera::ScreenHeight());
+    auto edgeToCorner = [&] {
+        const glm::vec3 corner(-4.6f, 0.0f, 5.4f);
+        return std::min(glm::length(groundAt({0.0f, h * 0.5f}) - corner), glm::length(groundAt({w, h * 0.5f}) - corner));
+    };
+    for (float size : {1.3f, 3.0f}) {
+        cam->SetSize(size);
+        cam->Move({-100, 0, 100});
+        EXPECT_NEAR(edgeToCorner(), 0.0f, 2e-3f) << size;
+        EXPECT_GE(cam->Position().x, -2.6f - 1e-5f);
+        EXPECT_LE(cam->Position().z, 7.4f + 1e-5f);
+    }
+    // Zooming out by the wheel at the corner pulls the view in with it.
+    cam->SetSize(0.7f);
     cam->Move({-100, 0, 100});
-    EXPECT_NEAR(cam->Position().x, -2.6f, 1e-5f);
-    EXPECT_NEAR(cam->Position().z, 7.4f, 1e-5f);
+    cam->WheelZoom(-20.0f);
+    EXPECT_FLOAT_EQ(cam->Size(), 3.0f);
+    EXPECT_NEAR(edgeToCorner(), 0.0f, 2e-3f);
 }
 
 TEST_F(GameCameraTest, AnimatedFocusBlocksDragsAndOnlyTheLastRaisesFocused) {
