@@ -51,20 +51,46 @@ public:
     static game::BuildingsContainer* Buildings() { return framework::Models::Get<game::BuildingsContainer>(); }
     static game::UnitsContainer* Units() { return framework::Models::Get<game::UnitsContainer>(); }
 
-    // Every building bought, taken and given auto-collect, in chain order.
-    void TakeAll() {
+    // Levels of the two late-game cities: past auto-collect, a player keeps upgrading. At 31 each building
+    // has run its first level-cap boost (every 25 levels); at 50 the cycle curve stops shortening, the
+    // fastest cycles the balance gives, with two level-cap boosts.
+    static constexpr int LATE_LEVEL = 31;
+    static constexpr int CAPPED_LEVEL = 50;
+
+    // Every building bought, taken and given auto-collect, in chain order, then upgraded to level (when above
+    // the auto-collect level).
+    void TakeAll(int level = LATE_LEVEL) {
         auto* game = Game();
-        game->GetParam(game::GameParamType::Soft, true)->Change(1e15);
+        auto* soft = game->GetParam(game::GameParamType::Soft, true);
         for (game::BuildingModel* b : Buildings()->All) {
             if (b->IsHub()) continue;
+            soft->SetValue(1e30);
             if (b->State() == game::BuildingState::WaitingForPreviousBuilt) b->SetState(game::BuildingState::NotBuilt);
             game::PlayerActions::Buy(*b);
             if (auto* strength = b->GetProgress(game::GameParamType::BuildingStrength))
                 b->AddMarauder(strength->TargetValue());
             for (int i = 0; i < 30 && !b->AutoCollectCouldBeUnlocked(); ++i) game::PlayerActions::Upgrade(*b, *game);
             game::PlayerActions::BuyAutoCollect(*b, *game);
+            while (b->Level() < level && game::PlayerActions::Upgrade(*b, *game).empty()) {}
         }
+        soft->SetValue(1e15);
         _runner->RunFrames(2);
+    }
+
+    // Seconds of background time paid in full (the balance's cap unless raised).
+    void SetMaxOfflineTime(double seconds) {
+        Game()->GetParam(game::GameParamType::MaxOfflineTime, true)->SetValue(seconds);
+    }
+
+    // The level of every building but the hub, when all share one; otherwise -1.
+    int Level() const {
+        int level = 0;
+        for (game::BuildingModel* b : Buildings()->All) {
+            if (b->IsHub()) continue;
+            if (level == 0) level = b->Level();
+            if (b->Level() != level) return -1;
+        }
+        return level;
     }
 
     // Marauders with no building to go to: they walk the streets until one calls them.

@@ -27,12 +27,12 @@ double P99(std::vector<double> samples) {
     return samples[at];
 }
 
-bool Prepared(benchmark::State& state, BenchCity& city, int walkers) {
+bool Prepared(benchmark::State& state, BenchCity& city, int walkers, int level = BenchCity::LATE_LEVEL) {
     if (!city.Loaded()) {
         state.SkipWithError("the game did not load");
         return false;
     }
-    city.TakeAll();
+    city.TakeAll(level);
     city.AddWalkers(walkers);
     if (city.Taken() != 12) {
         state.SkipWithError("not every building is taken");
@@ -56,10 +56,17 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Frame)->Arg(0)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // Focus lost, the clock moved on, focus back: the loader simulates the time away over five frames.
+// Arguments: hours away, marauders walking, the buildings' level, and whether the balance's offline cap holds
+// (1: only the capped part is stepped, the rest taken in closed form) or is raised to the whole period (0).
 void BM_BackgroundCatchUp(benchmark::State& state) {
     BenchCity city;
-    if (!Prepared(state, city, static_cast<int>(state.range(1)))) return;
+    if (!Prepared(state, city, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)))) return;
+    if (city.Level() != state.range(2)) {
+        state.SkipWithError("the buildings did not reach their level");
+        return;
+    }
     const double seconds = static_cast<double>(state.range(0)) * 3600.0;
+    if (state.range(3) == 0) city.SetMaxOfflineTime(seconds + 60.0);
     long long frames = 0;
     for (auto _ : state) {
         engine::Application::SetFocus(false);
@@ -74,14 +81,19 @@ void BM_BackgroundCatchUp(benchmark::State& state) {
     }
     state.counters["hours"] = static_cast<double>(state.range(0));
     state.counters["marauders"] = city.Walking();
+    state.counters["level"] = static_cast<double>(city.Level());
 }
 // 27 walkers is the shipped balance's highest capacity: the most a finished city keeps on the streets.
 BENCHMARK(BM_BackgroundCatchUp)
-    ->Args({1, 0})
-    ->Args({24, 0})
-    ->Args({1, 27})
-    ->Args({24, 27})
-    ->Args({1, 100})
+    ->ArgNames({"hours", "walkers", "level", "capped"})
+    ->Args({1, 0, BenchCity::LATE_LEVEL, 0})
+    ->Args({24, 0, BenchCity::LATE_LEVEL, 0})
+    ->Args({1, 27, BenchCity::LATE_LEVEL, 0})
+    ->Args({24, 27, BenchCity::LATE_LEVEL, 0})
+    ->Args({24, 27, BenchCity::LATE_LEVEL, 1})
+    ->Args({1, 27, BenchCity::CAPPED_LEVEL, 0})
+    ->Args({24, 27, BenchCity::CAPPED_LEVEL, 0})
+    ->Args({1, 100, BenchCity::LATE_LEVEL, 0})
     ->Unit(benchmark::kMillisecond);
 
 // The whole save: the snapshot of the live models, its JSON text, the store write.

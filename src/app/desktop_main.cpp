@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     double clockOffset = 0.0, seconds = 0.0;
     long long frames = 0, benchFrames = 0;
     int width = 450, height = 800;
+    std::vector<float> safeInsets;
     bool showFps = false, dump = false, hideUi = false;
     app.add_option("--data-dir", dataDir, "Where stored settings live");
     app.add_option("--assets", assetsDir, "Where the content files are read");
@@ -95,6 +97,11 @@ int main(int argc, char** argv) {
     app.add_flag("--hide-ui", hideUi, "Draw the city without the interface");
     app.add_option("--width", width, "Window width in points")->check(CLI::Range(64, 8192));
     app.add_option("--height", height, "Window height in points")->check(CLI::Range(64, 8192));
+    app.add_option("--safe-insets", safeInsets,
+                   "Edges the device covers (a notch, a home bar), in points: TOP,RIGHT,BOTTOM,LEFT")
+        ->expected(4)
+        ->delimiter(',')
+        ->check(CLI::Range(0.0f, 2000.0f));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -174,6 +181,7 @@ int main(int argc, char** argv) {
     }
     if (auto player = engine::desktop::MixerAudioPlayer::Open()) engine::Audio::SetPlayer(std::move(player));
     backend.GetRenderer().SetDrawInterface(!hideUi);
+    if (!safeInsets.empty()) backend.SetSafeInsets({safeInsets[0], safeInsets[1], safeInsets[2], safeInsets[3]});
 
     auto startFailed = [&runner] {
         if (runner.StartError().empty()) return false;

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
 
 #include "app/AppPaths.h"
+#include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/dev/ScenarioRunner.h"
@@ -23,7 +25,7 @@ using app::ProgramDir;
 
 int main(int argc, char** argv) {
     CLI::App app{"marauders-headless: runs the game without a window"};
-    std::string dataDir, assetsDir, script;
+    std::string dataDir, assetsDir, script, clockStart;
     std::uint32_t seed = 0;
     double clockOffset = 0.0, seconds = 0.0;
     long long frames = 0;
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assetsDir, "Where the content files are read");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random source");
     app.add_option("--clock-offset", clockOffset, "The wall clock starts this many seconds from now");
+    app.add_option("--clock-start", clockStart,
+                   "The wall clock starts at this local time (\"MM/DD/YYYY HH:MM:SS\"), not the system's");
     app.add_option("--script", script, "Script file, or - for standard input");
     app.add_option("--frames", frames, "Frames to run")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", seconds, "Seconds of frames to run")->check(CLI::NonNegativeNumber);
@@ -42,6 +46,12 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "marauders-headless: " << e.what() << "\n";
+        return 2;
+    }
+
+    std::optional<engine::DateTime> start;
+    if (!clockStart.empty() && !(start = engine::DateTime::Parse(clockStart))) {
+        std::cerr << "marauders-headless: --clock-start: '" << clockStart << "' is not a time like 12/25/2026 08:00:00\n";
         return 2;
     }
 
@@ -89,6 +99,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*seedOpt) options.seed = seed;
+    options.clockStart = start;
     options.clockOffset = clockOffset;
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);

@@ -163,8 +163,10 @@ public:
     // First component whose class is exactly T.
     template <class T>
     T* GetComponentExact() const {
-        for (const auto& c : _components)
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        for (const auto& c : _components) {
+            const auto& component = *c;
+            if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+        }
         return nullptr;
     }
     template <class T>

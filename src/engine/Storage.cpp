@@ -296,9 +296,19 @@ std::vector<std::string> Storage::Keys() {
     return out;
 }
 
+namespace {
+std::function<void()>& FlushListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+}  // namespace
+
 void Storage::Flush() {
     if (S().db) sqlite3_db_cacheflush(S().db);
+    if (FlushListener()) FlushListener()();
 }
+
+void Storage::SetFlushListener(std::function<void()> listener) { FlushListener() = std::move(listener); }
 
 void Storage::Checkpoint() {
     auto& s = S();

@@ -11,6 +11,7 @@
 // move is reported in the log and the store starts empty. Without a data folder (tests) the store lives in
 // memory.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ public:
     // Every write is already committed when it returns; Flush is the interface's durability point and
     // only writes SQLite's dirty cache pages, never a checkpoint.
     static void Flush();
+    // Runs after every Flush: where the store's files live in memory until copied out (the browser's
+    // file system), the copy starts there.
+    static void SetFlushListener(std::function<void()> listener);
     // Copies the log into the database (passive: never waits). Call at quiet moments, off the frame.
     static void Checkpoint();
     // The connection's synchronous level (1 is NORMAL) and journal mode, for checks.

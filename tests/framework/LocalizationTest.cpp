@@ -83,15 +83,29 @@ TEST_F(LocalizationTest, BadRowsAreNamedByPathAndLeftOut) {
 }
 
 TEST_F(LocalizationTest, ABrokenAssetFileGivesTokensAndAClearError) {
-    testing_support::TempDir dir;
-    std::ofstream(dir.Path() / "localization.json") << "[{\"Token\": \"a\", \"Translations\": [\"a\", \"b\"]},\n  oops]";
-    engine::Resources::SetAssetsDir(dir.Path());
-    Localization::ApplyLanguage(Language::En);
-    EXPECT_EQ(Localization::Localized("a"), "a");
-    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
-    const auto& line = log.Lines().back().text;
-    EXPECT_NE(line.find("localization.json"), std::string::npos) << line;
-    EXPECT_NE(line.find("line 2"), std::string::npos) << line;
+    const struct {
+        std::string text;
+        const char* named;
+    } cases[] = {
+        {"[{\"Token\": \"a\", \"Translations\": [\"a\", \"b\"]},\n  oops]", "line 2"},
+        {"[{\"Token\": \"a\", \"Translations\": " + std::string(10000, '[') + std::string(10000, ']') + "}]",
+         "nested deeper than 100 levels at byte 131"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        testing_support::TempDir dir;
+        std::ofstream(dir.Path() / "localization.json") << c.text;
+        engine::Resources::SetAssetsDir(dir.Path());
+        framework::LocalizationsContainer::Reset();
+        Localization::Reset();
+        log.Clear();
+        Localization::ApplyLanguage(Language::En);
+        EXPECT_EQ(Localization::Localized("a"), "a");
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+        const auto& line = log.Lines().back().text;
+        EXPECT_NE(line.find("localization.json"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    }
 }
 
 TEST_F(LocalizationTest, TheShippedAssetIsCleanAndCoversTheTokensUsedInCode) {

@@ -94,7 +94,8 @@ TEST_F(ModelsTest, WalksInRegistrationOrderAndReplacementsKeepTheirPlace) {
     Models::Update(0.1f);
     EXPECT_EQ(Log::Calls(),
               (std::vector<std::string>{"init A, registered=0", "update A", "update B", "update B"}));
-    EXPECT_EQ(typeid(*Models::All()[1]), typeid(ModelB));
+    const auto& second = *Models::All()[1];
+    EXPECT_EQ(typeid(second), typeid(ModelB));
 }
 
 TEST_F(ModelsTest, AddIfNotExistsReturnsTheRegisteredModel) {

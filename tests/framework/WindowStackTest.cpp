@@ -53,6 +53,29 @@ TEST_F(WindowStackTest, TheWindowBelowAStackedOneRefusesInputUntilItIsTopAgain) 
     EXPECT_EQ(hudClicks, 2);
 }
 
+TEST_F(WindowStackTest, OnlyTheTopWindowShowsItsCloseButton) {
+    auto* hud = uitest::MakeWindow<TestWindow>(*root, "Hud");
+    auto* a = uitest::MakeWindow<OtherWindow>(*root, "A");
+    auto* b = uitest::MakeWindow<ThirdWindow>(*root, "B");
+    auto* closeA = uitest::MakeButton<framework::CloseWindowButton>(a->gameObject(), "CloseButton", {90.0f, 90.0f}, {400.0f, 400.0f});
+    uitest::MakeButton<framework::CloseWindowButton>(b->gameObject(), "CloseButton", {90.0f, 90.0f}, {400.0f, 400.0f});
+    for (auto* w : std::initializer_list<BaseWindow*>{hud, a, b}) w->Init();
+    auto shown = [closeA] { return closeA->gameObject().activeSelf(); };
+    hud->Open();
+    a->Open();
+    EXPECT_TRUE(shown());
+    b->Open();
+    EXPECT_FALSE(shown()) << "two close buttons in sight";
+    b->Close();
+    EXPECT_TRUE(shown());
+    // Closed while covered, it opens again with its button.
+    b->Open();
+    a->Close();
+    b->Close();
+    a->Open();
+    EXPECT_TRUE(shown());
+}
+
 TEST_F(WindowStackTest, ClosingInStackKeepsUnstackedWindowsAndCloseWindowBeforeClosesOne) {
     auto* hud = uitest::MakeWindow<TestWindow>(*root, "Hud");
     auto* a = uitest::MakeWindow<OtherWindow>(*root, "A");

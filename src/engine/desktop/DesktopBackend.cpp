@@ -117,10 +117,16 @@ void DesktopBackend::UpdateSize() {
     SDL_GetWindowSize(_window, &_windowSize.x, &_windowSize.y);
     _drawable = glm::max(_drawable, glm::ivec2(1));
     _windowSize = glm::max(_windowSize, glm::ivec2(1));
-    _screen = {std::round(REFERENCE_HEIGHT * static_cast<float>(_drawable.x) / static_cast<float>(_drawable.y)),
-               REFERENCE_HEIGHT};
-    Screen::SetSize(static_cast<int>(_screen.x), static_cast<int>(_screen.y));
+    Screen::SetDeviceSize(_drawable.x, _drawable.y);
+    _screen = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     Camera::SetScreenSize(static_cast<int>(_screen.x), static_cast<int>(_screen.y));
+}
+
+void DesktopBackend::SetSafeInsets(Insets points) {
+    // Points to drawable pixels, the pixels the screen's size came from.
+    const float sx = static_cast<float>(_drawable.x) / static_cast<float>(_windowSize.x);
+    const float sy = static_cast<float>(_drawable.y) / static_cast<float>(_windowSize.y);
+    Screen::SetSafeAreaInsets({points.top * sy, points.right * sx, points.bottom * sy, points.left * sx});
 }
 
 glm::vec2 DesktopBackend::ToScreen(float x, float y) const {

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/desktop/Renderer.h"
+#include "engine/ui/Screen.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -27,9 +28,6 @@ struct WindowOptions {
 
 class DesktopBackend {
 public:
-    // The interface's pixel space is this tall whatever the window's size; its width follows the shape.
-    static constexpr float REFERENCE_HEIGHT = 1920.0f;
-
     DesktopBackend() = default;
     ~DesktopBackend();
     DesktopBackend(const DesktopBackend&) = delete;
@@ -56,7 +54,10 @@ public:
     float MeasureDelta();
 
     glm::ivec2 DrawableSize() const { return _drawable; }
+    // The interface's pixel space: the reference rectangle whole, the window's longer side adding room.
     glm::vec2 ScreenSize() const { return _screen; }
+    // Edges the device covers, in window points; kept across resizes.
+    void SetSafeInsets(Insets points);
     // Window points (top-left origin) to the interface's pixels (bottom-left origin).
     glm::vec2 ToScreen(float x, float y) const;
     Renderer& GetRenderer() { return _renderer; }

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 namespace engine::desktop {
 namespace {
@@ -51,17 +49,12 @@ std::vector<std::string> Words(const std::string& text) {
 TextRenderer::~TextRenderer() { Close(); }
 
 bool TextRenderer::Open(std::string& error) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        error = std::string("the font library does not start: ") + TTF_GetError();
-        return false;
-    }
     _fontPath = FindFont();
     if (_fontPath.empty()) {
         error = "no DejaVu font found (install fonts-dejavu-core or set MARAUDERS_FONT)";
         return false;
     }
-    if (!Font(24)) {
-        error = "cannot open the font " + _fontPath + ": " + TTF_GetError();
+    if (!Font(24, &error)) {
         _fontPath.clear();
         return false;
     }
@@ -69,29 +62,28 @@ bool TextRenderer::Open(std::string& error) {
 }
 
 void TextRenderer::Close() {
-    for (auto& [size, font] : _fonts) TTF_CloseFont(font);
     _fonts.clear();
     _fontPath.clear();
 }
 
-TTF_Font* TextRenderer::Font(int size) {
+FontFace* TextRenderer::Font(int size, std::string* error) {
     size = std::clamp(size, 4, 400);
-    if (auto it = _fonts.find(size); it != _fonts.end()) return it->second;
+    if (auto it = _fonts.find(size); it != _fonts.end()) return it->second.get();
     if (_fontPath.empty()) return nullptr;
-    TTF_Font* font = TTF_OpenFont(_fontPath.c_str(), size);
-    if (font) _fonts[size] = font;
-    return font;
+    std::string why;
+    auto face = OpenFontFace(_fontPath, size, why);
+    if (!face) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return (_fonts[size] = std::move(face)).get();
 }
 
 std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<TextRun>& runs, int size, float maxWidth) {
     std::vector<Line> lines(1);
-    TTF_Font* font = Font(size);
+    FontFace* font = Font(size);
     if (!font) return lines;
-    auto width = [font](const std::string& s) {
-        int w = 0, h = 0;
-        if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
-        return w;
-    };
+    auto width = [font](const std::string& s) { return font->Width(s); };
     auto place = [&](Piece piece) {
         Line& line = lines.back();
         if (maxWidth > 0.0f && !line.pieces.empty() && static_cast<float>(line.width + piece.width) > maxWidth) {
@@ -124,22 +116,22 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<TextRun>&
 
 TextMetrics TextRenderer::Measure(const std::vector<TextRun>& runs, float pixelSize, float maxWidth) {
     const int size = static_cast<int>(std::lround(pixelSize));
-    TTF_Font* font = Font(size);
+    FontFace* font = Font(size);
     if (!font) return Text::HeadlessMeasure(runs, pixelSize, maxWidth);
     auto lines = Layout(runs, size, maxWidth);
     TextMetrics m;
     for (const auto& l : lines) m.width = std::max(m.width, static_cast<float>(l.width));
     m.lines = static_cast<int>(lines.size());
-    m.height = static_cast<float>(TTF_FontLineSkip(font) * m.lines);
+    m.height = static_cast<float>(font->LineSkip() * m.lines);
     return m;
 }
 
 bool TextRenderer::Render(const std::vector<TextRun>& runs, float pixelSize, float maxWidth, SpritePixels& out) {
     const int size = static_cast<int>(std::lround(pixelSize));
-    TTF_Font* font = Font(size);
+    FontFace* font = Font(size);
     if (!font) return false;
     auto lines = Layout(runs, size, maxWidth);
-    const int skip = TTF_FontLineSkip(font);
+    const int skip = font->LineSkip();
     int w = 0;
     for (const auto& l : lines) w = std::max(w, l.width);
     const int h = skip * static_cast<int>(lines.size());
@@ -177,19 +169,12 @@ bool TextRenderer::Render(const std::vector<TextRun>& runs, float pixelSize, flo
                         blend(x + ix, top + iy, &icon.rgba[(static_cast<std::size_t>(iy * icon.width + ix)) * 4],
                               Color(1.0f));
             } else if (!piece.text.empty()) {
-                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece.text.c_str(), SDL_Color{255, 255, 255, 255});
-                if (glyphs) {
-                    // TTF surfaces are ARGB with padded rows: take them as packed RGBA first.
-                    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-                    SDL_FreeSurface(glyphs);
-                    if (rgba) {
-                        const auto* px = static_cast<const std::uint8_t*>(rgba->pixels);
-                        for (int iy = 0; iy < rgba->h; ++iy)
-                            for (int ix = 0; ix < rgba->w; ++ix)
-                                blend(x + ix, y + iy, px + iy * rgba->pitch + ix * 4, piece.color);
-                        SDL_FreeSurface(rgba);
-                    }
-                }
+                SpritePixels glyphs;
+                if (font->Draw(piece.text, glyphs))
+                    for (int iy = 0; iy < glyphs.height; ++iy)
+                        for (int ix = 0; ix < glyphs.width; ++ix)
+                            blend(x + ix, y + iy, &glyphs.rgba[static_cast<std::size_t>(iy * glyphs.width + ix) * 4],
+                                  piece.color);
             }
             x += piece.width;
         }

@@ -1,14 +1,14 @@
 #pragma once
-// Rich text through SDL2_ttf with a DejaVu font found at run time: colour runs and inline sprites,
-// wrapped within a width and centred line by line.
+// Rich text with a DejaVu font found at run time: colour runs and inline sprites, wrapped within a
+// width and centred line by line. The glyphs come from the build's FontFace.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/SceneArt.h"
+#include "engine/desktop/FontFace.h"
 #include "engine/ui/Graphic.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine::desktop {
 
@@ -41,11 +41,11 @@ private:
         std::vector<Piece> pieces;
         int width = 0;
     };
-    TTF_Font* Font(int size);
+    FontFace* Font(int size, std::string* error = nullptr);
     std::vector<Line> Layout(const std::vector<TextRun>& runs, int size, float maxWidth);
 
     std::string _fontPath;
-    std::map<int, TTF_Font*> _fonts;
+    std::map<int, std::unique_ptr<FontFace>> _fonts;
 };
 
 }  // namespace engine::desktop

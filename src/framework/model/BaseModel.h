@@ -82,8 +82,10 @@ public:
     // The first component whose class is exactly T.
     template <class T>
     T* Get() const {
-        for (const auto& c : _components)
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        for (const auto& c : _components) {
+            const auto& component = *c;
+            if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+        }
         return nullptr;
     }
 
@@ -91,7 +93,8 @@ public:
     template <class T>
     std::unique_ptr<T> RemoveComponent() {
         for (auto it = _components.begin(); it != _components.end(); ++it) {
-            if (typeid(**it) == typeid(T)) {
+            const auto& component = **it;
+            if (typeid(component) == typeid(T)) {
                 std::unique_ptr<T> out(static_cast<T*>(it->release()));
                 _components.erase(it);
                 return out;

@@ -4,11 +4,6 @@ namespace framework {
 
 std::mt19937& Random::Gen() {
     static std::mt19937 gen(std::random_device{}());
-    if (_beforeDraw) {
-        auto hook = _beforeDraw;
-        _beforeDraw = nullptr;
-        hook();
-    }
     return gen;
 }
 

@@ -48,13 +48,8 @@ public:
         return i < 0 ? nullptr : items[static_cast<std::size_t>(i)];
     }
 
-    // Called once before the next draw (or seeding), then forgotten: lets work that was put off, and that
-    // draws itself, draw first, so the draws keep their order.
-    static void BeforeNextDraw(void (*hook)()) { _beforeDraw = hook; }
-
 private:
     static std::mt19937& Gen();
-    static inline void (*_beforeDraw)() = nullptr;
 };
 
 }  // namespace framework

@@ -34,11 +34,18 @@ void BaseWindow::OnDestroy() {
 
 void BaseWindow::OnAboveWindowOpened(BaseWindow* window) {
     SetBlockRaycasts(false);
+    // One close button in sight: the covered window's would read as the top one's.
+    if (CloseButton && CloseButton->gameObject().activeSelf()) {
+        CloseButton->gameObject().SetActive(false);
+        _closeHiddenByStack = true;
+    }
     AboveWindowOpened->Raise(window);
 }
 
 void BaseWindow::OnAboveWindowClosed(BaseWindow* window) {
     SetBlockRaycasts(true);
+    if (CloseButton && _closeHiddenByStack) CloseButton->gameObject().SetActive(true);
+    _closeHiddenByStack = false;
     AboveWindowClosed->Raise(window);
 }
 
@@ -94,6 +101,9 @@ void BaseWindow::Close() {
     std::erase(_allOpened, this);
     InterruptInputEvent().Raise();
     if (WindowBack) WindowBack->gameObject().SetActive(false);
+    // Closed from under another window: it opens again with its close button.
+    if (CloseButton && _closeHiddenByStack) CloseButton->gameObject().SetActive(true);
+    _closeHiddenByStack = false;
     BaseUI::Close();
     WindowClosedEvent().Raise(this);
     if (_addToOpenedStack && Contains(_windowsStack, this)) {

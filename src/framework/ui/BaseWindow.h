@@ -73,6 +73,8 @@ protected:
     void OnDestroy() override;
 
     bool _addToOpenedStack = true;
+    // The close button was put away while a window above covered this one.
+    bool _closeHiddenByStack = false;
 
 private:
     static inline std::vector<BaseWindow*> _allOpened;

@@ -9,7 +9,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
-#include "game/core/LoaderModel.h"
+#include "game/catchup/CatchUp.h"
 #include "game/core/MathModel.h"
 #include "game/core/PlayerMessages.h"
 #include "engine/Camera.h"
@@ -23,6 +23,8 @@
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
 #include "game/views/GameVfx.h"
+
+template class framework::ModelWithView<game::BuildingView>;
 
 namespace game {
 
@@ -119,8 +121,16 @@ bool BuildingModel::AutoCollectUnlocked() const { return ParamValue(T::AutoColle
 void BuildingModel::SetState(BuildingState state) {
     if (state == _state) return;
     _state = state;
-    // Boosts announced while this building ignored them reach it now.
-    if (_boosts && AppliesBoosts()) _boosts->UpdateAllBoostedParams(this);
+    // Boosts announced while this building ignored them reach it now; a building that took every
+    // announcement since its last recount has its boosted values current.
+    if (_boosts && AppliesBoosts()) {
+        if (_boostsVersion != _boosts->Version()) {
+            _boosts->UpdateAllBoostedParams(this);
+            _boostsVersion = _boosts->Version();
+        }
+    } else {
+        _boostsVersion = 0;
+    }
     StateChangedEvent.Raise(state);
 }
 
@@ -131,9 +141,11 @@ bool BuildingModel::AppliesBoosts() const {
 
 void BuildingModel::OnBoostStateChanged(Boost* boost) {
     if (!boost || !_boosts || !AppliesBoosts()) return;
+    // Current before this announcement (and no other came between): current after it.
+    const bool current = _boostsVersion != 0 && _boostsVersion + 1 == _boosts->Version();
     const framework::BaseModel* target = boost->TargetModel();
-    if (target != this && target != _buildings) return;
-    _boosts->UpdateBoostedParam(this, *boost);
+    if (target == this || target == _buildings) _boosts->UpdateBoostedParam(this, *boost);
+    _boostsVersion = current ? _boosts->Version() : 0;
 }
 
 void BuildingModel::UpdateParamsValues() {
@@ -211,7 +223,7 @@ void BuildingModel::OnCycleCompleted() {
     SetState(S::WaitingForMoneyPickup);
     // In a catch-up nothing animates, and auto-collected money leaves at once: a day away would otherwise pile
     // up a rising text (and format an amount) for every cycle.
-    BuildingUI* ui = View() && !(LoaderModel::Simulating() && AutoCollectUnlocked()) ? View()->UI() : nullptr;
+    BuildingUI* ui = View() && !(CatchUp::Running() && AutoCollectUnlocked()) ? View()->UI() : nullptr;
     if (ui) {
         const double income = ParamValue(T::BuildingIncome);
         // A fast auto-collected cycle would only flicker: it shows as a plain amount.

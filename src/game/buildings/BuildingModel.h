@@ -23,6 +23,13 @@ class BuildingsContainer;
 class GameModel;
 class Node;
 
+}  // namespace game
+
+// The view is only declared here: its members are made once, in BuildingModel.cpp, where the view is complete.
+extern template class framework::ModelWithView<game::BuildingView>;
+
+namespace game {
+
 class BuildingModel : public framework::ModelWithView<BuildingView>, public IModelWithParam {
 public:
     static constexpr int BOOST_LEVEL_STEP = 25;
@@ -130,6 +137,8 @@ private:
     BuildingsContainer* _buildings = nullptr;
     BoostsModel* _boosts = nullptr;
     engine::EventHandle _boostsHandle = 0;
+    // The boosts' version its boosted values were last made current at; 0 when they may be stale.
+    unsigned long long _boostsVersion = 0;
     bool _started = false;
 };
 

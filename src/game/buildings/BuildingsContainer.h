@@ -7,7 +7,7 @@
 #include "engine/Json.h"
 #include "game/buildings/BuildingModel.h"
 #include "game/buildings/ModelsContainer.h"
-#include "game/core/IStepSkipping.h"
+#include "game/catchup/IStepSkipping.h"
 
 namespace game {
 

@@ -1,10 +1,14 @@
 #include "game/core/CitySnapshot.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include <fmt/format.h>
 
+#include "framework/tools/SingletonAsset.h"
+#include "game/core/GameBalance.h"
 #include "game/core/GameModel.h"
+#include "game/core/SaveRules.h"
 
 namespace game {
 namespace {
@@ -99,6 +103,29 @@ std::string CheckKinds(const engine::Json& stored, const engine::Json& understoo
     return {};
 }
 
+// The members of a stored form that the city's consistency is judged on, copied before the rules change them;
+// a building list keeps only each building's id and state.
+engine::Json ConsistencyPart(const engine::Json& j, std::initializer_list<const char*> members) {
+    engine::Json part = engine::Json::object();
+    for (const char* m : members) {
+        auto it = j.find(m);
+        if (it == j.end()) continue;
+        if (std::string_view(m) != "All" || !it->is_array()) {
+            part[m] = *it;
+            continue;
+        }
+        engine::Json all = engine::Json::array();
+        for (const auto& b : *it) {
+            engine::Json kept = engine::Json::object();
+            for (const char* key : {"_id", "_state"})
+                if (b.is_object() && b.contains(key)) kept[key] = b[key];
+            all.push_back(std::move(kept));
+        }
+        part[m] = std::move(all);
+    }
+    return part;
+}
+
 const std::string EMPTY;
 const std::any NO_MODEL;
 
@@ -154,6 +181,10 @@ std::string CitySnapshot::ToText() const {
 }
 
 std::optional<CitySnapshot> CitySnapshot::Read(std::string_view text, std::string& error) {
+    if (text.size() > MAX_TEXT_BYTES) {
+        error = fmt::format("{} bytes, more than a city can hold ({} at most)", text.size(), MAX_TEXT_BYTES);
+        return std::nullopt;
+    }
     std::string parseError;
     auto root = engine::ParseJson(text, parseError);
     if (!root) {
@@ -187,6 +218,10 @@ std::optional<CitySnapshot> CitySnapshot::Read(std::string_view text, std::strin
 }
 
 bool CitySnapshot::OnAfterDeserialize(std::string& error) {
+    _warnings.clear();
+    const GameBalance* balance = framework::SingletonAsset<GameBalance>::Current();
+    // The two forms the city's own consistency is judged on, as stored.
+    std::optional<engine::Json> game, buildings;
     for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) {
         const std::string_view member = MODEL_MEMBERS[i];
         _models[i].reset();
@@ -207,6 +242,9 @@ bool CitySnapshot::OnAfterDeserialize(std::string& error) {
             error = fmt::format("{}{}: a number that is not finite", member, *bad);
             return false;
         }
+        if (member == "_gameStr") game = ConsistencyPart(*j, {"_serializedFlags", "_firstSessionStartStr"});
+        if (member == "_buildingsStr") buildings = ConsistencyPart(*j, {"All"});
+        SaveRules::Apply(member, *j, balance, _warnings);
         // Readers do not throw on kinds they check, but a reader of another model may; a broken save is
         // then reported like any other.
         try {
@@ -226,12 +264,17 @@ bool CitySnapshot::OnAfterDeserialize(std::string& error) {
             return false;
         }
     }
+    if (auto e = SaveRules::Contradiction(game ? &*game : nullptr, buildings ? &*buildings : nullptr); !e.empty()) {
+        error = e;
+        return false;
+    }
     auto parsed = engine::DateTime::Parse(_timeStr);
     if (!parsed) {
         error = fmt::format("{}: \"{}\" is not a time stamp", TIME_MEMBER, _timeStr);
         return false;
     }
     Time = *parsed;
+    SaveRules::CheckTime(game ? &*game : nullptr, Time, _timeStr, _warnings);
     return true;
 }
 

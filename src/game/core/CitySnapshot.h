@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/DateTime.h"
 #include "engine/Json.h"
@@ -21,6 +22,9 @@ public:
     static constexpr std::array<std::string_view, 7> MODEL_MEMBERS{
         "_gameStr", "_buildingsStr", "_unitsStr", "_boostsStr", "_cardsStr", "_boxesStr", "_offersStr"};
     static constexpr std::string_view TIME_MEMBER = "_timeStr";
+    // A whole city is tens of kilobytes; reading a text hundreds of times larger would take seconds and
+    // more memory than a phone gives, at every launch.
+    static constexpr std::size_t MAX_TEXT_BYTES = 4 * 1024 * 1024;
     // The order in which a read snapshot is copied into the live models.
     static constexpr std::array<std::string_view, 7> APPLY_ORDER{
         "_gameStr", "_buildingsStr", "_cardsStr", "_unitsStr", "_boostsStr", "_boxesStr", "_offersStr"};
@@ -38,9 +42,14 @@ public:
     std::string ToText() const;
 
     // Reads a stored text: the record, then every embedded text into a fresh unregistered model, then the
-    // time. None, with the member, JSON path and reason in error, when anything cannot be read: a text that
-    // is not JSON, a member of the wrong type, a number that is not finite or a time that does not parse.
+    // time. Each embedded form first passes SaveRules (with the balance, when loaded). None, with the member,
+    // JSON path and reason in error, when anything cannot be read: a text larger than MAX_TEXT_BYTES, not
+    // JSON or nested too deep, a member of the wrong type, a number that is not finite, a time that does not parse or a city that
+    // contradicts itself.
     static std::optional<CitySnapshot> Read(std::string_view text, std::string& error);
+
+    // What the read changed to bring the stored city within reach (SaveRules), one line each.
+    const std::vector<std::string>& Warnings() const { return _warnings; }
 
     const std::string& MemberText(std::string_view member) const;
     const std::string& TimeText() const { return _timeStr; }
@@ -65,6 +74,7 @@ private:
     std::array<std::string, 7> _texts;
     std::string _timeStr;
     std::array<std::any, 7> _models;
+    std::vector<std::string> _warnings;
 };
 
 }  // namespace game

@@ -150,6 +150,15 @@ public:
         if (!Convert(*it, out, reason)) Error(at, reason);
     }
 
+    // One value that is not a member (a list item).
+    template <class T>
+    bool Value(const Json& v, const std::string& at, T& out) {
+        std::string reason;
+        if (Convert(v, out, reason)) return true;
+        Error(at, reason);
+        return false;
+    }
+
     void CheckMembers(const Json& obj, const std::string& path, std::initializer_list<std::string_view> known) {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool found = false;
@@ -284,12 +293,8 @@ void ReadBuilding(Reader& r, const Json& j, const std::string& at, BuildingConfi
         return;
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
-        const Json& v = (*it)[i];
-        if (!v.is_number()) {
-            r.Error(fmt::format("{}/_params/{}", at, i), "expected a number");
-            continue;
-        }
-        b._params.push_back(v.get<float>());
+        float value = 0.0f;
+        if (r.Value((*it)[i], fmt::format("{}/_params/{}", at, i), value)) b._params.push_back(value);
     }
 }
 
@@ -379,39 +384,17 @@ void ReadBoost(Reader& r, const Json& j, const std::string& at, BoostConfig& b) 
     r.Get(j, at, "IsGlobal", b.IsGlobal);
 }
 
-// Only to learn where a document breaks: the DOM parse without exceptions gives no position.
-struct ParseErrorProbe {
-    std::string message;
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(Json::number_integer_t) { return true; }
-    bool number_unsigned(Json::number_unsigned_t) { return true; }
-    bool number_float(Json::number_float_t, const Json::string_t&) { return true; }
-    bool string(Json::string_t&) { return true; }
-    bool binary(Json::binary_t&) { return true; }
-    bool start_object(std::size_t) { return true; }
-    bool key(Json::string_t&) { return true; }
-    bool end_object() { return true; }
-    bool start_array(std::size_t) { return true; }
-    bool end_array() { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-        message = ex.what();
-        return false;
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<GameBalance> GameBalance::FromText(std::string_view text, std::string_view file,
                                                    std::vector<std::string>& errors) {
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) {
-        ParseErrorProbe probe;
-        Json::sax_parse(text.begin(), text.end(), &probe);
-        errors.push_back(fmt::format("{}: not valid JSON: {}", file, probe.message));
+    std::string reason;
+    auto json = engine::ParseJson(text, reason);
+    if (!json) {
+        errors.push_back(fmt::format("{}: not valid JSON: {}", file, reason));
         return nullptr;
     }
-    return FromJson(json, file, errors);
+    return FromJson(*json, file, errors);
 }
 
 std::unique_ptr<GameBalance> GameBalance::FromJson(const Json& json, std::string_view file,

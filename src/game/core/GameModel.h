@@ -11,7 +11,7 @@
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "game/core/GameModelBase.h"
-#include "game/core/IStepSkipping.h"
+#include "game/catchup/IStepSkipping.h"
 #include "game/core/Reward.h"
 #include "game/meta/BadgeNotificationType.h"
 #include "game/meta/RandomTaskRecord.h"

@@ -41,26 +41,37 @@ bool GameSave::BackupExists() { return Storage::HasKey(KEY_BACKUP); }
 std::optional<CitySnapshot> GameSave::ReadKey(std::string_view key, const std::string& text) {
     std::string error;
     auto snapshot = CitySnapshot::Read(text, error);
-    if (!snapshot) engine::Log::Error("The save under \"{}\" cannot be read: {}", key, error);
+    if (!snapshot) {
+        engine::Log::Error("The save under \"{}\" cannot be read: {}", key, error);
+        return snapshot;
+    }
+    for (const std::string& w : snapshot->Warnings()) engine::Log::Warning("The save under \"{}\": {}", key, w);
     return snapshot;
 }
 
+namespace {
+
+// Not applied, not lost: the text is kept under key for a look by hand.
+void KeepAside(std::string_view key, const std::string& text) {
+    if (Storage::Get(key) != text) {
+        Storage::SetString(key, text);
+        Storage::Flush();
+    }
+    engine::Log::Warning("The unreadable save is kept under \"{}\"", key);
+}
+
+}  // namespace
+
 const CitySnapshot* GameSave::Load() {
+    _cleanText.reset();
     auto text = Storage::Get(KEY);
     if (!text) return nullptr;
     if (auto snapshot = ReadKey(KEY, *text)) {
+        if (snapshot->Warnings().empty()) _cleanText = std::move(text);
         _lastLoaded = std::move(snapshot);
-        // A later bad write can be undone from here.
-        if (Storage::Get(KEY_BACKUP) != text) {
-            Storage::SetString(KEY_BACKUP, *text);
-            Storage::Flush();
-        }
         return LastLoaded();
     }
-    // Not applied, not lost: kept aside, then the last good text is tried.
-    Storage::SetString(KEY_UNREADABLE, *text);
-    Storage::Flush();
-    engine::Log::Warning("The unreadable save is kept under \"{}\"", KEY_UNREADABLE);
+    KeepAside(KEY_UNREADABLE, *text);
     auto backup = Storage::Get(KEY_BACKUP);
     if (!backup) {
         engine::Log::Warning("There is no save backup: a new game starts");
@@ -68,12 +79,23 @@ const CitySnapshot* GameSave::Load() {
     }
     auto snapshot = ReadKey(KEY_BACKUP, *backup);
     if (!snapshot) {
+        KeepAside(KEY_BACKUP_UNREADABLE, *backup);
         engine::Log::Warning("The save backup cannot be used either: a new game starts");
         return nullptr;
     }
     engine::Log::Warning("The save backup from {} is loaded instead", snapshot->TimeText());
     _lastLoaded = std::move(snapshot);
     return LastLoaded();
+}
+
+void GameSave::Applied() {
+    if (!_cleanText) return;
+    // A later bad write can be undone from here.
+    if (Storage::Get(KEY_BACKUP) != _cleanText) {
+        Storage::SetString(KEY_BACKUP, *_cleanText);
+        Storage::Flush();
+    }
+    _cleanText.reset();
 }
 
 void GameSave::DeleteSave() {
@@ -125,6 +147,7 @@ void GameSave::CopyFrom(std::vector<std::unique_ptr<GameProgress>>& destination,
 void GameSave::Reset() {
     _saveDelay = SAVE_DELAY;
     _lastLoaded.reset();
+    _cleanText.reset();
 }
 
 }  // namespace game

@@ -21,6 +21,8 @@ public:
     static constexpr std::string_view KEY_BACKUP = "city_snapshot_backup";
     // The last stored text that could not be read, kept for a look by hand.
     static constexpr std::string_view KEY_UNREADABLE = "city_snapshot_unreadable";
+    // The same for a backup that could not be read: the next launch's backup would overwrite it.
+    static constexpr std::string_view KEY_BACKUP_UNREADABLE = "city_snapshot_backup_unreadable";
     static constexpr float SAVE_DELAY = 3.0f;
 
     // A new snapshot of the live models, stored at once.
@@ -34,8 +36,12 @@ public:
     static bool Exists();
     static bool BackupExists();
     // The stored snapshot, remembered as LastLoaded; none without a save. A text that cannot be read is
-    // copied to KEY_UNREADABLE and the backup is read instead; a text read well becomes the backup.
+    // copied to KEY_UNREADABLE and the backup is read instead; a backup that cannot be read either is copied
+    // to KEY_BACKUP_UNREADABLE. What the read clamped or dropped is logged as warnings.
     static const CitySnapshot* Load();
+    // The loaded snapshot was applied to the live models: a text read from KEY without a change becomes the
+    // backup. Only such a text may replace it, so a save that was refused, changed or not applied never does.
+    static void Applied();
     static const CitySnapshot* LastLoaded() { return _lastLoaded ? &*_lastLoaded : nullptr; }
     static void DeleteSave();
     static void Backup();
@@ -81,6 +87,8 @@ private:
 
     static inline float _saveDelay = SAVE_DELAY;
     static inline std::optional<CitySnapshot> _lastLoaded;
+    // The text of LastLoaded when it came from KEY and read without a change.
+    static inline std::optional<std::string> _cleanText;
 };
 
 }  // namespace game

@@ -34,8 +34,9 @@
 #include "game/ui/SmallScreens.h"
 #include "game/core/GameSave.h"
 #include "game/core/CitySnapshot.h"
-#include "game/core/IStepSkipping.h"
+#include "game/catchup/IStepSkipping.h"
 #include "engine/Clock.h"
+#include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,6 +213,7 @@ void LoaderModel::LoadSave() {
     const GameModel* saved = snapshot->Game();
     if (!saved || !saved->Flags.Has(GameFlag::TutorialFinished)) return;
     snapshot->ApplyToModels();
+    GameSave::Applied();
 }
 
 void LoaderModel::CalculateOffline() {
@@ -252,115 +254,56 @@ void LoaderModel::FastForward() {
             for (UnitModel* unit : std::vector<UnitModel*>(units->GetUnits())) game->SpawnUnit(unit);
 }
 
-long long LoaderModel::StepPasses(float time) {
-    long long passes = 0;
-    float t = 0.0f;
-    while (t < time) {
-        const float next = t + FAST_FORWARD_STEP;
-        if (!(next > t)) {
-            // A single-precision sum this large no longer grows by a step: it would never reach the time.
-            passes += static_cast<long long>(std::ceil((static_cast<double>(time) - static_cast<double>(t)) /
-                                                       static_cast<double>(FAST_FORWARD_STEP)));
-            break;
-        }
-        t = next;
-        ++passes;
-    }
-    return passes;
-}
+static_assert(LoaderModel::FAST_FORWARD_STEP == CatchUp::STEP, "the loader's steps are the catch-up's");
 
-std::vector<framework::BaseModel*> LoaderModel::SimulatedSet() {
-    std::vector<framework::BaseModel*> set;
-    auto add = [&set](framework::BaseModel* m) {
-        if (m) set.push_back(m);
-    };
-    add(Models::Get<GameModel>());
-    add(Models::Get<BuildingsContainer>());
-    add(Models::Get<UnitsContainer>());
-    add(Models::Get<BoostsModel>());
-    add(Models::Get<BoxesModel>());
-    add(Models::Get<OfferModel>());
-    return set;
-}
+long long LoaderModel::StepPasses(float time) { return CatchUp::StepPasses(time); }
 
-bool LoaderModel::RedrawAfterSimulation(const void* owner, std::function<void()> redraw) {
-    if (!_simulating) return false;
-    const bool kept = std::any_of(_redrawsAfterSimulation.begin(), _redrawsAfterSimulation.end(),
-                                  [owner](const Redraw& r) { return r.owner == owner; });
-    if (!kept) _redrawsAfterSimulation.push_back(Redraw{owner, std::move(redraw)});
-    return true;
-}
-
-void LoaderModel::ForgetRedrawAfterSimulation(const void* owner) {
-    std::erase_if(_redrawsAfterSimulation, [owner](const Redraw& r) { return r.owner == owner; });
-}
-
-void LoaderModel::RunRedrawsAfterSimulation() {
-    // A redraw may change what another one shows: each runs once, in the order they were first asked for.
-    const std::vector<Redraw> redraws = std::move(_redrawsAfterSimulation);
-    _redrawsAfterSimulation.clear();
-    for (const Redraw& r : redraws)
-        if (r.redraw) r.redraw();
-}
-
-void LoaderModel::Simulate(long long passes, bool skipQuietRuns) {
-    struct Flag {
-        explicit Flag(bool skipping) {
-            _simulating = true;
-            _skippingQuietRuns = skipping;
-        }
-        ~Flag() {
-            // Marauders whose steps were put off walk them now: the catch-up ends with the city up to date.
-            if (auto* units = Models::Get<UnitsContainer>()) units->CatchUp();
-            _simulating = false;
-            _skippingQuietRuns = false;
-            RunRedrawsAfterSimulation();
-        }
-    } simulating(skipQuietRuns);
-    const std::vector<framework::BaseModel*> set = SimulatedSet();
-    std::vector<IStepSkipping*> skipping;
-    for (auto* m : set) skipping.push_back(dynamic_cast<IStepSkipping*>(m));
-    // The question stops at the first busy model: later models (marauders on the street) are busy most
-    // often and answer at once, so they are asked first.
-    std::vector<IStepSkipping*> askOrder(skipping.rbegin(), skipping.rend());
-    const bool canSkip =
-        skipQuietRuns && std::all_of(skipping.begin(), skipping.end(), [](IStepSkipping* s) { return s; });
-    while (passes > 0) {
-        long long quiet = 0;
-        if (canSkip) {
-            // A bounded look ahead keeps each question cheap when quiet runs are short.
-            quiet = std::min(passes, QUIET_LOOKAHEAD_STEPS);
-            for (IStepSkipping* s : askOrder) {
-                quiet = std::min(quiet, s->QuietSteps(FAST_FORWARD_STEP, quiet));
-                if (quiet == 0) break;
-            }
-        }
-        if (quiet > 1) {
-            for (IStepSkipping* s : skipping) s->SkipSteps(quiet, FAST_FORWARD_STEP);
-            passes -= quiet;
-            continue;
-        }
-        for (auto* m : set) m->Update(FAST_FORWARD_STEP);
-        --passes;
-    }
-}
+void LoaderModel::Simulate(long long passes, bool skipQuietRuns) { CatchUp::Simulate(passes, skipQuietRuns); }
 
 void LoaderModel::CalculateBackground(float backgroundTime) {
+    if (_state == LoaderState::CalculatingBackground) {
+        // A period that began and ended while the last one is caught up joins it.
+        QueueBackground(backgroundTime);
+        return;
+    }
     if (_state != LoaderState::Finished) {
         // The catch-up replaces the loader's work, so it never starts during loading.
         engine::Log::Warning("The background time of {} s is not simulated: loading has not finished",
                              backgroundTime);
         return;
     }
-    const float step = backgroundTime / 5.0f;
     _loadingActions.clear();
-    for (int i = 0; i < 5; ++i) {
-        _loadingActions.emplace_back([this] { FrameDelay(); });
-        _loadingActions.emplace_back([this, step] { BackgroundStep(step); });
-    }
+    _backgroundStepped = 0.0;
+    _backgroundBeyondCap = 0.0;
     _progress = 0.0f;
+    QueueBackground(backgroundTime);
     _state = LoaderState::CalculatingBackground;
     OpenLoading();
+}
+
+void LoaderModel::QueueBackground(float backgroundTime) {
+    // Time away is paid up to the offline cap, as at start: that part is stepped, and beyond it only the
+    // timers, boosts and offers move (in closed form at the end), so a year away costs what the cap costs.
+    const GameModel* game = Models::Get<GameModel>();
+    const GameParam* capParam = game ? game->FindParam(GameParamType::MaxOfflineTime) : nullptr;
+    const double cap = capParam ? capParam->Value() : 0.0;
+    const double time = backgroundTime > 0 ? static_cast<double>(backgroundTime) : 0.0;
+    const double stepped = std::clamp(cap - _backgroundStepped, 0.0, time);
+    _backgroundStepped += stepped;
+    _backgroundBeyondCap += time - stepped;
+    if (stepped > 0) {
+        const float step = static_cast<float>(stepped) / 5.0f;
+        for (int i = 0; i < 5; ++i) {
+            _loadingActions.emplace_back([this] { FrameDelay(); });
+            _loadingActions.emplace_back([this, step] { BackgroundStep(step); });
+        }
+    }
+    // The actions share the bar between where it stands (0.3 at the least) and 0.8.
+    const float from = std::max(_progress, BACKGROUND_ACTIONS_FROM);
+    _backgroundActionWeight = _loadingActions.empty()
+                                  ? 0.0f
+                                  : std::max(0.0f, BACKGROUND_ACTIONS_TO - from) / static_cast<float>(_loadingActions.size());
+    if (_loadingActions.empty()) FinishBackground();
 }
 
 void LoaderModel::BackgroundStep(float time) {
@@ -369,19 +312,33 @@ void LoaderModel::BackgroundStep(float time) {
     Simulate(passes, passes > LONG_PERIOD_STEPS);
 }
 
-void LoaderModel::UpdateBackground(float deltaTime) {
-    if (_progress >= 0.3f && !_loadingActions.empty()) {
-        _progress += 0.05f;
+void LoaderModel::FinishBackground() {
+    const double beyond = _backgroundBeyondCap;
+    _backgroundBeyondCap = 0.0;
+    if (GameModel* game = Models::Get<GameModel>(); game && beyond > 0) game->CalculateOffline(beyond, 0.0);
+    if (auto* boosts = Models::Get<BoostsModel>(); boosts && beyond > 0) boosts->CalculateOffline(beyond);
+    // Also an offer that ran out during the stepped part ends here, as it would at start.
+    if (auto* offers = Models::Get<OfferModel>()) offers->CalculateOffline(beyond);
+}
+
+void LoaderModel::UpdateBackground(float /*deltaTime*/) {
+    if (_progress >= BACKGROUND_ACTIONS_FROM && !_loadingActions.empty()) {
+        _progress += _backgroundActionWeight;
         Action action = std::move(_loadingActions.front());
         _loadingActions.erase(_loadingActions.begin());
         if (action) action();
+        if (_loadingActions.empty()) FinishBackground();
+        if (_loadingWindow) _loadingWindow->UpdateProgress(_progress);
         return;
     }
-    _progress += 2.0f * deltaTime;
+    // The bar moves on real time: a game paused by a time scale of 0 still comes back.
+    _progress += 2.0f * engine::Time::UnscaledDeltaTime();
     if (_progress > 1.0f) {
         _state = LoaderState::Finished;
         CloseLoading();
+        return;
     }
+    if (_loadingWindow) _loadingWindow->UpdateProgress(_progress);
 }
 
 }  // namespace game

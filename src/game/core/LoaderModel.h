@@ -58,24 +58,9 @@ public:
     // Background periods above this many steps take runs of quiet steps at once; shorter ones, and the
     // fast-forward at start, run every step as an ordinary update.
     static constexpr long long LONG_PERIOD_STEPS = 3000;
-    static constexpr long long QUIET_LOOKAHEAD_STEPS = 2048;
-    // The passes of the step loop for a time: a single-precision sum of steps until it reaches the time.
-    // Where the sum stops growing (very long periods) the passes still left are counted in double.
+    // The catch-up's step loop (CatchUp): the passes for a time, and passes of the simulated set.
     static long long StepPasses(float time);
-    // The models of the catch-up, in update order: those of them that are registered.
-    static std::vector<framework::BaseModel*> SimulatedSet();
-    // passes updates of the simulated set with FAST_FORWARD_STEP each.
     static void Simulate(long long passes, bool skipQuietRuns);
-    // True while Simulate runs: views stand still then, so the models skip their animations.
-    static bool Simulating() { return _simulating; }
-    // True while Simulate runs taking quiet runs at once.
-    static bool SkippingQuietRuns() { return _simulating && _skippingQuietRuns; }
-    // While Simulate runs, keeps redraw (once per owner, the first one given) for its end and returns true:
-    // a view that only shows the models' current state draws once after a catch-up instead of at each of its
-    // thousands of changes. Otherwise false, and the caller draws now. The owner must outlive the catch-up.
-    static bool RedrawAfterSimulation(const void* owner, std::function<void()> redraw);
-    // Drops the owner's redraw: an owner that may go away during a catch-up calls it when it does.
-    static void ForgetRedrawAfterSimulation(const void* owner);
 
     // The loader's own actions.
     void LoadSave();
@@ -90,26 +75,27 @@ public:
     static void LoadRoadGraph();
 
 private:
-    static inline bool _simulating = false;
-    static inline bool _skippingQuietRuns = false;
-    struct Redraw {
-        const void* owner;
-        std::function<void()> redraw;
-    };
-    static inline std::vector<Redraw> _redrawsAfterSimulation;
-    static void RunRedrawsAfterSimulation();
     void StartLoading();
     void OpenLoading();
     void OnLoadingStateCompleted();
     void OnLoaded();
     void UpdateBackground(float deltaTime);
+    void QueueBackground(float backgroundTime);
     void BackgroundStep(float time);
+    void FinishBackground();
     void CloseLoading();
 
     std::map<LoaderState, float> _stateWeights;
     std::vector<Action> _loadingActions;
     LoadingWindow* _loadingWindow = nullptr;
     float _loadingActionWeight = 0.0f;
+    // The background catch-up's bar: its actions fill it from 0.3 to 0.8.
+    static constexpr float BACKGROUND_ACTIONS_FROM = 0.3f;
+    static constexpr float BACKGROUND_ACTIONS_TO = 0.8f;
+    float _backgroundActionWeight = 0.05f;
+    // Seconds of the running catch-up stepped (at most the offline cap), and beyond the cap.
+    double _backgroundStepped = 0.0;
+    double _backgroundBeyondCap = 0.0;
     float _fastForwardTime = FAST_FORWARD_DURATION;
     float _progress = 0.0f;
     float _offlineTime = 0.0f;

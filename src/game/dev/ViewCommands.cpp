@@ -20,6 +20,7 @@
 #include "game/dev/ScenarioRunner.h"
 #include "game/input/GameCamera.h"
 #include "game/roads/CityScene.h"
+#include "game/ui/LayoutCheck.h"
 #include "game/views/BuildingView.h"
 
 namespace game {
@@ -150,6 +151,16 @@ void RegisterViewCommands() {
         const bool path = a.size() == 1 && !a[0].empty() && a[0].front() != '/' && a[0].back() != '/';
         if (!building && !path) return "locate wants an element path (HUD/SpawnButton) or building ID";
         cmd.run = [a](ScenarioRunner&, std::ostream& out) { return Locate(a, out); };
+        return {};
+    });
+    ScenarioRunner::RegisterCommand("layout", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
+        if (!a.empty()) return "layout takes no arguments";
+        cmd.run = [](ScenarioRunner&, std::ostream& out) -> std::string {
+            const auto problems = layout_check::Check(layout_check::ShownScreens());
+            for (const auto& p : problems) out << "layout: " << layout_check::Describe(p) << "\n";
+            if (problems.empty()) out << "layout: ok\n";
+            return {};
+        };
         return {};
     });
     ScenarioRunner::RegisterCommand("look", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {

@@ -3,7 +3,6 @@
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
-#include "game/core/LoaderModel.h"
 #include "framework/ui/GameUI.h"
 #include "game/meta/CardsModel.h"
 #include "game/ui/HUD.h"
@@ -25,8 +24,7 @@ framework::BaseModel* BadgesModel::Start() {
 void BadgesModel::UpdateBadgeCounts(BadgeNotificationType type) {
     // Only the HUD reads the counts, and it stands still in a catch-up: each kind is counted once at its end
     // instead of at every auto-collected cycle.
-    const void* owner = type == B::None ? static_cast<const void*>(this) : &_counts[type];
-    if (LoaderModel::RedrawAfterSimulation(owner, [this, type] { UpdateBadgeCounts(type); })) return;
+    if (_laterCounts[type].PutOff([this, type] { UpdateBadgeCounts(type); })) return;
     if (type == B::None) {
         for (B t : _allTypes) _counts[t] = Count(t);
         return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/model/BaseModel.h"
+#include "game/catchup/CatchUp.h"
 #include "game/meta/BadgeNotificationType.h"
 
 namespace game {
@@ -28,6 +29,8 @@ private:
 
     std::vector<BadgeNotificationType> _allTypes;
     std::map<BadgeNotificationType, int> _counts;
+    // Counts put off to the end of a catch-up, per kind (None: every kind).
+    std::map<BadgeNotificationType, LaterDraw> _laterCounts;
     GameModel* _game = nullptr;
     BuildingsContainer* _buildings = nullptr;
     CardsModel* _cards = nullptr;

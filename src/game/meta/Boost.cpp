@@ -1,5 +1,7 @@
 #include "game/meta/Boost.h"
 
+#include "game/numbers/RepeatedSum.h"
+
 #include "engine/Log.h"
 #include "framework/model/Models.h"
 #include "framework/tools/SingletonAsset.h"
@@ -73,6 +75,14 @@ void Boost::Update(float deltaTime) {
         StateChangedEvent.Raise(State::Finished);
         FinishedEvent.Raise();
     }
+}
+
+void Boost::UpdateRepeated(float deltaTime, long long steps) {
+    if (!(_leftDuration > 0) || steps <= 0) return;
+    // The steps that leave time in closed form; one that would end it runs on its own, and ends it.
+    const long long leaving = repeated::CountBelow(-_leftDuration, deltaTime, 0.0f, steps);
+    _leftDuration = repeated::Sum(_leftDuration, -deltaTime, leaving);
+    if (leaving < steps) Update(deltaTime);
 }
 
 double Boost::GetNextUpgradeDuration() const {

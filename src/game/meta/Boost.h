@@ -30,6 +30,8 @@ public:
     // Null (with an error line) when the boost already has a target.
     Boost* SetTarget(framework::BaseModel* model);
     void Update(float deltaTime);
+    // steps calls of Update(deltaTime) at once; they stop at the one that ends the boost.
+    void UpdateRepeated(float deltaTime, long long steps);
     void Upgrade();
     double GetNextUpgradeDuration() const;
     double GetBoostedValue(double value) const;

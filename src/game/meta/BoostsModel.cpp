@@ -1,7 +1,6 @@
 #include "game/meta/BoostsModel.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "engine/Log.h"
 #include "framework/model/Models.h"
@@ -9,22 +8,64 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/numbers/IModelWithParam.h"
+#include "game/numbers/RepeatedSum.h"
 
 namespace game {
 
 using framework::Models;
 
+namespace {
+
+// The active boosts that affect one parameter of one model, read in place: nothing is allocated.
+class AffectingBoosts {
+public:
+    using List = std::vector<std::unique_ptr<Boost>>;
+    AffectingBoosts(const List& all, GameParamType type, const framework::BaseModel* model)
+        : _all(all), _type(type), _model(model) {}
+
+    class Iterator {
+    public:
+        Iterator(const AffectingBoosts& range, List::const_iterator at) : _range(range), _at(at) { Skip(); }
+        const std::unique_ptr<Boost>& operator*() const { return *_at; }
+        Iterator& operator++() {
+            ++_at;
+            Skip();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return _at == other._at; }
+
+    private:
+        void Skip() {
+            while (_at != _range._all.end() && !(*_at)->IsAffectingOn(_range._type, _range._model)) ++_at;
+        }
+        const AffectingBoosts& _range;
+        List::const_iterator _at;
+    };
+
+    Iterator begin() const { return Iterator(*this, _all.begin()); }
+    Iterator end() const { return Iterator(*this, _all.end()); }
+
+private:
+    const List& _all;
+    GameParamType _type;
+    const framework::BaseModel* _model;
+};
+
+}  // namespace
+
 framework::BaseModel* BoostsModel::Start() {
     _balance = framework::SingletonAsset<GameBalance>::Instance();
     _game = Models::Get<GameModel>();
     _buildings = Models::Get<BuildingsContainer>();
-    for (std::size_t i = 0; i < _activeBoosts.size(); ++i) BoostStateChangedEvent.Raise(_activeBoosts[i].get());
+    for (std::size_t i = 0; i < _activeBoosts.size(); ++i) Announce(_activeBoosts[i].get());
     return framework::BaseModel::Start();
 }
 
 void BoostsModel::Update(float deltaTime) {
-    // Each boost advances once, also when an earlier one is removed in this frame.
-    std::vector<Boost*> boosts;
+    // Each boost advances once, also when an earlier one is removed in this frame. The list's storage is
+    // kept: a catch-up runs this at every ordinary step.
+    std::vector<Boost*>& boosts = _updating;
+    boosts.clear();
     for (auto& b : _activeBoosts) boosts.push_back(b.get());
     for (Boost* b : boosts) {
         if (b->IsActive()) b->Update(deltaTime);
@@ -38,23 +79,20 @@ long long BoostsModel::QuietSteps(float step, long long limit) const {
     for (const auto& b : _activeBoosts) {
         if (!b->IsActive()) return 0;
         if (!(b->LeftDuration() > 0)) continue;
-        // The same single-precision subtraction as the single steps.
-        float left = b->LeftDuration();
-        long long n = 0;
-        while (n < quiet) {
-            left -= step;
-            if (left <= 0) break;
-            ++n;
-        }
-        quiet = n;
+        // The time left falls by step each time; negated it rises, rounded as the single steps round.
+        quiet = std::min(quiet, repeated::CountBelow(-b->LeftDuration(), step, 0.0f, quiet));
         if (quiet == 0) return 0;
     }
     return quiet;
 }
 
 void BoostsModel::SkipSteps(long long steps, float step) {
-    for (auto& b : _activeBoosts)
-        for (long long i = 0; i < steps && b->LeftDuration() > 0; ++i) b->Update(step);
+    for (auto& b : _activeBoosts) b->UpdateRepeated(step, steps);
+}
+
+void BoostsModel::Announce(Boost* boost) {
+    ++_version;
+    BoostStateChangedEvent.Raise(boost);
 }
 
 void BoostsModel::RemoveAndAnnounce(Boost* boost) {
@@ -64,7 +102,7 @@ void BoostsModel::RemoveAndAnnounce(Boost* boost) {
     // Kept alive through the announcement: listeners read it.
     std::unique_ptr<Boost> owned = std::move(*it);
     _activeBoosts.erase(it);
-    BoostStateChangedEvent.Raise(owned.get());
+    Announce(owned.get());
 }
 
 Boost* BoostsModel::GetBoost(int boostId, const framework::BaseModel* target) const {
@@ -115,7 +153,7 @@ Boost* BoostsModel::RunBoost(int boostId) {
 Boost* BoostsModel::RunBoost(int boostId, framework::BaseModel* target) {
     if (Boost* existing = GetBoost(boostId, target)) {
         existing->Upgrade();
-        BoostStateChangedEvent.Raise(existing);
+        Announce(existing);
         return existing;
     }
     const BoostConfig* c = _balance ? _balance->GetBoostConfig(boostId) : nullptr;
@@ -127,7 +165,7 @@ Boost* BoostsModel::RunBoost(int boostId, framework::BaseModel* target) {
     boost->SetTarget(target);
     Boost* raw = boost.get();
     _activeBoosts.push_back(std::move(boost));
-    BoostStateChangedEvent.Raise(raw);
+    Announce(raw);
     return raw;
 }
 
@@ -136,7 +174,7 @@ Boost* BoostsModel::RunCardBoost(GameParamType paramType) {
     boost->SetTarget(GlobalTarget(*boost->Config()));
     Boost* raw = boost.get();
     _activeBoosts.push_back(std::move(boost));
-    BoostStateChangedEvent.Raise(raw);
+    Announce(raw);
     return raw;
 }
 
@@ -148,7 +186,7 @@ void BoostsModel::OnCardBonusesChanged() {
     std::vector<Boost*> cards;
     for (auto& b : _activeBoosts)
         if (b->IsCardBoost()) cards.push_back(b.get());
-    for (Boost* b : cards) BoostStateChangedEvent.Raise(b);
+    for (Boost* b : cards) Announce(b);
 }
 
 std::vector<Boost*> BoostsModel::GetBoostsAffectingOn(GameParamType paramType, const framework::BaseModel* model) const {
@@ -178,9 +216,7 @@ void BoostsModel::UpdateAllBoostedParams(framework::BaseModel* model) {
         GameParam* param = params[i].get();
         if (!param) continue;
         const GameParamType type = param->Type();
-        auto boosts = _activeBoosts | std::views::filter([type, model](const std::unique_ptr<Boost>& b) {
-                          return b->IsAffectingOn(type, model);
-                      });
+        const AffectingBoosts boosts(_activeBoosts, type, model);
         // Untouched parameters keep their factor; a factor left by a finished boost goes back to 1.
         if (boosts.begin() == boosts.end() && param->BoostK() == 1.0) continue;
         param->UpdateBoostedValue(boosts);
@@ -188,6 +224,8 @@ void BoostsModel::UpdateAllBoostedParams(framework::BaseModel* model) {
 }
 
 void BoostsModel::CalculateOffline(double seconds) {
+    // Stack counts may change here without an announcement.
+    ++_version;
     std::vector<Boost*> finished;
     for (auto& b : _activeBoosts) {
         if (b->Id() == 2 && b->LeftDuration() > 0) {
@@ -219,6 +257,7 @@ void BoostsModel::CopyFrom(const BoostsModel& source) {
         copy->RestoreTargetLinks();
         _activeBoosts.push_back(std::move(copy));
     }
+    ++_version;
 }
 
 engine::Json BoostsModel::ToJson() const {

@@ -6,7 +6,7 @@
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "framework/model/BaseModel.h"
-#include "game/core/IStepSkipping.h"
+#include "game/catchup/IStepSkipping.h"
 #include "game/meta/Boost.h"
 
 namespace game {
@@ -48,15 +48,21 @@ public:
     static std::unique_ptr<BoostsModel> FromJson(const engine::Json& j);
 
     engine::Event<Boost*> BoostStateChangedEvent;
+    // Grows at every change of what the boosts give (an announcement, a stack count, a load): a model whose
+    // boosted values were computed at this version has them current.
+    unsigned long long Version() const { return _version; }
 
 private:
     framework::BaseModel* GlobalTarget(const BoostConfig& config) const;
     void RemoveAndAnnounce(Boost* boost);
+    void Announce(Boost* boost);
 
     std::vector<std::unique_ptr<Boost>> _activeBoosts;
     const GameBalance* _balance = nullptr;
     GameModel* _game = nullptr;
     BuildingsContainer* _buildings = nullptr;
+    unsigned long long _version = 1;
+    std::vector<Boost*> _updating;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 
 #include "engine/Json.h"
 #include "framework/model/BaseModel.h"
-#include "game/core/IStepSkipping.h"
+#include "game/catchup/IStepSkipping.h"
 #include "game/core/GameBalance.h"
 
 namespace game {

@@ -11,6 +11,9 @@
 #include "game/meta/BoxesModel.h"
 #include "game/meta/CardsModel.h"
 #include "game/core/GameSave.h"
+#include "game/numbers/RepeatedSum.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -55,14 +58,8 @@ long long OfferModel::QuietSteps(float step, long long limit) const {
     long long quiet = limit;
     for (const auto& o : _offers) {
         if (o._state != OfferState::Started || o.IconHidden) continue;
-        float left = o._duration;
-        long long n = 0;
-        while (n < quiet) {
-            left -= step;
-            if (left <= 0) break;
-            ++n;
-        }
-        quiet = n;
+        // The time left falls by step each time; negated it rises, rounded the same way.
+        quiet = std::min(quiet, repeated::CountBelow(-o._duration, step, 0.0f, quiet));
         if (quiet == 0) return 0;
     }
     return quiet;
@@ -70,8 +67,7 @@ long long OfferModel::QuietSteps(float step, long long limit) const {
 
 void OfferModel::SkipSteps(long long steps, float step) {
     for (auto& o : _offers)
-        if (o._state == OfferState::Started)
-            for (long long i = 0; i < steps; ++i) o._duration -= step;
+        if (o._state == OfferState::Started) o._duration = repeated::Sum(o._duration, -step, steps);
 }
 
 OfferData* OfferModel::GetOffer(int id) {

@@ -10,7 +10,7 @@
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "framework/model/BaseModel.h"
-#include "game/core/IStepSkipping.h"
+#include "game/catchup/IStepSkipping.h"
 #include "game/meta/OfferData.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "game/numbers/BigNumber.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -35,7 +37,9 @@ bool Number(const engine::Json& j, const char* key, double& out) {
 bool Number(const engine::Json& j, const char* key, float& out) {
     double d = 0.0;
     if (!Number(j, key, d)) return false;
-    out = static_cast<float>(d);
+    // A stored value past single precision would turn infinite here, and no later save could be written.
+    const double most = static_cast<double>(std::numeric_limits<float>::max());
+    out = static_cast<float>(std::clamp(d, -most, most));
     return true;
 }
 

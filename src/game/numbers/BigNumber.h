@@ -1,12 +1,12 @@
 #pragma once
 // The one amount type of the economy: a base value, the value after boosts and a change event.
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 
 #include "engine/Event.h"
 #include "engine/Json.h"
+#include "game/numbers/BitCast.h"
 #include "game/numbers/RepeatedSum.h"
 
 namespace game {
@@ -45,7 +45,7 @@ public:
     void ChangeRepeated(double delta, long long times) {
         // Equal numbers take equal additions: one sum serves both (the usual case, no boost). Bit for bit,
         // so that 0 and -0 stay apart.
-        const bool same = std::bit_cast<std::uint64_t>(_value) == std::bit_cast<std::uint64_t>(_sourceValue);
+        const bool same = BitCast<std::uint64_t>(_value) == BitCast<std::uint64_t>(_sourceValue);
         _sourceValue = repeated::Sum(_sourceValue, delta, times);
         _value = same ? _sourceValue : repeated::Sum(_value, delta, times);
         UpdatedEvent.Raise();

@@ -6,10 +6,11 @@
 // grid), until the value leaves that range. A run of additions is then one multiplication, and a catch-up of
 // a day takes a few dozen of them instead of millions of additions.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "game/numbers/BitCast.h"
 
 namespace game::repeated {
 
@@ -50,7 +51,7 @@ Run<F> RunFrom(F x, F d) {
     constexpr std::uint64_t LOW = std::uint64_t(1) << M;
     constexpr std::uint64_t HIGH = std::uint64_t(1) << (M + 1);
     Run<F> r;
-    const Bits xb = std::bit_cast<Bits>(x), db = std::bit_cast<Bits>(d);
+    const Bits xb = BitCast<Bits>(x), db = BitCast<Bits>(d);
     const int xe = static_cast<int>((xb & EXPONENT) >> M), de = static_cast<int>((db & EXPONENT) >> M);
     constexpr int ALL_ONES = static_cast<int>(EXPONENT >> M);
     // Zero and tiny x, and anything not finite, go one addition at a time.
@@ -90,7 +91,7 @@ F RunValue(const Run<F>& r, F x, std::uint64_t j) {
     constexpr Bits FRACTION = (Bits(1) << Layout<F>::MANTISSA) - 1;
     if (r.move == 0) return x;
     const std::uint64_t units = r.up ? r.start + j * r.move : r.start - j * r.move;
-    return std::bit_cast<F>(static_cast<Bits>(r.high | (static_cast<Bits>(units) & FRACTION)));
+    return BitCast<F>(static_cast<Bits>(r.high | (static_cast<Bits>(units) & FRACTION)));
 }
 
 }  // namespace detail

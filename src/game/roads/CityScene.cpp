@@ -1,6 +1,7 @@
 #include "game/roads/CityScene.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include <fmt/format.h>
@@ -59,14 +60,19 @@ public:
         return j;
     }
 
-    std::optional<int> Int(const engine::Json& j, const std::string& path, int min = INT32_MIN) {
+    std::optional<int> Int(const engine::Json& j, const std::string& path, int min = INT32_MIN, int max = INT32_MAX) {
         if (!j.is_number_integer()) {
             Fail(path, "must be a whole number");
             return std::nullopt;
         }
+        // Unsigned above the signed range reads as negative: compare it as what it is.
+        if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(max)) {
+            Fail(path, fmt::format("must be a whole number from {} to {}", min, max));
+            return std::nullopt;
+        }
         const auto v = j.get<long long>();
-        if (v < min || v > INT32_MAX) {
-            Fail(path, fmt::format("must be a whole number from {} to {}", min, INT32_MAX));
+        if (v < min || v > max) {
+            Fail(path, fmt::format("must be a whole number from {} to {}", min, max));
             return std::nullopt;
         }
         return static_cast<int>(v);
@@ -78,6 +84,10 @@ public:
             return std::nullopt;
         }
         const double v = j.get<double>();
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+            Fail(path, fmt::format("{} is out of single-precision range", v));
+            return std::nullopt;
+        }
         if (notNegative && v < 0) {
             Fail(path, "must not be negative");
             return std::nullopt;
@@ -318,7 +328,8 @@ std::optional<CityData> CityData::Read(const engine::Json& json, std::string_vie
                     if (v) a.ViewOffset = *v;
                 }
                 if (auto* ds = r.Member(*asset, apath, "destructionStages", true)) {
-                    auto v = r.Int(*ds, apath + "/destructionStages", 0);
+                    auto v = r.Int(*ds, apath + "/destructionStages", 0,
+                                   CityData::AssetData::MAX_DESTRUCTION_STAGES);
                     ok = ok && v;
                     if (v) a.DestructionStages = *v;
                 } else {

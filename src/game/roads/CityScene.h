@@ -51,6 +51,8 @@ struct CityData {
         std::vector<int> Entrances;
         float ViewOffset = -1.0f;
         int DestructionStages = 0;
+        // Each stage is a set of scene objects: more would only cost memory and load time.
+        static constexpr int MAX_DESTRUCTION_STAGES = 16;
         std::vector<NodeData> Nodes;
         std::vector<std::pair<int, int>> Connections;
     };

@@ -59,7 +59,8 @@ Result ClaimRewardTutorialSteps::ShowNextTask() {
 Result ClaimRewardTutorialSteps::OpenBuildingWindow() {
     BlockerOffTapsOn();
     if (targets::IsBuildingWindowOpened()) return Result::GoToNextStep();
-    FingerOn(targets::PickupButton(Building(1)), "pickup button of building 1", PICKUP_FINGER_OFFSET);
+    // The first tap may only collect the income that waits: the finger stays until the window opens.
+    KeepFingerOn(targets::PickupButton(Building(1)), "pickup button of building 1", PICKUP_FINGER_OFFSET);
     return Result::OnEvent(GameEvents::FirstOpenBuildingInfo);
 }
 

@@ -9,6 +9,7 @@
 #include "game/tutorial/TutorialTargets.h"
 #include "game/tutorial/TutorialWindow.h"
 #include "game/units/UnitsContainer.h"
+#include "game/views/BuildingView.h"
 #include "game/views/UnitView.h"
 
 namespace game {
@@ -139,6 +140,9 @@ Result IntroTutorialSteps::ShowTasks() {
 
 Result IntroTutorialSteps::PickupIncome() {
     CloseAllWindows();
+    // The player may have dragged the city: the building comes into view before the finger points at it.
+    if (BuildingModel* first = Building(1); first && first->View())
+        if (auto* camera = GameCamera::Instance()) camera->Focus(first->View()->PositionWithAssetOffset(), true, false);
     framework::BaseButton* pickup = targets::PickupButton(Building(1));
     FingerOn(pickup, "pickup button of building 1");
     OnlyButton(pickup);

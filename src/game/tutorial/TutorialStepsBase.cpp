@@ -54,6 +54,7 @@ void TutorialStepsBase::StartStep(int index) {
         _findOnly = nullptr;
         _whenGreyed = nullptr;
         _lockSuspended = false;
+        _keptFinger = nullptr;
         CurrentStepIndex = index;
         if (index < 0 || index >= StepCount()) {
             engine::Log::Error("Tutorial {} has no step {}", TokenPrefix(), index);
@@ -139,7 +140,14 @@ namespace {
 bool Greyed(const framework::BaseButton& button) { return button._button && !button._button->interactable; }
 }  // namespace
 
+void TutorialStepsBase::KeepFingerOn(framework::BaseButton* button, const std::string& what, glm::vec2 offset) {
+    FingerOn(button, what, offset);
+    _keptFinger = button;
+    _keptFingerOffset = offset;
+}
+
 void TutorialStepsBase::UpdateStep() {
+    if (_keptFinger && !TutorialFinger::CurrentFinger()) TutorialFinger::Show(_keptFinger, _keptFingerOffset);
     if (!_findOnly) return;
     auto& allowed = framework::BaseButton::AllowedTutorialButton;
     framework::BaseButton* button = _findOnly();

@@ -75,6 +75,9 @@ protected:
     // while it is greyed the remedy (when given, run once) may make it take presses, and while it still takes
     // none the other buttons are free.
     void OnlyUsableButton(std::function<framework::BaseButton*()> find, std::function<void()> whenGreyed = nullptr);
+    // The finger on the button for the whole step: a click that does not end the step (a tap that only
+    // collects income) brings it back.
+    void KeepFingerOn(framework::BaseButton* button, const std::string& what, glm::vec2 offset = glm::vec2(0.0f));
     // Tips, fingers, arrow and blocker off.
     void ClearOverlay();
     // A step action that happens later, unless the scenario is gone by then.
@@ -89,6 +92,8 @@ private:
     std::function<framework::BaseButton*()> _findOnly;
     std::function<void()> _whenGreyed;
     bool _lockSuspended = false;
+    framework::BaseButton* _keptFinger = nullptr;
+    glm::vec2 _keptFingerOffset{0.0f};
 };
 
 }  // namespace game

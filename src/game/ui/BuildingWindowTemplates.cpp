@@ -10,11 +10,12 @@ namespace {
 
 using namespace uibuild;
 
-InfoWindowLevelUp* AddLevelUpTemplate(engine::GameObject& parent, glm::vec2 position) {
-    engine::GameObject* object = Child(parent, "LevelUp", {300.0f, 70.0f}, position);
+InfoWindowLevelUp* AddLevelUpTemplate(engine::GameObject& parent, glm::vec2 position, glm::vec2 size, float rise) {
+    engine::GameObject* object = Child(parent, "LevelUp", size, position);
     auto* label = object->AddComponent<InfoWindowLevelUp>();
     label->_defaultPos = position;
-    label->_text = AddText(*object, "Text", "", {300.0f, 70.0f}, {0.0f, 0.0f}, 48.0f);
+    label->_rise = rise;
+    label->_text = AddText(*object, "Text", "", size, {0.0f, 0.0f}, 44.0f);
     label->_text->color = engine::Color(0.4f, 1.0f, 0.4f, 1.0f);
     object->SetActive(false);
     return label;
@@ -43,10 +44,11 @@ std::unique_ptr<engine::GameObject> BuildingInfoTemplate() {
 
     w->_title = AddText(in, "Title", "", {720.0f, 80.0f}, {0.0f, 330.0f}, 52.0f);
     w->_icon = AddPicture(in, "Icon", "Buildings/Police", {210.0f, 210.0f}, {-350.0f, 150.0f});
-    w->_levelText = AddText(in, "LevelText", "", {560.0f, 56.0f}, {60.0f, 230.0f}, 40.0f);
+    // The level leaves the row's end to the rising gain, which stays under the title.
+    w->_levelText = AddText(in, "LevelText", "", {420.0f, 56.0f}, {-10.0f, 230.0f}, 40.0f);
     w->_incomeText = AddText(in, "IncomeText", "", {560.0f, 56.0f}, {60.0f, 160.0f}, 38.0f);
     w->_cycleDelayText = AddText(in, "CycleDelayText", "", {560.0f, 56.0f}, {60.0f, 95.0f}, 38.0f);
-    w->_autoCollectImage = AddPicture(in, "AutoCollectImage", "AutoCollectOff", {100.0f, 100.0f}, {390.0f, 160.0f});
+    w->_autoCollectImage = AddPicture(in, "AutoCollectImage", "AutoCollectOff", {100.0f, 100.0f}, {390.0f, 128.0f});
     w->_autoCollectText = AddText(in, "AutoCollectText", "", {560.0f, 40.0f}, {60.0f, 45.0f}, 28.0f);
     w->_bonusText = AddText(in, "BonusText", "", {820.0f, 56.0f}, {0.0f, 0.0f}, 36.0f);
     engine::GameObject* bar = Child(in, "Slider", {820.0f, 30.0f}, {0.0f, -65.0f});
@@ -59,7 +61,7 @@ std::unique_ptr<engine::GameObject> BuildingInfoTemplate() {
     w->_prevBuildingButton = AddButton(in, "PrevBuildingButton", {110.0f, 110.0f}, {-430.0f, -250.0f}, "ArrowLeft");
     w->_nextBuildingButton = AddButton(in, "NextBuildingButton", {110.0f, 110.0f}, {430.0f, -250.0f}, "ArrowRight");
     AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {455.0f, 345.0f}, "Close");
-    AddLevelUpTemplate(in, {60.0f, 230.0f});
+    AddLevelUpTemplate(in, {320.0f, 225.0f}, {200.0f, 56.0f}, 25.0f);
     DarkTexts(*shell.inner);
     return std::move(shell.root);
 }

@@ -82,7 +82,7 @@ void InfoWindowLevelUp::Play(std::function<void(InfoWindowLevelUp*)> backToPool)
     *_backToPool = std::move(backToPool);
     _tween->Kill();
     gameObject().SetActive(true);
-    *_tween = RiseTween(*this, _defaultPos, RISE, DURATION, [this] { OnAnimPlayed(); });
+    *_tween = RiseTween(*this, _defaultPos, _rise, DURATION, [this] { OnAnimPlayed(); });
 }
 
 void InfoWindowLevelUp::OnAnimPlayed() {

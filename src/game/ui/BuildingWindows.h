@@ -68,6 +68,8 @@ public:
     static constexpr float DURATION = 0.8f;
 
     glm::vec2 _defaultPos{0.0f};
+    // How far it rises; a label inside a list row rises less, so it stays over its own row.
+    float _rise = RISE;
     engine::Text* _text = nullptr;
 
     void SetText(const std::string& text);

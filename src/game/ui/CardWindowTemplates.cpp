@@ -44,7 +44,8 @@ std::unique_ptr<engine::GameObject> CardsTemplate() {
     engine::GameObject& in = *shell.inner;
     w->_title = AddText(in, "Title", "", {800.0f, 80.0f}, {0.0f, 795.0f}, 52.0f);
     AddButton<framework::CloseWindowButton>(in, "CloseButton", {90.0f, 90.0f}, {470.0f, 795.0f}, "Close");
-    engine::GameObject* grid = Child(in, "Grid", {992.0f, 1610.0f}, {0.0f, -50.0f});
+    // Six rows fit under the title and the close button.
+    engine::GameObject* grid = Child(in, "Grid", {992.0f, 1590.0f}, {0.0f, -65.0f});
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
     layout->cellSize = {230.0f, 255.0f};
     layout->spacing = {24.0f, 12.0f};
@@ -60,12 +61,17 @@ CardInfoAttribute* AddAttribute(engine::GameObject& parent, const std::string& n
     AddImage(*object, "RowBack", false);
     auto* row = object->AddComponent<CardInfoAttribute>();
     row->_image = AddPicture(*object, "Image", "Icon" + name, {70.0f, 70.0f}, {-360.0f, 0.0f});
-    row->_name = AddText(*object, "Name", "", {420.0f, 60.0f}, {-100.0f, 0.0f}, 36.0f);
-    row->_value = AddText(*object, "Value", "", {260.0f, 60.0f}, {270.0f, 0.0f}, 38.0f);
-    engine::GameObject* label = Child(*object, "LevelUp", {200.0f, 60.0f}, {270.0f, 50.0f});
+    row->_name = AddText(*object, "Name", "", {360.0f, 60.0f}, {-130.0f, 0.0f}, 36.0f);
+    row->_value = AddText(*object, "Value", "", {200.0f, 60.0f}, {160.0f, 0.0f}, 38.0f);
+    // The gain has a column of its own at the row's end and rises within the row.
+    engine::GameObject* label = Child(*object, "LevelUp", {140.0f, 44.0f}, {335.0f, -12.0f});
     auto* levelUp = label->AddComponent<InfoWindowLevelUp>();
-    levelUp->_defaultPos = {270.0f, 50.0f};
-    levelUp->_text = AddText(*label, "Text", "", {200.0f, 60.0f}, {}, 36.0f);
+    levelUp->_defaultPos = {335.0f, -12.0f};
+    levelUp->_rise = 24.0f;
+    levelUp->_text = AddText(*label, "Text", "", {140.0f, 44.0f}, {}, 32.0f);
+    levelUp->_text->autoSize = true;
+    levelUp->_text->fontSizeMin = 20.0f;
+    levelUp->_text->fontSizeMax = 32.0f;
     levelUp->_text->color = engine::Color(0.4f, 1.0f, 0.4f, 1.0f);
     label->SetActive(false);
     return row;

@@ -2,18 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/ui/Screen.h"
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Prefabs.h"
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
-#include "game/core/LoaderModel.h"
 #include "game/input/SceneInteractionModel.h"
 #include "game/tutorial/TutorialModel.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/DailyWindows.h"
 #include "game/ui/Messages.h"
+#include "game/ui/NextBuildingArrow.h"
 #include "game/ui/SmallScreens.h"
 #include "framework/tools/Utilities.h"
 #include "game/meta/AdModel.h"
@@ -76,6 +77,8 @@ void HUD::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_doubleIncomeStatusTimer);
     map.Remap(_doubleIncomeStatusText);
     map.Remap(_taskCards);
+    map.Remap(_cityDim);
+    map.Remap(_nextBuildingArrow);
     map.Remap(_hudOfferItem);
 }
 
@@ -214,11 +217,14 @@ void HUD::WireButtons() {
         _cardsButton->SetCallback([] {
             if (auto* w = GameUI::Get<CardsWindow>()) w->Open();
         });
+    if (_nextBuildingArrow && _nextBuildingArrow->_button)
+        _nextBuildingArrow->_button->SetCallback([arrow = _nextBuildingArrow] { arrow->OnPressed(); });
 }
 
 void HUD::UpdateMe(float deltaTime) {
     UpdateDoubleIncomeTimer();
     UpdateHudOfferItems();
+    if (_nextBuildingArrow) _nextBuildingArrow->Redraw(*this);
     BaseWindow::UpdateMe(deltaTime);
 }
 
@@ -240,15 +246,26 @@ void HUD::OnAboveWindowClosed(framework::BaseWindow* window) {
 
 void HUD::Highlight(GamePlayElement element) {
     MoveToOverlay({element});
-    if (CanvasGroup) CanvasGroup->alpha = HIGHLIGHT_DIM;
+    if (_cityDim) {
+        // The HUD keeps to the safe area; the veil covers the whole screen past it.
+        auto* rt = _cityDim->gameObject().GetComponent<engine::RectTransform>();
+        const engine::Insets insets = engine::Screen::safeInsets();
+        rt->Stretch();
+        rt->SetOffsetMin({-insets.left, -insets.bottom});
+        rt->SetOffsetMax({insets.right, insets.top});
+        _cityDim->color = engine::Color(0.0f, 0.0f, 0.0f, HIGHLIGHT_DIM);
+        _cityDim->gameObject().SetActive(true);
+    }
     if (_overlay) _overlay->SetBlocking(true);
 }
 
 void HUD::UndoHighlight() {
-    if (CanvasGroup) CanvasGroup->alpha = 1.0f;
+    if (_cityDim) _cityDim->gameObject().SetActive(false);
     if (_overlay) _overlay->SetBlocking(false);
     ReturnAllBackFromOverlay();
 }
+
+bool HUD::IsCityDimmed() const { return _cityDim && _cityDim->gameObject().activeSelf(); }
 
 framework::BaseButton* HUD::GameplayElementButton(GamePlayElement element) const {
     GamePlayElementUI* e = GetGameplayElement(element);
@@ -414,7 +431,7 @@ void HUD::RedrawBadgeNotification(BadgeNotificationType type, int count) {
 
 void HUD::OnUpdateMaraudersButtons() {
     // A catch-up changes the soft at every cycle behind the loading window: the buttons are drawn once after it.
-    if (LoaderModel::RedrawAfterSimulation(&_maraudersPriceButton, [this] { OnUpdateMaraudersButtons(); })) return;
+    if (_buttonsDraw.PutOff([this] { OnUpdateMaraudersButtons(); })) return;
     for (HUDBottomButton* b : {_maraudersPriceButton, _productionRateButton, _marauderCapacityButton})
         if (b) b->Redraw();
 }
@@ -425,7 +442,7 @@ void HUD::UpdateProgressSlider() {
 
 void HUD::RedrawParams() {
     if (!_game) return;
-    if (LoaderModel::RedrawAfterSimulation(&_spawnImage, [this] { RedrawParams(); })) return;
+    if (_paramsDraw.PutOff([this] { RedrawParams(); })) return;
     const GameProgress& production = _game->MarauderProductionProgress();
     const double target = production.TargetValue();
     if (_spawnImage) _spawnImage->fillAmount = target > 0 ? static_cast<float>(production.CurrentValue() / target) : 1.0f;

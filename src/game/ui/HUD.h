@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/BaseWindow.h"
+#include "game/catchup/CatchUp.h"
 #include "game/core/GameFlag.h"
 #include "game/meta/BadgeNotificationType.h"
 #include "game/ui/GamePlayElement.h"
@@ -21,6 +22,7 @@ class BuildingsContainer;
 class GameModel;
 class HUDOverlayContainer;
 class HudOfferItem;
+class NextBuildingArrow;
 class TaskCard;
 class TaskCards;
 struct OfferData;
@@ -28,7 +30,8 @@ struct OfferData;
 class HUD : public engine::Cloneable<HUD, framework::BaseWindow> {
 public:
     static constexpr int DOUBLE_INCOME_BOOST_ID = 2;
-    static constexpr float HIGHLIGHT_DIM = 0.3f;
+    // How dark the city turns behind a highlighted element.
+    static constexpr float HIGHLIGHT_DIM = 0.6f;
 
     CurrencyUI* _soft = nullptr;
     CurrencyUI* _tokens = nullptr;
@@ -44,12 +47,18 @@ public:
     HUDBottomButton* _maraudersPriceButton = nullptr;
     HUDBottomButton* _productionRateButton = nullptr;
     engine::Image* _spawnImage = nullptr;
+    // Drawn once after a catch-up: the bottom buttons and the spawn gauge.
+    LaterDraw _buttonsDraw;
+    LaterDraw _paramsDraw;
     ProgressionSlider* _progressionSlider = nullptr;
     engine::GameObject* _doubleIncomeStatus = nullptr;
     engine::Text* _doubleIncomeStatusTimer = nullptr;
     engine::Text* _doubleIncomeStatusText = nullptr;
     TaskCards* _taskCards = nullptr;
     HudOfferItem* _hudOfferItem = nullptr;
+    // The highlight's veil: the HUD's first child, so every element draws over it.
+    engine::Image* _cityDim = nullptr;
+    NextBuildingArrow* _nextBuildingArrow = nullptr;
 
     void Init() override;
     framework::BaseUI* Open() override;
@@ -64,10 +73,12 @@ public:
     void MoveToOverlay(const std::vector<GamePlayElement>& elements);
     void MoveCurrencyToOverlay();
     void ReturnAllBackFromOverlay();
-    // The tutorial's highlight: the element stands on the overlay above the HUD dimmed to 0.3, and the
-    // overlay takes every touch outside its elements. Undone: full HUD, no blocking, every element back.
+    // The tutorial's highlight: the element stands on the overlay, a veil under the HUD darkens the city
+    // and its floating widgets (the HUD stays solid, so nothing of the city shows through it), and the
+    // overlay takes every touch outside its elements. Undone: no veil, no blocking, every element back.
     void Highlight(GamePlayElement element);
     void UndoHighlight();
+    bool IsCityDimmed() const;
     // The first button inside the element of that kind.
     framework::BaseButton* GameplayElementButton(GamePlayElement element) const;
 

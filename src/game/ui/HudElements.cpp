@@ -8,7 +8,6 @@
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
-#include "game/core/LoaderModel.h"
 #include "game/core/PlayerMessages.h"
 #include "game/numbers/GameParam.h"
 #include "game/numbers/GameProgress.h"
@@ -114,7 +113,7 @@ void CurrencyUI::SetValue(BigNumber* value) {
 
 void CurrencyUI::Redraw() {
     // Drawn once after a catch-up, not at each of its changes.
-    if (LoaderModel::RedrawAfterSimulation(this, [this] { Redraw(); })) return;
+    if (_later.PutOff([this] { Redraw(); })) return;
     if (_text) _text->text = Value ? st::Amount(Value->Value()) : "...";
 }
 
@@ -135,12 +134,12 @@ void ProgressItemUI::SetProgress(Progress* progress) {
 }
 
 void ProgressItemUI::OnProgressChanged() {
-    if (LoaderModel::RedrawAfterSimulation(this, [this] { Redraw(); })) return;
+    if (_later.PutOff([this] { Redraw(); })) return;
     Redraw();
 }
 
 void ProgressItemUI::OnDestroy() {
-    LoaderModel::ForgetRedrawAfterSimulation(this);
+    _later.Drop();
     _links.Drop();
     GameParamUI::OnDestroy();
 }
@@ -348,6 +347,8 @@ framework::BaseUI* DailyAdCountUI::Open() {
         if (_slider) _slider->SetValue(target > 0 ? static_cast<float>(current / target) : 0.0f);
     }
     _timer = _timerDelay;
+    // A small window over the HUD: drawn above it, whenever it opened.
+    transform().SetAsLastSibling();
     // Each counted ad shows the counter again: an open counter is only refreshed.
     if (IsOpened()) return this;
     return BaseWindow::Open();

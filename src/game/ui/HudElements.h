@@ -11,6 +11,7 @@
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/BaseWindow.h"
 #include "framework/ui/TextAutoSize.h"
+#include "game/catchup/CatchUp.h"
 #include "game/meta/BadgeNotificationType.h"
 #include "game/numbers/BigNumber.h"
 #include "game/numbers/GameParamType.h"
@@ -54,6 +55,7 @@ protected:
 
 private:
     UILinks _links;
+    LaterDraw _later;
 };
 
 class ProgressItemUI : public engine::Cloneable<ProgressItemUI, GameParamUI> {
@@ -70,6 +72,7 @@ protected:
 
 private:
     void OnProgressChanged();
+    LaterDraw _later;
 };
 
 class CircleProgressUI : public engine::Cloneable<CircleProgressUI, ProgressItemUI> {

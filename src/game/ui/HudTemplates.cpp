@@ -2,6 +2,8 @@
 // progress under them, the screen buttons down the right edge, the double income on the left, the three
 // marauder buttons along the bottom. Every element is anchored to the screen edge it sits at.
 #include "game/ui/HUD.h"
+#include "game/ui/NextBuildingArrow.h"
+#include "game/ui/SmallScreens.h"
 #include "game/ui/StoreWindows.h"
 #include "game/ui/TaskCards.h"
 #include "engine/ui/LayoutGroup.h"
@@ -95,7 +97,8 @@ TaskCard* AddTaskCard(engine::GameObject& strip, int index, glm::vec2 position) 
     card->_icon = AddPicture(*object, "Icon", "IconSoftTask", {80.0f, 80.0f}, {-120.0f, 35.0f});
     card->_arrow = Child(*object, "Arrow", {50.0f, 50.0f}, {140.0f, 60.0f});
     AddImage(*card->_arrow, "Arrow", false);
-    card->_taskText = AddText(*object, "TaskText", "", {230.0f, 90.0f}, {45.0f, 35.0f}, 26.0f);
+    // Between the icon and the arrow, touching neither.
+    card->_taskText = AddText(*object, "TaskText", "", {180.0f, 90.0f}, {20.0f, 35.0f}, 26.0f);
     engine::GameObject* active = Child(*object, "Active", {320.0f, 60.0f}, {0.0f, -55.0f});
     card->_activeContainer = active;
     engine::GameObject* bar = Child(*active, "Slider", {300.0f, 24.0f}, {0.0f, -5.0f});
@@ -115,6 +118,12 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     auto* hud = root->AddComponent<HUD>();
     root->AddComponent<engine::CanvasGroup>();
     hud->SetUpdatable(true);
+    // Every element keeps clear of notches and home bars.
+    auto* safe = root->AddComponent<SafeArea>();
+    safe->_left = safe->_right = safe->_bottom = safe->_top = true;
+    engine::GameObject* dim = Stretched(*root, "CityDim");
+    hud->_cityDim = AddImage(*dim, "Dim", false);
+    dim->SetActive(false);
 
     // Currencies: the panel is the parent of the three counters.
     engine::GameObject* panel = Anchored(*root, "CurrencyPanel", {1060.0f, 112.0f}, TOP, {0.0f, -86.0f});
@@ -123,7 +132,7 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_tokens = AddCurrency(*panel, "TokensCurrency", "IconTokens", E::TokensCurrency, {0.0f, 0.0f}, hud->_currencyButton);
     hud->_hard = AddCurrency(*panel, "HardCurrency", "IconHard", E::HardCurrency, {345.0f, 0.0f}, hud->_currencyButton);
 
-    hud->_settingsButton = AddButton(*Anchored(*root, "SettingsHolder", {110.0f, 110.0f}, TOP_RIGHT, {-75.0f, -215.0f}),
+    hud->_settingsButton = AddButton(*Anchored(*root, "SettingsHolder", {110.0f, 110.0f}, TOP_RIGHT, {-75.0f, -200.0f}),
                                      "SettingsButton", {100.0f, 100.0f}, {0.0f, 0.0f}, "SideButton");
     AddPicture(hud->_settingsButton->gameObject(), "Icon", "IconSettings", {76.0f, 76.0f});
     Tag(*hud->_settingsButton->gameObject().Parent(), E::SettingsButton);
@@ -139,7 +148,7 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_progressionSlider = slider;
 
     // Task cards under the progress, three slots across.
-    engine::GameObject* strip = Anchored(*root, "TaskCards", {1060.0f, 190.0f}, TOP, {0.0f, -345.0f});
+    engine::GameObject* strip = Anchored(*root, "TaskCards", {1060.0f, 190.0f}, TOP, {0.0f, -365.0f});
     Tag(*strip, E::TaskCards);
     auto* cards = strip->AddComponent<TaskCards>();
     for (int i = 0; i < 3; ++i) cards->_cards.push_back(AddTaskCard(*strip, i, {-350.0f + 350.0f * static_cast<float>(i), 0.0f}));
@@ -191,31 +200,50 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     engine::GameObject* gauge = Child(hud->_maraudersPriceButton->gameObject(), "ProductionGauge", {300.0f, 26.0f}, {0.0f, 138.0f});
     AddImage(*gauge, "GaugeBack", false);
     hud->_spawnImage = AddPicture(*gauge, "Fill", "GaugeFill", {300.0f, 26.0f});
+
+    // The way to the next building; it places itself at the screen's edge.
+    // Room for the plate and for its pointer on any side of it.
+    engine::GameObject* next = Anchored(*root, "NextBuildingArrow", {230.0f, 230.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* arrow = next->AddComponent<NextBuildingArrow>();
+    arrow->_button = AddButton(*next, "Button", {150.0f, 150.0f}, {0.0f, 0.0f}, "SideButton");
+    arrow->_icon = AddPicture(arrow->_button->gameObject(), "Icon", "", {84.0f, 84.0f}, {0.0f, 18.0f});
+    arrow->_price = AddText(arrow->_button->gameObject(), "Price", "", {140.0f, 40.0f}, {0.0f, -48.0f}, 26.0f);
+    arrow->_pointer = Child(*next, "Pointer", {64.0f, 64.0f}, {NextBuildingArrow::POINTER_RADIUS, 0.0f});
+    AddImage(*arrow->_pointer, "TutorialArrow", false);
+    next->SetActive(false);
+    hud->_nextBuildingArrow = arrow;
     return root;
 }
 
 std::unique_ptr<engine::GameObject> DailyAdCountTemplate() {
-    auto root = std::make_unique<engine::GameObject>("DailyAdCountUI");
-    auto* rt = root->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = TOP;
-    rt->sizeDelta = {720.0f, 170.0f};
-    rt->anchoredPosition = {0.0f, -400.0f};
+    // The whole screen within the safe area; the counter hangs under the task cards, clear of the side
+    // buttons and the double income.
+    auto root = Root("DailyAdCountUI");
+    // The screen's own component first: the template catalogue knows a template by it.
     auto* w = root->AddComponent<DailyAdCountUI>();
+    auto* safe = root->AddComponent<SafeArea>();
+    safe->_left = safe->_right = safe->_bottom = safe->_top = true;
     root->AddComponent<engine::CanvasGroup>();
     w->SetAddToOpenedStack(false);
     w->SetUpdatable(true);
     Tag(*root, E::DailyAdStatus);
-    w->_button = AddButton(*root, "Button", {720.0f, 170.0f}, {0.0f, 0.0f}, "CounterBack");
+    engine::GameObject* holder = Anchored(*root, "Counter", {600.0f, 170.0f}, TOP, {0.0f, -560.0f});
+    w->_button = AddButton(*holder, "Button", {600.0f, 170.0f}, {0.0f, 0.0f}, "CounterBack");
     engine::GameObject& face = w->_button->gameObject();
-    w->_text = AddText(face, "Text", "", {520.0f, 60.0f}, {-80.0f, 40.0f}, 32.0f);
-    engine::GameObject* bar = Child(face, "Slider", {520.0f, 30.0f}, {-80.0f, -30.0f});
+    w->_text = AddText(face, "Text", "", {420.0f, 60.0f}, {-75.0f, 40.0f}, 32.0f);
+    // Russian runs longer: the caption shrinks to its box rather than losing its start.
+    w->_text->autoSize = true;
+    w->_text->wordWrap = false;
+    w->_text->fontSizeMin = 20.0f;
+    w->_text->fontSizeMax = 32.0f;
+    engine::GameObject* bar = Child(face, "Slider", {420.0f, 30.0f}, {-75.0f, -30.0f});
     AddImage(*bar, "SliderBack", false);
     w->_slider = bar->AddComponent<engine::Slider>();
-    engine::GameObject* reward = Child(face, "Image", {150.0f, 120.0f}, {270.0f, 0.0f});
+    engine::GameObject* reward = Child(face, "Image", {150.0f, 120.0f}, {215.0f, 0.0f});
     AddPicture(*reward, "Icon", "IconHard", {80.0f, 80.0f}, {-20.0f, 0.0f});
     w->_rewardCount = AddText(*reward, "RewardCount", "", {80.0f, 50.0f}, {40.0f, -30.0f}, 32.0f);
     w->_image = reward;
-    w->_claimReward = AddText(face, "ClaimReward", "claim_reward", {680.0f, 80.0f}, {0.0f, 0.0f}, 44.0f);
+    w->_claimReward = AddText(face, "ClaimReward", "claim_reward", {560.0f, 80.0f}, {0.0f, 0.0f}, 44.0f);
     return root;
 }
 

@@ -102,7 +102,8 @@ std::unique_ptr<engine::GameObject> SettingsTemplate() {
     root->AddComponent<engine::CanvasGroup>();
     engine::GameObject* back = Child(*root, "Back", {0.0f, 0.0f});
     back->GetComponent<engine::RectTransform>()->Stretch();
-    AddImage(*back, "Dim")->color = engine::Color(0.0f, 0.0f, 0.0f, 0.6f);
+    // Dark enough that a window under another does not compete with it.
+    AddImage(*back, "Dim")->color = engine::Color(0.0f, 0.0f, 0.0f, 0.72f);
     back->AddComponent<framework::WindowBack>();
     engine::GameObject* inner = Child(*root, framework::BaseWindow::INNER_WINDOW, {860.0f, 960.0f});
     AddImage(*inner, "WindowBack");
@@ -167,7 +168,9 @@ std::unique_ptr<engine::GameObject> BubblesTemplate() {
 std::unique_ptr<engine::GameObject> TapTemplate() {
     auto object = std::make_unique<engine::GameObject>("TapUI");
     auto* rt = object->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.0f);  // positions are screen points
+    // A point at the touch: the marker is centred on it.
+    rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
+    rt->sizeDelta = glm::vec2(0.0f);
     auto* w = object->AddComponent<TapUI>();
     w->SetAddToOpenedStack(false);
     engine::GameObject* tap = Child(*object, "Tap", {120.0f, 120.0f});

@@ -263,15 +263,9 @@ long long StepsSurelyBeforeNode(const glm::vec3& position, const glm::vec3& node
 
 }  // namespace
 
-long long MovementComponent::MoveQuietly(long long steps, float deltaTime) {
-    if (steps <= 0 || _unitMoveDelay > 0 || _destructionDelay > 0) return 0;
-    // Standing with no countdown: every step changes nothing.
-    if (!IsMoving() || _speed <= 0) return steps;
-    UnitModel* unit = TypedModel();
-    glm::vec3 position = unit->StoredPosition();
+long long MovementComponent::Ahead(long long steps, float deltaTime, glm::vec3& position, float& sqrDist) const {
     // The same single-precision operations as Update, in the same order.
     const glm::vec3 move = _nextNodeDir * (_speed * deltaTime);
-    float sqrDist = _nextNodeSqrDist;
     long long done = 0;
     const long long far = std::min(steps, StepsSurelyBeforeNode(position, _nextNodePos, move, sqrDist));
     if (far > 32) {
@@ -294,6 +288,34 @@ long long MovementComponent::MoveQuietly(long long steps, float deltaTime) {
         position = candidate;
         ++done;
     }
+    return done;
+}
+
+MovementComponent::QuietRun MovementComponent::PlanQuietly(long long limit, float deltaTime) const {
+    QuietRun run;
+    if (limit <= 0 || _unitMoveDelay > 0 || _destructionDelay > 0) return run;
+    run.steps = limit;
+    if (!IsMoving() || _speed <= 0) return run;
+    run.position = TypedModel()->StoredPosition();
+    run.sqrDist = _nextNodeSqrDist;
+    run.steps = Ahead(limit, deltaTime, run.position, run.sqrDist);
+    return run;
+}
+
+void MovementComponent::TakeQuietRun(const QuietRun& run) {
+    if (run.steps <= 0 || !IsMoving() || _speed <= 0) return;
+    _nextNodeSqrDist = run.sqrDist;
+    TypedModel()->SetPosition(run.position);
+}
+
+long long MovementComponent::MoveQuietly(long long steps, float deltaTime) {
+    if (steps <= 0 || _unitMoveDelay > 0 || _destructionDelay > 0) return 0;
+    // Standing with no countdown: every step changes nothing.
+    if (!IsMoving() || _speed <= 0) return steps;
+    UnitModel* unit = TypedModel();
+    glm::vec3 position = unit->StoredPosition();
+    float sqrDist = _nextNodeSqrDist;
+    const long long done = Ahead(steps, deltaTime, position, sqrDist);
     if (done > 0) {
         _nextNodeSqrDist = sqrDist;
         unit->SetPosition(position);

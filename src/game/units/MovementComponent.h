@@ -35,6 +35,15 @@ public:
     // before a step that reaches a node, or while a stand-still or destruction countdown runs. Returns the
     // steps taken; the unit ends exactly where that many single steps leave it.
     long long MoveQuietly(long long steps, float deltaTime);
+    // What MoveQuietly(limit, deltaTime) would do, without moving: the steps and where they leave the unit.
+    struct QuietRun {
+        long long steps = 0;
+        glm::vec3 position{0.0f};
+        float sqrDist = 0.0f;
+    };
+    QuietRun PlanQuietly(long long limit, float deltaTime) const;
+    // Takes a planned run whole (the unit has not moved since it was planned).
+    void TakeQuietRun(const QuietRun& run);
 
     void SetSpeed(float value) { _speed = value; }
     float Speed() const { return _speed; }
@@ -62,6 +71,7 @@ public:
     engine::Event<> StoppedEvent;
 
 private:
+    long long Ahead(long long steps, float deltaTime, glm::vec3& position, float& sqrDist) const;
     bool StartMovement(const std::vector<Node*>& path, BuildingModel* building);
     void ProcessNextNode(bool removeFirstNode);
     void PlayNodeAnimation(Node* node);

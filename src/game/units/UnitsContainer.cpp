@@ -6,9 +6,7 @@
 #include "engine/Log.h"
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
-#include "framework/tools/Random.h"
 #include "game/core/GameModel.h"
-#include "game/core/LoaderModel.h"
 #include "game/core/MainGame.h"
 #include "game/meta/BoostsModel.h"
 #include "game/meta/CardsModel.h"
@@ -33,22 +31,11 @@ Node* UnitsContainer::FindSpawnNode() {
     return _spawnNode;
 }
 
-UnitsContainer::~UnitsContainer() {
-    if (_puttingOff == this) {
-        _puttingOff = nullptr;
-        framework::Random::BeforeNextDraw(nullptr);
-    }
-}
+UnitsContainer::~UnitsContainer() = default;
 
 void UnitsContainer::Update(float deltaTime) {
     FreeRemoved();
     if (Paused) return;
-    // In a catch-up, wanderers' steps wait until something draws a random number or looks at the units.
-    if (LoaderModel::SkippingQuietRuns() && _removed.empty() && OnlyWanderers()) {
-        PutOff(1, deltaTime);
-        return;
-    }
-    CatchUp();
     // A walk over a copy: units spawned meanwhile start next frame, units removed meanwhile are skipped.
     // The copy's storage is kept: the catch-up runs this hundreds of thousands of times.
     _updating.assign(All.begin(), All.end());
@@ -69,35 +56,13 @@ long long UnitsContainer::QuietSteps(float /*step*/, long long limit) const {
     if (!_removed.empty()) return 0;
     if (Paused) return limit;
     // Marauders that only wander the streets touch nothing outside themselves but the shared random draws
-    // at the nodes they reach: their steps are put off until another draw or a look at the units, then
-    // walked on their own, keeping the order of the draws. One sent to a building is not quiet.
+    // at the nodes they reach. One sent to a building is not quiet.
     return OnlyWanderers() ? limit : 0;
 }
 
 void UnitsContainer::SkipSteps(long long steps, float step) {
     if (Paused || steps <= 0) return;
-    PutOff(steps, step);
-}
-
-void UnitsContainer::PutOff(long long steps, float step) {
-    if (_putOff > 0 && step != _putOffStep) CatchUp();
-    _putOffStep = step;
-    _putOff += steps;
-    _puttingOff = this;
-    framework::Random::BeforeNextDraw([] {
-        if (_puttingOff) _puttingOff->CatchUp();
-    });
-}
-
-void UnitsContainer::CatchUp() {
-    if (_putOff <= 0) return;
-    const long long steps = _putOff;
-    _putOff = 0;
-    if (_puttingOff == this) {
-        _puttingOff = nullptr;
-        framework::Random::BeforeNextDraw(nullptr);
-    }
-    Walk(steps, _putOffStep);
+    Walk(steps, step);
 }
 
 void UnitsContainer::Walk(long long steps, float step) {
@@ -135,7 +100,6 @@ void UnitsContainer::FreeRemoved() {
 }
 
 UnitModel* UnitsContainer::SpawnUnit(CardData* card) {
-    CatchUp();
     UnitModel* unit = Create(true);
     unit->SetData(card);
     unit->SpawnView(MainGame::RootUnit());
@@ -145,7 +109,6 @@ UnitModel* UnitsContainer::SpawnUnit(CardData* card) {
 }
 
 UnitModel* UnitsContainer::RemoveUnit(UnitModel* unit) {
-    CatchUp();
     auto it = std::find(All.begin(), All.end(), unit);
     if (!unit || it == All.end()) return nullptr;
     unit->DestroyView();
@@ -155,18 +118,15 @@ UnitModel* UnitsContainer::RemoveUnit(UnitModel* unit) {
 }
 
 std::vector<UnitModel*> UnitsContainer::GetFreeUnits() const {
-    const_cast<UnitsContainer*>(this)->CatchUp();
     return Where([](const UnitModel* u) { return u->Flags().Value() == UnitFlag::Walking; });
 }
 
 void UnitsContainer::Foreach(const std::function<void(UnitModel*)>& action) const {
-    const_cast<UnitsContainer*>(this)->CatchUp();
     for (UnitModel* unit : All) action(unit);
 }
 
 void UnitsContainer::OnBoostStateChanged(int boostId, bool finished) {
     if (boostId != SPRINT_BOOST_ID) return;
-    CatchUp();
     for (UnitModel* unit : All) {
         if (unit->BuildingId() <= 0) continue;
         if (finished)
@@ -177,7 +137,6 @@ void UnitsContainer::OnBoostStateChanged(int boostId, bool finished) {
 }
 
 engine::Json UnitsContainer::ToJson() const {
-    const_cast<UnitsContainer*>(this)->CatchUp();
     engine::Json all = engine::Json::array();
     for (const UnitModel* unit : All) all.push_back(unit->ToJson());
     engine::Json j;
@@ -204,7 +163,6 @@ std::vector<std::unique_ptr<UnitModel>> UnitsContainer::FromJson(const engine::J
 }
 
 void UnitsContainer::CopyFrom(const std::vector<std::unique_ptr<UnitModel>>& source) {
-    CatchUp();
     CardsModel* cards = framework::Models::Get<CardsModel>();
     for (const auto& stored : source) {
         CardData* card = cards ? cards->FindCard(stored->Id()) : nullptr;

@@ -8,7 +8,7 @@
 
 #include "engine/Json.h"
 #include "game/buildings/ModelsContainer.h"
-#include "game/core/IStepSkipping.h"
+#include "game/catchup/IStepSkipping.h"
 #include "game/units/UnitModel.h"
 
 namespace game {
@@ -29,19 +29,14 @@ public:
     void Update(float deltaTime) override;
 
     // Quiet while every marauder only wanders the streets (none is sent to a building, none waits to be
-    // freed): the run is then walked here, each marauder on its own.
+    // freed): the run is then walked here, each marauder on its own, in the order of the single steps.
     long long QuietSteps(float step, long long limit) const override;
     void SkipSteps(long long steps, float step) override;
 
     UnitModel* SpawnUnit(CardData* card);
     // Back to the pool and out of the list; none when the unit is not in it. Freed at the next update.
     UnitModel* RemoveUnit(UnitModel* unit);
-    const std::vector<UnitModel*>& GetUnits() const {
-        const_cast<UnitsContainer*>(this)->CatchUp();
-        return All;
-    }
-    // Walks the steps put off in a catch-up, so the units stand where the single steps leave them.
-    void CatchUp();
+    const std::vector<UnitModel*>& GetUnits() const { return All; }
     // Units that only walk the streets: flags exactly Walking.
     std::vector<UnitModel*> GetFreeUnits() const;
     void Foreach(const std::function<void(UnitModel*)>& action) const;
@@ -62,7 +57,6 @@ public:
 private:
     Node* FindSpawnNode();
     bool OnlyWanderers() const;
-    void PutOff(long long steps, float step);
     void Walk(long long steps, float step);
     void FreeRemoved();
 
@@ -79,10 +73,6 @@ private:
     };
     std::vector<Due> _due;
     std::vector<long long> _walked;
-    // Steps of the catch-up not walked yet, of _putOffStep seconds each; the container that has them.
-    long long _putOff = 0;
-    float _putOffStep = 0.0f;
-    static inline UnitsContainer* _puttingOff = nullptr;
 };
 
 }  // namespace game

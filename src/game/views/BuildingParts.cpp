@@ -44,6 +44,14 @@ void BuildWidgets(BuildingView& view, const BuildingPartsSettings& settings) {
     auto* ui = root->AddComponent<BuildingUI>();
 
     ui->_lockButton = uibuild::AddButton<framework::WorldSpaceButton>(*root, "Lock", {80, 80}, {0, 0}, "Lock");
+    // What opens it, on a dark strip under the lock so it reads over any roof.
+    engine::GameObject* lockNote = uibuild::Child(ui->_lockButton->gameObject(), "Note", {440, 60}, {0, -70});
+    uibuild::AddImage(*lockNote, "AmountBack", false);
+    ui->_lockText = uibuild::AddText(*lockNote, "Text", "", {420, 52}, {0, 0}, 32);
+    ui->_lockText->wordWrap = false;
+    ui->_lockText->autoSize = true;
+    ui->_lockText->fontSizeMin = 20;
+    ui->_lockText->fontSizeMax = 32;
     ui->_unlockButton = uibuild::AddButton<framework::WorldSpaceButton>(*root, "Unlock", {200, 80}, {0, 0}, "Button");
     ui->_unlockButton->_text = uibuild::AddText(ui->_unlockButton->gameObject(), "Price", "", {200, 60});
     ui->_unlockText = uibuild::AddText(ui->_unlockButton->gameObject(), "UnlockText", "", {200, 40}, {0, 60});

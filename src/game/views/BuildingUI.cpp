@@ -6,6 +6,9 @@
 #include "framework/model/Models.h"
 #include "framework/tools/EnumTools.h"
 #include "game/buildings/BuildingModel.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "framework/tools/SingletonAsset.h"
+#include "game/core/GameBalance.h"
 #include "game/core/LoaderModel.h"
 #include "game/core/PlayerMessages.h"
 #include "game/input/InputModel.h"
@@ -68,6 +71,7 @@ BuildingUI::BuildingUI(const BuildingUI& other)
       _pickupButton(other._pickupButton),
       _unlockButton(other._unlockButton),
       _lockButton(other._lockButton),
+      _lockText(other._lockText),
       _moneyContainer(other._moneyContainer),
       _progressContainer(other._progressContainer),
       _iconProgress(other._iconProgress),
@@ -83,6 +87,7 @@ void BuildingUI::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_pickupButton);
     map.Remap(_unlockButton);
     map.Remap(_lockButton);
+    map.Remap(_lockText);
     map.Remap(_moneyContainer);
     map.Remap(_progressContainer);
     map.Remap(_iconProgress);
@@ -151,8 +156,11 @@ void BuildingUI::Init(BuildingModel* building) {
         // The caption follows a language chosen while the city is shown.
         if (!_languageHandle)
             _languageHandle = framework::Localization::LanguageChangedEvent().Subscribe([this, alive] {
-                if (!alive.expired() && _unlockText) _unlockText->text = framework::Localization::Localized("unlock");
+                if (alive.expired()) return;
+                if (_unlockText) _unlockText->text = framework::Localization::Localized("unlock");
+                RedrawLockText();
             });
+        RedrawLockText();
         // The price changes with boosts (the cheaper-building bonus) while the button is on offer.
         if (GameParam* price = building->GetParam(GameParamType::BuildingPrice); price && price != _priceParam) {
             if (_priceParam && _priceHandle) _priceParam->UpdatedEvent.Unsubscribe(_priceHandle);
@@ -214,7 +222,26 @@ void BuildingUI::OnPressedUnlockButton() {
     if (_buildingModel) _buildingModel->Build();
 }
 
-void BuildingUI::OnPressedLockButton() { PlayerMessages::Show("locked"); }
+void BuildingUI::OnPressedLockButton() {
+    if (_buildingModel) PlayerMessages::Show(LockToken(*_buildingModel));
+}
+
+std::string BuildingUI::LockToken(const BuildingModel& building) {
+    const GameBalance* balance = framework::SingletonAsset<GameBalance>::Instance();
+    const auto* buildings = framework::Models::Get<BuildingsContainer>();
+    if (!balance || !buildings) return "locked";
+    for (const BuildingConfig& record : balance->Buildings) {
+        if (record.Id != building.Id() || record.UnlockId == record.Id) continue;
+        const BuildingModel* opener = buildings->GetBuilding(record.UnlockId);
+        if (opener && opener->Type() != BuildingType::None)
+            return "take_first_" + std::string(framework::EnumTools::Name(opener->Type()));
+    }
+    return "locked";
+}
+
+void BuildingUI::RedrawLockText() {
+    if (_lockText && _buildingModel) _lockText->text = framework::Localization::Localized(LockToken(*_buildingModel));
+}
 
 bool BuildingUI::OnPressedUi() {
     if (!_buildingModel) return false;

@@ -65,6 +65,8 @@ public:
     framework::BaseButton* _pickupButton = nullptr;
     framework::BaseButton* _unlockButton = nullptr;
     framework::BaseButton* _lockButton = nullptr;
+    // Under the lock: which building opens this one.
+    engine::Text* _lockText = nullptr;
     engine::GameObject* _moneyContainer = nullptr;
     engine::GameObject* _progressContainer = nullptr;
     engine::Image* _iconProgress = nullptr;
@@ -79,6 +81,8 @@ public:
     void OnPressedPickupButton();
     void OnPressedUnlockButton();
     void OnPressedLockButton();
+    // "take_first_" and the type of the building whose taking opens this one; "locked" when none is known.
+    static std::string LockToken(const BuildingModel& building);
     bool OnPressedUi();
     void ShowMoney(double value);
     void PlayAnimMoney(double value);
@@ -108,6 +112,7 @@ private:
     void OpenInfoWindow();
     void RedrawPrice();
     void BindProgress();
+    void RedrawLockText();
     // An idle copy, or a new one when all are showing.
     static RisingText* Take(RisingText* templ, std::vector<RisingText*>& pool);
     static RisingText* MakeCopy(RisingText* templ, std::vector<RisingText*>& pool);

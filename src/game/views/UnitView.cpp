@@ -9,7 +9,6 @@
 #include "framework/tools/Random.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSounds.h"
-#include "game/core/LoaderModel.h"
 
 namespace game {
 
@@ -28,7 +27,6 @@ UnitView::UnitView(const UnitView& other)
       _flagHandle(0) {}
 
 UnitView::~UnitView() {
-    if (_turnAsked == this) LoaderModel::ForgetRedrawAfterSimulation(this);
     if (!_subscribed) return;
     if (_flagHandle) _subscribed->Flags().ChangedEvent.Unsubscribe(_flagHandle);
     if (_subscribed->View() == this) _subscribed->ForgetView();
@@ -179,16 +177,9 @@ void UnitView::OnFlagChangedEvent(UnitFlag flag, bool active) {
 
 void UnitView::UpdateViewDirection(const glm::vec3& direction) {
     // Nothing is drawn during a catch-up, and nothing else turns the view: it turns once, at the end, to the
-    // last direction it was given. A copy of a view asks for its own turn (the mark holds the asker).
+    // last direction it was given.
     _direction = direction;
-    if (_turnAsked == this) return;
-    if (LoaderModel::Simulating() && LoaderModel::RedrawAfterSimulation(this, [this] {
-            _turnAsked = nullptr;
-            TurnTo(_direction);
-        })) {
-        _turnAsked = this;
-        return;
-    }
+    if (_turn.PutOff([this] { TurnTo(_direction); })) return;
     TurnTo(direction);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Animator.h"
 #include "engine/Event.h"
 #include "framework/view/BaseBehaviour.h"
+#include "game/catchup/CatchUp.h"
 #include "game/roads/Node.h"
 #include "game/units/UnitFlag.h"
 #include "game/units/UnitModel.h"
@@ -66,7 +67,7 @@ private:
     engine::EventHandle _flagHandle = 0;
     // The direction to face, and the view that asked the catch-up to turn it at its end.
     glm::vec3 _direction{0.0f};
-    const UnitView* _turnAsked = nullptr;
+    LaterDraw _turn;
     static inline int _prevRandomView = -1;
 };
 

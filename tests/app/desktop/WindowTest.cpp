@@ -329,6 +329,40 @@ TEST_F(WindowTest, BadCommandLinesStopBeforeAWindowOpens) {
     }
 }
 
+TEST_F(WindowTest, OffscreenEveryScreenFitsBothPhoneShapesInBothLanguagesWithTheRealFont) {
+    const std::string screens =
+        "frames 30\nlayout\n"
+        "press HUD/SettingsButton\nframes 40\nlayout\npress SettingsWindow/CloseButton\nframes 20\n"
+        "press HUD/StoreButton\nframes 40\nlayout\npress StoreWindow/CloseButton\nframes 20\n"
+        "press HUD/CardsButton\nframes 40\nlayout\npress CardsWindow/CloseButton\nframes 20\n"
+        "press HUD/DailyRewardsButton\nframes 40\nlayout\npress DailyRewardsWindow/CloseButton\nframes 20\n"
+        "press HUD/UpgradeBuildingsButton\nframes 40\nlayout\n";
+    const std::string start = "frames 5\nflag TutorialFinished on\nflag TaskCards on\nflag CardsUnlocked on\nuntil-loaded\n";
+    const std::string russian = "frames 10\npress HUD/SettingsButton\nframes 40\npress SettingsWindow/RussianButton\n"
+                                "frames 5\npress SettingsWindow/CloseButton\nframes 20\n";
+    for (const auto& [w, h] : {std::pair{"450", "800"}, std::pair{"412", "915"}}) {
+        for (const bool ru : {false, true}) {
+            SCOPED_TRACE(std::string(w) + "x" + h + (ru ? " Russian" : " English"));
+            const auto s = Script(start + (ru ? russian : "") + screens);
+            std::filesystem::remove_all(dir.Path() / "data");
+            Child game(Game({"--script", s.string(), "--width", w, "--height", h, "--screenshot",
+                             (dir.Path() / "layout.png").string()}),
+                       offscreen, dir.Path());
+            const int code = game.Wait();
+            if (code == 3) GTEST_SKIP() << "no window: " << game.Err();
+            ASSERT_EQ(code, 0) << game.Err();
+            std::istringstream lines(game.Out());
+            int checked = 0;
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind("layout: ", 0) != 0) continue;
+                ++checked;
+                EXPECT_EQ(line, "layout: ok");
+            }
+            EXPECT_EQ(checked, 6) << game.Out();
+        }
+    }
+}
+
 TEST_F(WindowTest, OffscreenTheBenchPrintsFrameTimesWithACrowdOnScreen) {
     const auto s = Script("until-loaded\ncrowd 100\nframes 10\n");
     Child game(Game({"--script", s.string(), "--bench-frames", "30", "--dump"}), offscreen, dir.Path());

@@ -307,8 +307,9 @@ TEST_F(DesktopTest, TextsAreDrawnInTheirRectangle) {
 
 TEST_F(DesktopTest, TheWindowMapsPointsToTheInterfaceSpaceFromTheBottomLeft) {
     const glm::vec2 screen = backend.ScreenSize();
-    EXPECT_FLOAT_EQ(screen.y, DesktopBackend::REFERENCE_HEIGHT);
-    EXPECT_NEAR(screen.x, screen.y * 0.5f, 1.0f);
+    // A 1:2 window is taller than the reference: the width holds, the height grows.
+    EXPECT_FLOAT_EQ(screen.x, static_cast<float>(engine::Screen::DEFAULT_WIDTH));
+    EXPECT_NEAR(screen.y, screen.x * 2.0f, 1.0f);
     EXPECT_EQ(backend.ToScreen(0.0f, 0.0f), glm::vec2(0.0f, screen.y));
     EXPECT_EQ(backend.ToScreen(200.0f, 400.0f), glm::vec2(screen.x, 0.0f));
 }

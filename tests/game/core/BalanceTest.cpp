@@ -319,6 +319,13 @@ TEST_F(BrokenBalanceTest, EachFaultIsNamedWithFileAndPath) {
          "no card is a DefaultCard"},
         {"short calendar", [](engine::Json& j) { j["DailyRewards"].erase(0); }, "/DailyRewards: 6 rewards"},
         {"list not array", [](engine::Json& j) { j["Tasks"] = 3; }, "/Tasks: expected an array of objects"},
+        // Past single precision a value turns infinite, and so does every sum it reaches.
+        {"income past single precision", [](engine::Json& j) { j["Buildings"][1]["_params"][0] = 1e39; },
+         "/Buildings/1/_params/0: 1e+39 is out of single-precision range"},
+        {"start amount past single precision", [](engine::Json& j) { j["StartSoft"] = -1e39; },
+         "/StartSoft: -1e+39 is out of single-precision range"},
+        {"boost factor past single precision", [](engine::Json& j) { j["Boosts"][0]["K"] = 3.5e38; },
+         "/Boosts/0/K: 3.5e+38 is out of single-precision range"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -352,6 +359,12 @@ TEST_F(BrokenBalanceTest, BadJsonAndMissingFileAreReportedWithoutCrashing) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("b.json: not valid JSON"), std::string::npos);
     EXPECT_NE(errors[0].find("line 3"), std::string::npos) << errors[0];
+    // Nesting past the limit is refused before anything recurses into it.
+    errors.clear();
+    const std::string deep = "{\"StartSoft\": 1, \"x\": " + std::string(10000, '[') + std::string(10000, ']') + "}";
+    EXPECT_EQ(GameBalance::FromText(deep, "b.json", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "b.json: not valid JSON: nested deeper than 100 levels at byte 122");
 
     testing_support::TempDir empty;
     engine::Resources::SetAssetsDir(empty.Path());

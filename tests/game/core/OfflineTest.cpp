@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,9 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Storage.h"
+#include "engine/Time.h"
+#include "game/meta/OfferModel.h"
+#include "game/ui/SmallScreens.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Random.h"
 #include "game/buildings/BuildingsContainer.h"
@@ -303,6 +307,132 @@ TEST_F(OfflineTest, AnHourInTheBackgroundLeavesNoRisingTextPerCycle) {
     // About 3600 / delay cycles were paid, and no text was made for them.
     EXPECT_GT(Game().Soft() - soft, income * (3600 / delay) * 0.9);
     EXPECT_EQ(auto1->View()->UI()->IncomeTexts().size(), texts);
+}
+
+}  // namespace
+
+namespace {
+
+using T2 = game::GameParamType;
+
+// The frames of a background catch-up until the loader is back, with the bar the loading window shows.
+std::vector<float> CatchUpBar(game::ScenarioRunner& runner, int maxFrames = 200) {
+    std::vector<float> shown;
+    for (int frames = 0; runner.Loader()->State() != LoaderState::Finished && frames < maxFrames; ++frames) {
+        runner.RunFrames(1);
+        if (const auto* window = runner.Loader()->GetLoadingWindow()) shown.push_back(window->Progress());
+    }
+    return shown;
+}
+
+// The bar moves through the whole catch-up, on real time: a time scale of 0 neither stops it nor the game.
+TEST_F(OfflineTest, TheLoadingBarShowsTheCatchUpsProgressAtEveryTimeScale) {
+    MakeCity();
+    for (float scale : {1.0f, 0.0f}) {
+        game::ScenarioRunner runner(At(0));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        engine::Time::SetTimeScale(scale);
+        engine::Application::SetFocus(false);
+        engine::Clock::Advance(100);
+        engine::Application::SetFocus(true);
+        const std::vector<float> shown = CatchUpBar(runner);
+        engine::Time::SetTimeScale(1.0f);
+        ASSERT_EQ(runner.Loader()->State(), LoaderState::Finished) << scale;
+        ASSERT_GT(shown.size(), 10u) << scale;
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << scale;
+        // It rises to 0.3, through the ten actions to 0.8, and on towards the end.
+        EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](float p) { return p > 0.3f && p < 0.81f; }), 8)
+            << scale;
+        EXPECT_GT(shown.back(), 0.8f) << scale;
+    }
+}
+
+// A second absence that begins and ends while the first is caught up is added to it, with no warning.
+TEST_F(OfflineTest, AnAbsenceDuringTheCatchUpJoinsIt) {
+    MakeCity();
+    game::ScenarioRunner runner(At(0));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    const double played = Played();
+    engine::Application::SetFocus(false);
+    engine::Clock::Advance(600);
+    engine::Application::SetFocus(true);
+    runner.RunFrames(12);  // into the actions
+    ASSERT_EQ(runner.Loader()->State(), LoaderState::CalculatingBackground);
+    engine::Application::SetFocus(false);
+    engine::Clock::Advance(600);
+    engine::Application::SetFocus(true);
+    CatchUpBar(runner);
+    ASSERT_EQ(runner.Loader()->State(), LoaderState::Finished);
+    EXPECT_NEAR(Played() - played, 1200 + 12 * 0.02, 0.5);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+// Background time is paid up to the offline cap as time away at start is: a day pays the cap's income,
+// while timers and offers see the whole day; the offer that runs out ends, and a year comes back too.
+TEST_F(OfflineTest, BackgroundTimeIsPaidUpToTheOfflineCap) {
+    MakeCity();
+    game::ScenarioRunner runner(At(0));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    auto* offers = Models::Get<game::OfferModel>();
+    offers->StartOffer(*Game().Balance->GetOfferConfig(game::OfferModel::START_OFFER_ID));  // 48 h
+    const double cap = Game().GetParam(T2::MaxOfflineTime)->Value();
+    ASSERT_LT(cap, 86400);
+    const double soft = Game().Soft();
+    const double played = Played();
+    const double daily = Game().DailyRewardTimer().CurrentValue();
+    engine::Application::SetFocus(false);
+    const double away = 86400 + 600;
+    engine::Clock::Advance(away);
+    engine::Application::SetFocus(true);
+    CatchUpBar(runner);
+    ASSERT_EQ(runner.Loader()->State(), LoaderState::Finished);
+    const double cycles = cap / delay;
+    EXPECT_GT(Game().Soft() - soft, income * cycles * 0.95);
+    EXPECT_LT(Game().Soft() - soft, income * cycles * 1.05);
+    EXPECT_NEAR(Played() - played, cap, cap * 0.001);  // only the stepped part is play (single-precision steps)
+    // The daily cooldown (a day) saw the whole time away: it completed.
+    EXPECT_LT(daily, Game().DailyRewardTimer().TargetValue() - 3600);
+    EXPECT_TRUE(Game().DailyRewardAvailable());
+    const game::OfferData* offer = offers->GetOffer(game::OfferModel::START_OFFER_ID);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->_state, game::OfferState::Started);
+    // The day beyond the cap is taken off exactly; the stepped part in single-precision steps, which lose
+    // some of each 0.02 s at these sizes.
+    EXPECT_GE(offer->_duration, 172800 - away);
+    EXPECT_LT(offer->_duration, 172800 - away + cap * 0.25);
+
+    engine::Application::SetFocus(false);
+    engine::Clock::Advance(365.0 * 86400);
+    engine::Application::SetFocus(true);
+    CatchUpBar(runner);
+    ASSERT_EQ(runner.Loader()->State(), LoaderState::Finished);
+    EXPECT_EQ(offer->_state, game::OfferState::Finished);
+    EXPECT_EQ(offer->_duration, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Wanderers walk lazily in a catch-up while the production spawns marauders among them (each draws its
+// card and look, and may be sent on): the hour still ends where the single steps leave every marauder.
+TEST_F(OfflineTest, LazyWanderersKeepTheStepsOrderWhenMaraudersAreSpawnedAmongThem) {
+    MakeCity();
+    auto cityAfter = [&](bool skip) {
+        game::ScenarioRunner runner(At(0));
+        EXPECT_TRUE(runner.RunUntilLoaded());
+        auto* units = Models::Get<game::UnitsContainer>();
+        auto* cards = Models::Get<game::CardsModel>();
+        for (int i = 0; i < 2; ++i) units->SpawnUnit(cards->GetCard())->RunBetweenBuildings(0, -1);
+        Game().GetParam(T::AutoSpawn)->SetLevel(2);
+        runner.RunFrames(7);
+        LoaderModel::Simulate(LoaderModel::StepPasses(600.0f), skip);
+        EXPECT_GT(units->GetUnits().size(), 2u);  // the production spawned some
+        return units->ToJson().dump() + Game().ToJson().dump() +
+               Models::Get<game::BuildingsContainer>()->ToJson().dump() + std::to_string(framework::Random::value());
+    };
+    const std::string stepped = cityAfter(false);
+    EXPECT_EQ(cityAfter(true), stepped);
 }
 
 }  // namespace

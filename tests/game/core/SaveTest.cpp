@@ -15,6 +15,9 @@
 #include "game/core/CitySnapshot.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
+#include "game/core/SaveRules.h"
+#include "game/units/UnitsContainer.h"
+#include "game/views/UnitView.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -39,7 +42,11 @@ protected:
     std::string MakeSave(double soft, bool tutorialFinished = true) {
         game::ScenarioRunner runner(testing_support::TestOptions(data));
         EXPECT_TRUE(runner.RunUntilLoaded());
-        if (tutorialFinished) Game().Flags.Set(GameFlag::TutorialFinished);
+        if (tutorialFinished) {
+            // As the intro's end leaves the city.
+            Game().Flags.Set(GameFlag::TutorialFinished);
+            for (int id : {2, 3}) Models::Get<game::BuildingsContainer>()->GetBuilding(id)->SetState(game::BuildingState::NotBuilt);
+        }
         Game().GetParam(T::Soft)->SetValue(soft);
         GameSave::Save();
         return Storage::GetString(GameSave::KEY);
@@ -59,10 +66,10 @@ protected:
         return record.dump();
     }
 
-    // The first error line that holds the given text, or empty.
-    std::string ErrorWith(std::string_view text) const {
+    // The first error (or warning) line that holds the given text, or empty.
+    std::string ErrorWith(std::string_view text, engine::LogLevel level = engine::LogLevel::Error) const {
         for (const auto& line : log.Lines())
-            if (line.level == engine::LogLevel::Error && line.text.find(text) != std::string::npos) return line.text;
+            if (line.level == level && line.text.find(text) != std::string::npos) return line.text;
         return {};
     }
 
@@ -223,7 +230,204 @@ TEST_F(SaveTest, UnreadableSaveIsKeptAsideAndTheBackupIsLoaded) {
     EXPECT_EQ(GameSave::LastLoaded(), nullptr);
     EXPECT_DOUBLE_EQ(Soft(), Game().Balance->StartSoft);
     EXPECT_EQ(Storage::GetString(GameSave::KEY_UNREADABLE), "also broken");
-    EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP), "{");
+    EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP_UNREADABLE), "{");
+    // The next launch reads the new game's save; the broken backup is still kept aside.
+    game::ScenarioRunner next(testing_support::TestOptions(data));
+    ASSERT_TRUE(next.RunUntilLoaded());
+    EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP_UNREADABLE), "{");
+    EXPECT_EQ(Storage::GetString(GameSave::KEY_UNREADABLE), "also broken");
+}
+
+// A played city, launched once so that its text is also the backup; the stored text of that launch.
+std::string PlayedAndLaunched(SaveTest& test, testing_support::TempDir& data, const std::string& good) {
+    (void)test;
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    EXPECT_TRUE(runner.RunUntilLoaded());
+    EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP), good);
+    return Storage::GetString(GameSave::KEY);
+}
+
+TEST_F(SaveTest, HostileStoredTextsAreKeptAsideAndTheLastGoodCityLoads) {
+    const std::string good = MakeSave(555);
+    PlayedAndLaunched(*this, data, good);
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    std::string badByte = good;
+    badByte.insert(badByte.find("_timeStr") + 11, "\xff");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* named;  // part of the error line
+    };
+    const std::vector<Case> cases = {
+        {"a model member nested 10 000 deep",
+         Edit(good, "", [&](Json& r) {
+             std::string game = r["_gameStr"].get<std::string>();
+             r["_gameStr"] = game.substr(0, game.size() - 1) + ",\"x\":" + deep + "}";
+         }),
+         "_gameStr: not JSON: nested deeper than 100 levels"},
+        {"the record nested 10 000 deep", "{\"_gameStr\":" + deep + "}", "not JSON: nested deeper than 100 levels"},
+        {"a byte that is not UTF-8", badByte, "not JSON"},
+        {"fifty thousand marauders",
+         Edit(good, "_unitsStr",
+              [](Json& u) {
+                  const Json one = Json::parse(R"({"_flags":{"_flagsValue":0},"_id":2,"_nodeFrom":4,"_nodeTo":0,)"
+                                               R"("_buildingId":1,"_position":{"x":0.0,"y":0.0,"z":0.35}})");
+                  for (int i = 0; i < 50000; ++i) u["All"].push_back(one);
+              }),
+         "bytes, more than a city can hold (4194304 at most)"},
+        {"a finished city without the flag", Edit(good, "_gameStr", [](Json& g) { g["_serializedFlags"] = 0; }),
+         "building 2 is open, but _gameStr/_serializedFlags 0 holds no TutorialFinished"},
+        {"a later tutorial's flag without the intro's",
+         Edit(good, "_gameStr", [](Json& g) { g["_serializedFlags"] = static_cast<int>(GameFlag::CardsUnlocked); }),
+         "holds CardsUnlocked but not TutorialFinished"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(GameSave::KEY, c.text);
+        log.Clear();
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        EXPECT_EQ(Storage::GetString(GameSave::KEY_UNREADABLE), c.text);
+        EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP), good);
+        EXPECT_DOUBLE_EQ(Soft(), 555);
+        EXPECT_TRUE(Game().Flags.Has(GameFlag::TutorialFinished));
+        const std::string line = ErrorWith("\"city_snapshot\" cannot be read");
+        EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    }
+}
+
+// The index of the stored parameter of a kind in a list of stored parameters.
+std::size_t ParamIndex(const Json& params, T type) {
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (params[i]["_type"] == static_cast<int>(type)) return i;
+    ADD_FAILURE() << "no stored parameter of kind " << static_cast<int>(type);
+    return 0;
+}
+
+TEST_F(SaveTest, ValuesOutOfReachAreClampedOrDroppedWithAWarningAndNeverBecomeTheBackup) {
+    const std::string good = MakeSave(555);
+    PlayedAndLaunched(*this, data, good);
+    const Json unit = Json::parse(R"({"_flags":{"_flagsValue":0},"_id":2,"_nodeFrom":4,"_nodeTo":0,"_buildingId":1,)"
+                                  R"("_position":{"x":0.0,"y":0.0,"z":0.35}})");
+    auto units = [&](int count, int card) {
+        return Edit(good, "_unitsStr", [&, count, card](Json& u) {
+            for (int i = 0; i < count; ++i) {
+                Json one = unit;
+                one["_id"] = card;
+                u["All"].push_back(one);
+            }
+        });
+    };
+    // Limits of the balance of the launch under test.
+    const auto unitLimit = [] { return game::SaveRules::UnitLimit(*Game().Balance); };
+    const auto maxLevel = [] { return game::SaveRules::LevelLimit(*Game().Balance, static_cast<int>(T::UpgradeMarauderMax)); };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* warning;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"negative soft",
+         Edit(good, "_gameStr",
+              [](Json& g) {
+                  Json& p = g["_params"][ParamIndex(g["_params"], T::Soft)];
+                  p["_sourceValue"] = p["_value"] = -1e6;
+              }),
+         "_gameStr/_params/1/_sourceValue: -1000000.0 is out of reach, 0 is kept", [] { EXPECT_EQ(Soft(), 0); }},
+        {"a level past the cap",
+         Edit(good, "_gameStr",
+              [](Json& g) { g["_params"][ParamIndex(g["_params"], T::UpgradeMarauderMax)]["_level"] = 2000000000; }),
+         "_level: 2000000000 is out of reach",
+         [&] { EXPECT_EQ(Game().GetParam(T::UpgradeMarauderMax)->Level(), maxLevel()); }},
+        {"a negative level",
+         Edit(good, "_gameStr", [](Json& g) { g["_params"][ParamIndex(g["_params"], T::Hard)]["_level"] = -7; }),
+         "_level: -7 is out of reach, 0 is kept", [] { EXPECT_EQ(Game().GetParam(T::Hard)->Level(), 0); }},
+        {"a boost factor of 0",
+         Edit(good, "_gameStr", [](Json& g) { g["_params"][ParamIndex(g["_params"], T::Soft)]["_boostK"] = 0; }),
+         "_gameStr/_params/1/_boostK: 0 is out of reach, 1 is kept", [] { EXPECT_DOUBLE_EQ(Soft(), 555); }},
+        {"a parameter type that does not exist",
+         Edit(good, "_gameStr",
+              [](Json& g) { g["_params"].push_back({{"_sourceValue", 1.0}, {"_value", 1.0}, {"_boostK", 1.0}, {"_type", 999}, {"_level", 1}}); }),
+         "parameter type 999 does not exist, dropped", [] { EXPECT_EQ(Game().FindParam(static_cast<T>(999)), nullptr); }},
+        {"a million copies of one parameter",
+         Edit(good, "_gameStr",
+              [](Json& g) {
+                  const Json soft = g["_params"][ParamIndex(g["_params"], T::Soft)];
+                  for (int i = 0; i < 1000; ++i) g["_params"].push_back(soft);
+              }),
+         "_gameStr: 980 more changes of the same kinds", [] { EXPECT_DOUBLE_EQ(Soft(), 555); }},
+        {"a save from year 1", Edit(good, "", [](Json& r) { r["_timeStr"] = "01/01/0001 00:00:00"; }),
+         "_timeStr: 01/01/0001 00:00:00 is before the first session at",
+         [] { EXPECT_EQ(GameSave::LastLoaded()->Time, Game().FirstSessionStart()); }},
+        {"a building that does not exist",
+         Edit(good, "_buildingsStr",
+              [](Json& b) {
+                  Json extra = b["All"][1];
+                  extra["_id"] = 999;
+                  b["All"].push_back(extra);
+              }),
+         "building 999 does not exist, dropped",
+         [] { EXPECT_EQ(Models::Get<game::BuildingsContainer>()->GetBuilding(999), nullptr); }},
+        {"an offer that does not exist",
+         Edit(good, "_offersStr", [](Json& o) { o["_offers"].push_back({{"_id", 999}, {"_duration", 10.0}, {"_state", 1}}); }),
+         "_offersStr/_offers/0: offer 999 does not exist, dropped", [] {}},
+        {"a boost that does not exist",
+         Edit(good, "_boostsStr",
+              [](Json& b) {
+                  b["_activeBoosts"].push_back({{"_state", 1}, {"_leftDuration", 10.0}, {"_id", 999}, {"_counter", 1},
+                                                {"_targetType", 3}, {"_targetId", -1}, {"_type", 0}});
+              }),
+         "boost 999 does not exist, dropped", [] {}},
+        {"a box that does not exist", Edit(good, "_boxesStr", [](Json& b) { b["_waitingBoxes"].push_back(999); }),
+         "_boxesStr/_waitingBoxes/0: box 999 does not exist, dropped", [] {}},
+        {"a marauder of a card that does not exist", units(1, 999), "_unitsStr/All/0: card 999 does not exist, dropped",
+         [] { EXPECT_TRUE(Models::Get<game::UnitsContainer>()->GetUnits().empty()); }},
+        {"more marauders than the balance allows", units(500, 2),
+         "_unitsStr/All: 500 marauders where the balance allows",
+         [&] { EXPECT_EQ(static_cast<int>(Models::Get<game::UnitsContainer>()->GetUnits().size()), unitLimit()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(GameSave::KEY, c.text);
+        log.Clear();
+        game::ScenarioRunner runner(testing_support::TestOptions(data));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        EXPECT_NE(ErrorWith(c.warning, engine::LogLevel::Warning), "") << c.warning;
+        EXPECT_NE(ErrorWith("The save under \"city_snapshot\": ", engine::LogLevel::Warning), "");
+        EXPECT_TRUE(Game().Flags.Has(GameFlag::TutorialFinished));
+        c.check();
+        EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP), good);
+        EXPECT_FALSE(Storage::HasKey(GameSave::KEY_UNREADABLE));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    }
+    // The launch saved the city as it was applied: the next launch reads it without a change and keeps it.
+    log.Clear();
+    Storage::Open(data.Path());
+    const std::string applied = Storage::GetString(GameSave::KEY);
+    Storage::Close();
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP), applied);
+}
+
+TEST_F(SaveTest, ASaveThatIsNotAppliedNeverReplacesTheBackup) {
+    const std::string good = MakeSave(555);
+    PlayedAndLaunched(*this, data, good);
+    std::string intro;  // a new game broken off in the intro
+    {
+        testing_support::TempDir other;
+        game::ScenarioRunner runner(testing_support::TestOptions(other));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        GameSave::Save();
+        intro = Storage::GetString(GameSave::KEY);
+    }
+    Put(GameSave::KEY, intro);
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    EXPECT_NE(GameSave::LastLoaded(), nullptr);
+    EXPECT_EQ(Storage::GetString(GameSave::KEY_BACKUP), good);
 }
 
 TEST_F(SaveTest, UnknownMembersAreIgnored) {

@@ -4,6 +4,8 @@
 #include "game/meta/BoostsModel.h"
 #include "game/units/UnitsContainer.h"
 #include "game/views/UnitView.h"
+#include <functional>
+
 #include "MetaFixture.h"
 
 namespace {
@@ -224,6 +226,79 @@ TEST_F(BoostsTest, TheBackgroundCatchUpEndsABoostOnTime) {
     runner->RunSeconds(1);
     EXPECT_EQ(Boosts().GetBoost(2), nullptr);
     EXPECT_DOUBLE_EQ(Income(1), SourceIncome(1));
+}
+
+}  // namespace
+
+namespace {
+
+// Buildings recount their boosted values only when the boosts changed since their last count: after every
+// kind of change, and across cycles, the values are those a fresh recount gives.
+TEST_F(BoostsTest, KeptBoostedValuesEqualAFreshRecount) {
+    Launch();
+    Take(1);
+    BoostsModel& boosts = Boosts();
+    game::BuildingModel& b = Building(1);
+    b.GetParam(T::AutoCollect)->SetValue(1);  // its cycles end and start on their own
+    b.PickupMoney(false);
+    auto values = [&] {
+        std::vector<double> v;
+        for (const auto& p : b.Params()) v.push_back(p->Value());
+        return v;
+    };
+    auto expectFresh = [&](const char* after) {
+        const std::vector<double> kept = values();
+        boosts.UpdateAllBoostedParams(&b);
+        EXPECT_EQ(values(), kept) << after;
+    };
+    // A reset of stacks is announced to nobody: the buildings take it at their next state change.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a run", [&] { boosts.RunBoost(2); }},
+        {"stacks", [&] { boosts.RunBoost(2); boosts.RunBoost(2); }},
+        {"a level-cap boost", [&] { boosts.RunBoost(game::BuildingModel::LEVEL_BOOST_ID, &b); }},
+        {"a card bonus", [&] {
+             if (Boost* card = boosts.GetCardBoost(T::BuildingIncome)) card->SetCardK(1.5f);
+             boosts.OnCardBonusesChanged();
+         }},
+        {"stacks reset by time away", [&] {
+             boosts.GetBoost(2)->Update(2000);  // 26 minutes left of three stacks: two after the reset
+             boosts.CalculateOffline(30);
+             EXPECT_EQ(boosts.GetBoostCount(2), 2);
+         }},
+        {"a level", [&] { b.Upgrade(1); }},
+        {"a locked spell", [&] {
+             b.SetState(game::BuildingState::WaitingForPreviousBuilt);
+             boosts.RunBoost(2);
+             b.SetState(game::BuildingState::NewCycle);
+         }},
+        {"an end", [&] { runner->RunSeconds(2); boosts.CalculateOffline(1e6); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        if (std::string(name) != "stacks reset by time away") expectFresh(name);
+        runner->RunSeconds(3);  // cycles end and start
+        expectFresh(name);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A catch-up takes a run of steps of a timed boost at once: the time left is the single steps' to the bit,
+// and a run that reaches the end stops there, finished.
+TEST(BoostTest, ARunOfUpdatesLeavesTheTimeTheSingleUpdatesLeave) {
+    const float step = 0.02f;
+    for (float duration : {5400.0f, 900.0f, 3.0f, 0.05f}) {
+        const BoostConfig config = Config(duration, 0, false);
+        for (long long steps : {1LL, 30LL, 45'000LL, 300'000LL}) {
+            Boost run(config), single(config);
+            run.UpdateRepeated(step, steps);
+            for (long long i = 0; i < steps && single.LeftDuration() > 0; ++i) single.Update(step);
+            EXPECT_EQ(run.LeftDuration(), single.LeftDuration()) << duration << " " << steps;
+            EXPECT_EQ(run.IsFinished(), single.IsFinished()) << duration << " " << steps;
+        }
+    }
 }
 
 }  // namespace

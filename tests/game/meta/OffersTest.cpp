@@ -8,6 +8,7 @@
 #include "game/meta/CardsModel.h"
 #include "game/meta/HelicopterModel.h"
 #include "game/meta/OfferModel.h"
+#include "game/core/LoaderModel.h"
 #include "game/input/SceneInteractionModel.h"
 #include "game/roads/CityScene.h"
 #include "game/views/HelicopterView.h"
@@ -56,6 +57,32 @@ TEST_F(OffersTest, ATimedOfferStartsOnceAndRunsOutWhileTheGameIsClosed) {
     ASSERT_EQ(Run("dump\n"), "");
     EXPECT_EQ(engine::Json::parse(out.str())["offers"],
               engine::Json::parse(R"([{"id":14,"duration":0.0,"state":"Finished"}])"));
+}
+
+// A catch-up takes runs of steps at once: the time left and the quiet count are those of the single steps,
+// bit for bit, also across powers of two and past zero.
+TEST_F(OffersTest, ARunOfStepsLeavesTheTimeTheSingleStepsLeave) {
+    Launch();
+    Offers().StartOffer(Offer(14));
+    game::OfferData& o = *Offers().GetOffer(14);
+    const float step = game::LoaderModel::FAST_FORWARD_STEP;
+    struct Case {
+        float left;
+        long long steps;
+    } cases[] = {{172800.0f, 4'000'000}, {1000.0f, 60'000}, {3.3f, 100}, {0.01f, 7}, {-5.0f, 5000}};
+    for (const Case& c : cases) {
+        float stepped = c.left;
+        long long quiet = -1;
+        for (long long i = 0; i < c.steps; ++i) {
+            stepped -= step;
+            if (quiet < 0 && stepped <= 0) quiet = i;
+        }
+        o._duration = c.left;
+        o.IconHidden = false;
+        EXPECT_EQ(Offers().QuietSteps(step, c.steps), c.left <= 0 ? 0 : (quiet < 0 ? c.steps : quiet)) << c.left;
+        Offers().SkipSteps(c.steps, step);
+        EXPECT_EQ(o._duration, stepped) << c.left;
+    }
 }
 
 TEST_F(OffersTest, ABoxOfferCostsTheBoxPrice) {

@@ -81,6 +81,13 @@ TEST_F(CitySceneTest, BadFilesNameTheFileThePathAndTheReasonAndBuildNothing) {
          "bad.json: /buildings/1/asset/entrances: needs one to 3 entrance nodes"},
         {"no stages", [](engine::Json& j) { j["buildings"][1]["asset"].erase("destructionStages"); },
          "bad.json: /buildings/1/asset: missing member \"destructionStages\""},
+        // Each stage is built as scene objects: a count without bound costs seconds and gigabytes.
+        {"too many stages", [](engine::Json& j) { j["buildings"][1]["asset"]["destructionStages"] = 100000; },
+         "bad.json: /buildings/1/asset/destructionStages: must be a whole number from 0 to 16"},
+        {"stages past the unsigned range", [](engine::Json& j) { j["buildings"][1]["asset"]["destructionStages"] = 18446744073709551615ull; },
+         "bad.json: /buildings/1/asset/destructionStages: must be a whole number from 0 to 16"},
+        {"coordinate past single precision", [](engine::Json& j) { j["nodes"][1]["position"][0] = 1e39; },
+         "bad.json: /nodes/1/position/0: 1e+39 is out of single-precision range"},
         {"fractional id", [](engine::Json& j) { j["buildings"][1]["id"] = 1.5; },
          "bad.json: /buildings/1/id: must be a whole number"},
         {"unknown type", [](engine::Json& j) { j["buildings"][1]["type"] = "Castle"; },
@@ -122,6 +129,13 @@ TEST_F(CitySceneTest, UnreadableFilesAreReportedWithTheirPlace) {
     EXPECT_NE(log.Lines()[0].text.find("city.json: not valid JSON:"), std::string::npos);
     EXPECT_NE(log.Lines()[0].text.find("line 3"), std::string::npos) << log.Lines()[0].text;
     EXPECT_TRUE(engine::Scene::Roots().empty());
+    std::ofstream(dir.Path() / "city.json") << "{\"nodes\": " << std::string(10000, '[') << std::string(10000, ']') << "}";
+    log.Clear();
+    EXPECT_EQ(CityScene::Load(nullptr), nullptr);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines()[0].text.find("city.json: not valid JSON: nested deeper than 100 levels at byte 110"),
+              std::string::npos)
+        << log.Lines()[0].text;
 }
 
 TEST_F(CitySceneTest, TheAuthoredCityIsALittleCityOfLoopsAroundTheBase) {

@@ -17,6 +17,10 @@
 #include "game/input/SceneInteractionModel.h"
 #include "game/meta/TaskModel.h"
 #include "game/tutorial/IntroTutorialSteps.h"
+#include "game/tutorial/TutorialFinger.h"
+#include "game/views/BuildingUI.h"
+#include "game/views/BuildingView.h"
+#include "engine/ui/RectTransform.h"
 #include "game/tutorial/TutorialModel.h"
 #include "game/units/UnitsContainer.h"
 #include "game/views/UnitView.h"
@@ -363,6 +367,54 @@ TEST_F(IntroGameTest, TheFirstClaimsLastStepAlwaysLetsThePlayerOnWhetherOrNotThe
         EXPECT_FALSE(tutorial->IsActive());
         Script("quit\n");
     }
+}
+
+TEST_F(IntroGameTest, TheFirstClaimKeepsItsFingerOnTheBuildingUntilItsWindowOpens) {
+    LaunchWithoutIntro();
+    Script("give soft 1000\nbuy 1\n");
+    police->AddMarauder(police->ParamValue(T::BuildingStrength));
+    police->GetProgress(T::BuildingCycleDelay)->SetValue(police->GetProgress(T::BuildingCycleDelay)->TargetValue());
+    runner->RunFrames(2);
+    ASSERT_EQ(police->State(), BuildingState::WaitingForMoneyPickup);
+    tutorial->StartTutorial(game::TutorialType::ClaimReward, 5);
+    ASSERT_EQ(Step(), 5);
+    const double soft = game->Soft();
+    // The first tap only collects the income that waited: the step still waits, and still points.
+    Script("tap-building 1\nframes 2\n");
+    EXPECT_GT(game->Soft(), soft);
+    ASSERT_EQ(Step(), 5);
+    EXPECT_NE(runner->Dump()["tutorial"]["finger"], nullptr) << "the player is left without a guide";
+    Script("tap-building 1\nframes 2\n");
+    EXPECT_EQ(Step(), 6);
+}
+
+TEST_F(IntroGameTest, TheIntrosLastStepBringsTheFirstBuildingIntoViewBeforePointingAtIt) {
+    Launch();
+    TapThrough();
+    TapThrough();
+    PlayThrough(2.0);
+    PlayThrough(20.0);
+    TapThrough();
+    ASSERT_EQ(Step(), 5);
+    Script("seconds 2\npress HUDOverlayContainer/SpawnButtonHolder/SpawnButton\n");
+    PlayThrough(30.0);
+    if (Step() == 7) PlayThrough(1.0);
+    TapThrough();
+    ASSERT_EQ(Step(), 9);
+    // The player drags the city so the building goes up under the top bar.
+    Script("drag 540 900 540 1700 20\n");
+    TapThrough();
+    ASSERT_EQ(Step(), 10);
+    Script("seconds 1\n");
+    const auto* button = police->View()->UI()->PickupButton()->gameObject().GetComponent<engine::RectTransform>();
+    const glm::vec2 at = button->ScreenCenter();
+    // Between the side buttons and the left edge, below the task cards and above the marauder buttons.
+    EXPECT_NEAR(at.x, 540.0f, 250.0f);
+    EXPECT_GT(at.y, 400.0f);
+    EXPECT_LT(at.y, 1400.0f) << "the building stays where the top bar covers it";
+    const auto* finger = game::TutorialFinger::CurrentFinger();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_TRUE(finger->FollowsOnScreen()) << "a finger inside the city's widgets draws under the HUD";
 }
 
 TEST_F(IntroGameTest, TheTasksStartTheFollowUpTutorials) {

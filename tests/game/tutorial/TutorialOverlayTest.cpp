@@ -126,13 +126,48 @@ TEST_F(TutorialOverlayTest, TheBlockerSwallowsTouchesAndSwitchesSceneTapsOnlyWhe
     EXPECT_FALSE(Interaction(InteractionFlags::IgnoreSceneTaps));
 }
 
+// The fingertip touches the button, and none of the button's texts lies under it.
+void ExpectPointsAtButNotOverText(const TutorialFinger& finger, framework::BaseButton& button) {
+    const glm::vec2 tip = finger.gameObject().GetComponent<engine::RectTransform>()->LocalToScreen(TutorialFinger::TIP);
+    EXPECT_TRUE(button.gameObject().GetComponent<engine::RectTransform>()->ContainsScreenPoint(tip)) << button.gameObject().name();
+    for (engine::Text* text : button.gameObject().GetComponentsInChildren<engine::Text>(false)) {
+        // Where the letters are: the laid-out size, centred in the text's box.
+        const auto* rt = text->gameObject().GetComponent<engine::RectTransform>();
+        const glm::vec2 half = glm::min(text->GetPreferredValues(), rt->rect().size()) * 0.5f;
+        const glm::vec2 local = rt->ScreenToLocal(tip) - rt->rect().center();
+        EXPECT_FALSE(std::abs(local.x) <= half.x && std::abs(local.y) <= half.y)
+            << "the finger covers " << text->gameObject().name() << " of " << button.gameObject().name();
+    }
+}
+
+TEST_F(TutorialOverlayTest, TheFingerPointsAtAButtonsEdgeAndLeavesItsCaptionReadable) {
+    using game::uibuild::Anchored;
+    struct Case {
+        const char* name;
+        glm::vec2 anchor, position, size;
+    };
+    // A wide bottom button, a low one, and one against the top edge where the finger must turn round.
+    for (const Case& c : {Case{"Bottom", {0.5f, 0.0f}, {0.0f, 120.0f}, {330.0f, 200.0f}},
+                          Case{"Strip", {0.5f, 0.0f}, {0.0f, 300.0f}, {300.0f, 64.0f}},
+                          Case{"Top", {1.0f, 1.0f}, {-75.0f, -60.0f}, {100.0f, 100.0f}}}) {
+        engine::GameObject* holder = Anchored(hud->gameObject(), std::string(c.name) + "Holder", c.size, c.anchor, c.position);
+        auto* button = game::uibuild::AddButton(*holder, c.name, c.size, {0.0f, 0.0f}, "Button", "spawn");
+        TutorialFinger* finger = TutorialFinger::Show(button);
+        ASSERT_NE(finger, nullptr) << c.name;
+        ExpectPointsAtButNotOverText(*finger, *button);
+        const glm::vec2 fingerCentre = finger->gameObject().GetComponent<engine::RectTransform>()->Position();
+        const glm::vec2 buttonCentre = button->gameObject().GetComponent<engine::RectTransform>()->Position();
+        EXPECT_EQ(fingerCentre.y < buttonCentre.y, std::string(c.name) == "Top") << c.name << ": above unless at the top";
+    }
+}
+
 TEST_F(TutorialOverlayTest, OneFingerAtATimeRemovedByTheFirstClickOfItsButton) {
     framework::BaseButton* spawn = HudButton("SpawnButton");
     framework::BaseButton* cards = HudButton("CardsButton");
     TutorialFinger* first = TutorialFinger::Show(spawn);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(&first->transform().parent()->gameObject(), &spawn->gameObject());
-    EXPECT_EQ(first->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition, glm::vec2(0.0f, 30.0f));
+    ExpectPointsAtButNotOverText(*first, *spawn);
 
     TutorialFinger* second = TutorialFinger::Show(cards->gameObject().Parent() ? *cards->gameObject().Parent()
                                                                                : cards->gameObject());

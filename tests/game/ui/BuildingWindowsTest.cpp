@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/ui/LayoutCheck.h"
+
 #include "engine/Tween.h"
 #include "engine/Physics.h"
 #include "engine/ui/EventSystem.h"
@@ -60,6 +62,15 @@ TEST_F(BuildingWindowsTest, AnUpgradeIsPaidFirstThenGivenWithItsGainLabel) {
     EXPECT_EQ(Info()->Labels().Shown()[0]->Text(),
               "+" + game::PrettyPrint::ToFormattedString(police->ParamValue(T::BuildingIncome) - income, "0.##"));
     EXPECT_TRUE(Raised(GameEvents::UpgradeBuilding));
+    // Through its whole rise the gain covers none of the window's texts and pictures.
+    using game::layout_check::ScreenRect;
+    const engine::GameObject& label = Info()->Labels().Shown()[0]->gameObject();
+    for (int frame = 0; frame < 50; frame += 10) {
+        for (const engine::GameObject* other : {&Info()->_title->gameObject(), &Info()->_levelText->gameObject(),
+                                                &Info()->_incomeText->gameObject(), &Info()->_autoCollectImage->gameObject()})
+            EXPECT_FALSE(ScreenRect(label).Overlaps(ScreenRect(*other))) << other->name() << " at frame " << frame;
+        Frames(10);
+    }
     // The label returns to its window's own pool at the end of its animation.
     Frames(60);
     EXPECT_TRUE(Info()->Labels().Shown().empty());

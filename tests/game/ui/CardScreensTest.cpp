@@ -100,6 +100,21 @@ TEST_F(CardScreensTest, UpgradesAreRefusedWithTheirMessagesAndShowTheirGains) {
               "+" + game::PrettyPrint::ToFormattedString(punk->ParamValue(T::MarauderValue) - power, "0.##"));
     // Each row's labels are its own: they stand under that row, not under the building window's.
     EXPECT_EQ(Info()->_power->Labels().Shown()[0]->gameObject().Parent(), &Info()->_power->gameObject());
+    // From its start to the top of its rise it stays over its own row and leaves the row's texts readable.
+    const auto* label = Info()->_power->Labels().Shown()[0]->gameObject().GetComponent<engine::RectTransform>();
+    const auto* row = Info()->_power->gameObject().GetComponent<engine::RectTransform>();
+    auto screenRect = [](const engine::RectTransform* rt) {
+        const glm::vec2 a = rt->LocalToScreen(rt->rect().min()), b = rt->LocalToScreen(rt->rect().max());
+        return engine::Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+    for (int frame = 0; frame < 50; frame += 10) {
+        const engine::Rect l = screenRect(label), r = screenRect(row);
+        EXPECT_TRUE(r.Contains(l.min()) && r.Contains(l.max())) << "frame " << frame;
+        for (const engine::Text* text : {Info()->_power->_value, Info()->_power->_name, Info()->_speed->_value})
+            EXPECT_FALSE(l.Overlaps(screenRect(text->gameObject().GetComponent<engine::RectTransform>())))
+                << text->gameObject().name() << " at frame " << frame;
+        Frames(10);
+    }
     Frames(60);
     EXPECT_TRUE(Info()->_power->Labels().Shown().empty());
 }

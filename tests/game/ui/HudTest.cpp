@@ -224,6 +224,7 @@ TEST_F(HudTest, TheDailyAdCounterGrantsItsRewardOncePerCompletedOpening) {
     ASSERT_TRUE(ad->IsOpened());
     EXPECT_FALSE(ad->Completed());
     EXPECT_EQ(ad->_text->text, fmt::format("Watch videos: {} (1/{})", static_cast<int>(target), static_cast<int>(target)));
+    EXPECT_GT(ad->transform().GetSiblingIndex(), hud->transform().GetSiblingIndex()) << "drawn under the HUD";
     Script("seconds 6\n");
     EXPECT_TRUE(ad->IsClosed());
 

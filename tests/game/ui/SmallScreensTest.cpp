@@ -83,6 +83,8 @@ TEST_F(SmallScreensTest, TheTapMarkerGoesWhereTheCityWasTapped) {
     tap->gameObject().SetActive(true);
     tap->ShowTap({320.0f, 480.0f});
     EXPECT_EQ(tap->rectTransform()->Position(), glm::vec2(320.0f, 480.0f));
+    // The marker itself, not a corner of its holder, sits on the touch point.
+    EXPECT_EQ(tap->_tap->GetComponent<engine::RectTransform>()->ScreenCenter(), glm::vec2(320.0f, 480.0f));
     EXPECT_TRUE(tap->_tap->activeSelf());
     EXPECT_EQ(tap->TapsShown(), 1);
     uiscreens::Step(0.4f);

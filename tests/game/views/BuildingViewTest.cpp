@@ -15,7 +15,9 @@
 #include "engine/Physics.h"
 #include "engine/Vibrator.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
+#include "framework/tools/EnumTools.h"
 #include "framework/tools/GameLayers.h"
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/GameUI.h"
@@ -358,7 +360,21 @@ TEST_F(BuildingViewTest, TheFloatingButtonsBuyAndTellTheLock) {
 
     ASSERT_EQ(B(4).State(), BuildingState::WaitingForPreviousBuilt);
     Tap(priceButton(4));
-    EXPECT_EQ(game::PlayerMessages::Last(), "locked");
+    // The lock says which building opens it, on tap and under itself, in each language.
+    EXPECT_EQ(game::PlayerMessages::Last(), "take_first_" + std::string(framework::EnumTools::Name(B(3).Type())));
+    for (const auto language : {framework::Language::En, framework::Language::Ru}) {
+        framework::Localization::ApplyLanguage(language);
+        for (int id = 2; id < 13; ++id) {
+            const auto* ui = B(id).View()->UI();
+            const std::string token = game::BuildingUI::LockToken(B(id));
+            EXPECT_NE(token, "locked") << id;
+            EXPECT_NE(framework::Localization::Localized(token), token) << "no row for " << token;
+            EXPECT_EQ(ui->_lockText->text, framework::Localization::Localized(token)) << id;
+        }
+    }
+    EXPECT_EQ(framework::Localization::Localized("take_first_pizza"), "Сначала захватите пиццерию");
+    framework::Localization::ApplyLanguage(framework::Language::En);
+    EXPECT_EQ(framework::Localization::Localized("take_first_pizza"), "Take the pizzeria first");
     EXPECT_EQ(interaction->SpeedUpRequests(), 0);
 }
 

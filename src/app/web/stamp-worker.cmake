@@ -1,0 +1,13 @@
+# Writes sw.js from its template: the list of the build's files (DIR, FILES with commas) and their joint digest.
+string(REPLACE "," ";" FILES "${FILES}")
+set(digests "")
+set(list "'./'")
+foreach(file ${FILES})
+  file(SHA256 ${DIR}/${file} digest)
+  string(APPEND digests "${file}:${digest};")
+  string(APPEND list ", '${file}'")
+endforeach()
+string(SHA256 build "${digests}")
+string(SUBSTRING ${build} 0 16 MARAUDERS_WEB_BUILD)
+set(MARAUDERS_WEB_FILES "${list}")
+configure_file(${TEMPLATE} ${DIR}/sw.js @ONLY)

@@ -1,0 +1,231 @@
+#include "game/catchup/CatchUp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/model/Models.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/catchup/IStepSkipping.h"
+#include "game/core/GameModel.h"
+#include "game/meta/BoostsModel.h"
+#include "game/meta/BoxesModel.h"
+#include "game/meta/OfferModel.h"
+#include "game/units/MovementComponent.h"
+#include "game/units/UnitsContainer.h"
+
+namespace game {
+
+using framework::Models;
+
+long long CatchUp::StepPasses(float time) {
+    long long passes = 0;
+    float t = 0.0f;
+    while (t < time) {
+        const float next = t + STEP;
+        if (!(next > t)) {
+            // A single-precision sum this large no longer grows by a step: it would never reach the time.
+            passes += static_cast<long long>(
+                std::ceil((static_cast<double>(time) - static_cast<double>(t)) / static_cast<double>(STEP)));
+            break;
+        }
+        t = next;
+        ++passes;
+    }
+    return passes;
+}
+
+std::vector<framework::BaseModel*> CatchUp::SimulatedSet() {
+    std::vector<framework::BaseModel*> set;
+    auto add = [&set](framework::BaseModel* m) {
+        if (m) set.push_back(m);
+    };
+    add(Models::Get<GameModel>());
+    add(Models::Get<BuildingsContainer>());
+    add(Models::Get<UnitsContainer>());
+    add(Models::Get<BoostsModel>());
+    add(Models::Get<BoxesModel>());
+    add(Models::Get<OfferModel>());
+    return set;
+}
+
+void CatchUp::Simulate(long long passes, bool skipQuietRuns) {
+    if (_running) {
+        // Asked again from inside a catch-up: the running one takes the steps.
+        _running->Run(passes);
+        return;
+    }
+    CatchUp catchUp(skipQuietRuns);
+    catchUp.Run(passes);
+}
+
+CatchUp::CatchUp(bool skipQuietRuns) : _skipQuietRuns(skipQuietRuns) {
+    _units = Models::Get<UnitsContainer>();
+    _unitsSkipping = _units;
+    _buildingsSkipping = Models::Get<BuildingsContainer>();
+    _running = this;
+}
+
+CatchUp::~CatchUp() {
+    if (_tracking) WalkAllTo(_now);
+    _running = nullptr;
+    // A draw may change what another one shows: each runs once, in the order they were first put off.
+    for (std::size_t i = 0; i < _laterDraws.size(); ++i) {
+        LaterDraw* later = _laterDraws[i];
+        if (!later) continue;
+        _laterDraws[i] = nullptr;
+        later->_owner = nullptr;
+        const std::function<void()> draw = std::move(later->_draw);
+        later->_draw = nullptr;
+        if (draw) draw();
+    }
+}
+
+void CatchUp::Run(long long passes) {
+    const std::vector<framework::BaseModel*> set = SimulatedSet();
+    std::vector<IStepSkipping*> skipping;
+    for (auto* m : set) skipping.push_back(dynamic_cast<IStepSkipping*>(m));
+    // The question stops at the first busy model: later models (marauders on the street) are busy most
+    // often and answer at once, so they are asked first.
+    const std::vector<IStepSkipping*> askOrder(skipping.rbegin(), skipping.rend());
+    const bool canSkip =
+        _skipQuietRuns && std::all_of(skipping.begin(), skipping.end(), [](IStepSkipping* s) { return s; });
+    // Whether each model (in set order) could take the next step quietly, as far as it was asked.
+    std::vector<char> quietNext(set.size(), 0);
+    while (passes > 0) {
+        long long quiet = 0;
+        std::fill(quietNext.begin(), quietNext.end(), 0);
+        if (canSkip) {
+            // A bounded look ahead keeps each question cheap when quiet runs are short.
+            quiet = std::min(passes, QUIET_LOOKAHEAD_STEPS);
+            for (std::size_t a = 0; a < askOrder.size(); ++a) {
+                const long long answer = askOrder[a]->QuietSteps(STEP, quiet);
+                quietNext[askOrder.size() - 1 - a] = answer >= 1;
+                quiet = std::min(quiet, answer);
+                if (quiet == 0) {
+                    // The first model, the game model, is asked too: a step where only the buildings are
+                    // busy keeps the wanderers lazy.
+                    if (a + 2 == askOrder.size()) quietNext[0] = askOrder.back()->QuietSteps(STEP, 1) >= 1;
+                    break;
+                }
+            }
+        }
+        if (quiet > 1) {
+            // Wanderers touch nothing but themselves and the shared random draws at the nodes they reach:
+            // they walk on their own, lazily.
+            if (!_tracking && _units && !_units->Paused) Track();
+            for (IStepSkipping* s : skipping)
+                if (!(_tracking && s == _unitsSkipping)) s->SkipSteps(quiet, STEP);
+            _now += quiet;
+            passes -= quiet;
+            continue;
+        }
+        if (canSkip)
+            OrdinaryStep(set, skipping, quietNext);
+        else
+            for (auto* m : set) m->Update(STEP);
+        ++_now;
+        --passes;
+    }
+}
+
+void CatchUp::OrdinaryStep(const std::vector<framework::BaseModel*>& set, const std::vector<IStepSkipping*>& skipping,
+                           const std::vector<char>& quietNext) {
+    const long long step = _now + 1;
+    if (_tracking) {
+        // Only a building's step keeps the wanderers lazy: the others may send or look at marauders.
+        bool lazy = true;
+        for (std::size_t i = 0; i < skipping.size(); ++i)
+            if (skipping[i] != _buildingsSkipping && !quietNext[i]) {
+                lazy = false;
+                break;
+            }
+        if (lazy) {
+            RunDue(step - 1);
+            for (std::size_t i = 0; i < set.size(); ++i) {
+                if (skipping[i] != _unitsSkipping) {
+                    set[i]->Update(STEP);
+                    continue;
+                }
+                if (_unitsSkipping->QuietSteps(STEP, 1) >= 1) {
+                    RunDue(step);
+                } else {
+                    WalkAllTo(step - 1);
+                    set[i]->Update(STEP);
+                }
+            }
+            return;
+        }
+        WalkAllTo(step - 1);
+    }
+    for (auto* m : set) m->Update(STEP);
+}
+
+void CatchUp::Track() {
+    _tracking = true;
+    _walkers.assign(_units->GetUnits().begin(), _units->GetUnits().end());
+    _walked.assign(_walkers.size(), Walker{_now, 0, glm::vec3(0.0f), 0.0f});
+    _due.clear();
+    for (std::size_t i = 0; i < _walkers.size(); ++i) PlanNext(i);
+}
+
+void CatchUp::PlanNext(std::size_t index) {
+    const MovementComponent* movement = _walkers[index]->Movement();
+    Walker& w = _walked[index];
+    // Far enough that a whole catch-up fits; a walker standing still for good is never due.
+    constexpr long long FAR = 1LL << 40;
+    const MovementComponent::QuietRun run = movement ? movement->PlanQuietly(FAR, STEP) : MovementComponent::QuietRun{FAR};
+    w.quiet = run.steps;
+    w.position = run.position;
+    w.sqrDist = run.sqrDist;
+    if (run.steps >= FAR) return;
+    _due.push_back(Due{w.walked + run.steps + 1, index});
+    std::push_heap(_due.begin(), _due.end(), std::greater<Due>());
+}
+
+void CatchUp::RunDue(long long step) {
+    while (!_due.empty() && _due.front().step <= step) {
+        std::pop_heap(_due.begin(), _due.end(), std::greater<Due>());
+        const Due due = _due.back();
+        _due.pop_back();
+        UnitModel* unit = _walkers[due.index];
+        Walker& w = _walked[due.index];
+        // The planned run is taken whole: it ends right before this step.
+        if (MovementComponent* movement = unit->Movement())
+            movement->TakeQuietRun(MovementComponent::QuietRun{w.quiet, w.position, w.sqrDist});
+        unit->Update(STEP);
+        w.walked = due.step;
+        PlanNext(due.index);
+    }
+}
+
+void CatchUp::WalkAllTo(long long step) {
+    RunDue(step);
+    for (std::size_t i = 0; i < _walkers.size(); ++i)
+        if (MovementComponent* movement = _walkers[i]->Movement())
+            movement->MoveQuietly(step - _walked[i].walked, STEP);
+    _tracking = false;
+    _walkers.clear();
+    _walked.clear();
+    _due.clear();
+}
+
+bool LaterDraw::PutOff(std::function<void()> draw) {
+    CatchUp* running = CatchUp::_running;
+    if (!running) return false;
+    if (_owner == running) return true;
+    Drop();
+    _draw = std::move(draw);
+    _owner = running;
+    running->_laterDraws.push_back(this);
+    return true;
+}
+
+void LaterDraw::Drop() {
+    if (_owner) {
+        std::replace(_owner->_laterDraws.begin(), _owner->_laterDraws.end(), this, static_cast<LaterDraw*>(nullptr));
+        _owner = nullptr;
+    }
+    _draw = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#pragma once
+// The catch-up: the models of the simulated set run in fixed steps of 0.02 s, the fast-forward at start and
+// the background time alike. Long periods take runs of quiet steps at once (IStepSkipping), and what only
+// draws (views) waits for the end. The catch-up owns all of it; the models it runs and the views it holds
+// back each make one call into it.
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace framework {
+class BaseModel;
+}
+
+namespace game {
+
+class IStepSkipping;
+class LaterDraw;
+class UnitModel;
+class UnitsContainer;
+
+class CatchUp {
+public:
+    static constexpr float STEP = 0.02f;
+    static constexpr long long QUIET_LOOKAHEAD_STEPS = 2048;
+
+    // The passes of the step loop for a time: a single-precision sum of steps until it reaches the time.
+    // Where the sum stops growing (very long periods) the passes still left are counted in double.
+    static long long StepPasses(float time);
+    // The models of the catch-up, in update order: those of them that are registered.
+    static std::vector<framework::BaseModel*> SimulatedSet();
+    // passes updates of the simulated set with STEP each; with skipQuietRuns, runs of quiet steps at once.
+    static void Simulate(long long passes, bool skipQuietRuns);
+
+    // The catch-up running now, or none: views stand still then, and models skip their animations.
+    static const CatchUp* Running() { return _running; }
+    bool SkipsQuietRuns() const { return _skipQuietRuns; }
+
+    CatchUp(const CatchUp&) = delete;
+    CatchUp& operator=(const CatchUp&) = delete;
+
+private:
+    friend class LaterDraw;
+    explicit CatchUp(bool skipQuietRuns);
+    ~CatchUp();
+    void Run(long long passes);
+    // One step of every model; quietNext says which could have taken it quietly (0 where not asked).
+    void OrdinaryStep(const std::vector<framework::BaseModel*>& set, const std::vector<IStepSkipping*>& skipping,
+                      const std::vector<char>& quietNext);
+
+    // Marauders that only wander the streets, walked lazily: each is left where it is until its next step
+    // that does something (a node it reaches, a countdown), and those steps run in the order of the single
+    // steps (earliest first, then in list order), before any other model's step after them. Steps count
+    // from the start of the catch-up.
+    struct Walker {
+        long long walked;  // the last step it has taken
+        long long quiet;   // steps it can walk on from there before its next due step, as planned
+        glm::vec3 position;
+        float sqrDist;
+    };
+    struct Due {
+        long long step;
+        std::size_t index;
+        bool operator>(const Due& o) const { return step != o.step ? step > o.step : index > o.index; }
+    };
+    void Track();
+    void RunDue(long long step);
+    void WalkAllTo(long long step);
+    void PlanNext(std::size_t index);
+    bool Tracking() const { return _tracking; }
+
+    bool _skipQuietRuns;
+    UnitsContainer* _units = nullptr;
+    IStepSkipping* _unitsSkipping = nullptr;
+    IStepSkipping* _buildingsSkipping = nullptr;
+    long long _now = 0;  // steps taken by the catch-up
+    bool _tracking = false;
+    std::vector<UnitModel*> _walkers;
+    std::vector<Walker> _walked;
+    std::vector<Due> _due;
+    std::vector<LaterDraw*> _laterDraws;
+    static inline CatchUp* _running = nullptr;
+};
+
+// A draw put off to the end of the running catch-up: a view that shows only the current state holds one and
+// draws once after a catch-up instead of at each of its thousands of changes. A copy starts with nothing put
+// off, and a draw that goes away before the end is forgotten.
+class LaterDraw {
+public:
+    LaterDraw() = default;
+    LaterDraw(const LaterDraw&) {}
+    LaterDraw& operator=(const LaterDraw&) { return *this; }
+    ~LaterDraw() { Drop(); }
+
+    // While a catch-up runs, keeps draw for its end (the first one given, until it ran) and returns true;
+    // otherwise false, and the caller draws now.
+    bool PutOff(std::function<void()> draw);
+    // Forgets a draw put off.
+    void Drop();
+
+private:
+    friend class CatchUp;
+    std::function<void()> _draw;
+    CatchUp* _owner = nullptr;
+};
+
+}  // namespace game
