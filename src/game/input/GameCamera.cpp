@@ -10,6 +10,8 @@ namespace game {
 namespace {
 
 constexpr float NO_BOUND = 1e-6f;
+// How far past the bounded area the screen's edges may reach: the outer lots and the trees stand there.
+constexpr float EDGE_MARGIN = 1.5f;
 // One wheel notch changes the size by this factor, so a dozen notches cross the whole range.
 constexpr float WHEEL_FACTOR = 1.13f;
 
@@ -223,8 +225,8 @@ glm::vec3 GameCamera::GetBounded(const glm::vec3& position) const {
     const auto* cam = gameObject().GetComponent<engine::Camera>();
     if (!closed || !cam) return p;
     // The screen's edges stay over the city: along the screen's own axes on the ground, the view's centre
-    // keeps half the visible extent away from the bounded area's far corners (or sits in the middle when
-    // the view is wider than the area).
+    // keeps half the visible extent away from the bounded area's far corners, give or take the margin (or
+    // sits in the middle when the view is wider than that).
     const glm::quat rot = transform().rotation();
     glm::vec3 right = rot * glm::vec3(1, 0, 0), forward = rot * glm::vec3(0, 0, 1);
     right.y = 0.0f;
@@ -244,6 +246,7 @@ glm::vec3 GameCamera::GetBounded(const glm::vec3& position) const {
                     const float d = glm::dot(glm::vec3(x, 0, z), axes[a]);
                     lo = std::min(lo, d), hi = std::max(hi, d);
                 }
+            lo -= EDGE_MARGIN, hi += EDGE_MARGIN;
             const float now = glm::dot(glm::vec3(p.x, 0, p.z), axes[a]);
             const float want = lo + half[a] > hi - half[a] ? (lo + hi) * 0.5f : std::clamp(now, lo + half[a], hi - half[a]);
             p += axes[a] * (want - now);
