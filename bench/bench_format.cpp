@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "Counted.h"
 #include "game/numbers/PrettyPrint.h"
 
 namespace {
@@ -26,7 +27,7 @@ void BM_PrettyPrint(benchmark::State& state) {
         i = (i + 1) % values.size();
     }
 }
-BENCHMARK(BM_PrettyPrint);
+BENCHMARK(BM_PrettyPrint)->Apply(bench::Counted);
 
 // The peer: the plain two-decimal text of the same values, no suffixes.
 void BM_PlainFormat(benchmark::State& state) {
@@ -37,6 +38,6 @@ void BM_PlainFormat(benchmark::State& state) {
         i = (i + 1) % values.size();
     }
 }
-BENCHMARK(BM_PlainFormat);
+BENCHMARK(BM_PlainFormat)->Apply(bench::Counted);
 
 }  // namespace

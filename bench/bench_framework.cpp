@@ -1,6 +1,7 @@
 // The per-frame cost of the framework's walks: the model registry and event raising.
 #include <benchmark/benchmark.h>
 
+#include "Counted.h"
 #include "engine/Event.h"
 #include "framework/model/Models.h"
 
@@ -25,7 +26,7 @@ void BM_ModelsUpdate(benchmark::State& state) {
     for (auto _ : state) framework::Models::Update(1.0f / 60.0f);
     framework::Models::Clear();
 }
-BENCHMARK(BM_ModelsUpdate);
+BENCHMARK(BM_ModelsUpdate)->Apply(bench::Counted);
 
 void BM_EventRaise(benchmark::State& state) {
     engine::Event<int> e;
@@ -34,6 +35,6 @@ void BM_EventRaise(benchmark::State& state) {
     for (auto _ : state) e.Raise(1);
     benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_EventRaise)->Arg(1)->Arg(16);
+BENCHMARK(BM_EventRaise)->Arg(1)->Arg(16)->Apply(bench::Counted);
 
 }  // namespace

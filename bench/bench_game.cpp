@@ -6,6 +6,7 @@
 #include <chrono>
 #include <vector>
 
+#include "Counted.h"
 #include "BenchCity.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -53,7 +54,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["per_marauder"] = benchmark::Counter(
         std::max(1, city.Walking()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Frame)->Arg(0)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Arg(0)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond)->Apply(bench::Counted);
 
 // Focus lost, the clock moved on, focus back: the loader simulates the time away over five frames.
 // Arguments: hours away, marauders walking, the buildings' level, and whether the balance's offline cap holds
@@ -94,7 +95,7 @@ BENCHMARK(BM_BackgroundCatchUp)
     ->Args({1, 27, BenchCity::CAPPED_LEVEL, 0})
     ->Args({24, 27, BenchCity::CAPPED_LEVEL, 0})
     ->Args({1, 100, BenchCity::LATE_LEVEL, 0})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->Apply(bench::Counted);
 
 // The whole save: the snapshot of the live models, its JSON text, the store write.
 void BM_Save(benchmark::State& state) {
@@ -110,7 +111,7 @@ void BM_Save(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(engine::Storage::GetString(game::GameSave::KEY).size());
 }
 // Two seconds of saves give the 99th percentile a couple of thousand samples.
-BENCHMARK(BM_Save)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Save)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond)->Apply(bench::CountedOrMinTime<20>);
 
 // Reading the stored text back into a snapshot, as the loader does at start.
 void BM_Load(benchmark::State& state) {
@@ -120,7 +121,7 @@ void BM_Load(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(game::GameSave::Load());
     state.counters["bytes"] = static_cast<double>(engine::Storage::GetString(game::GameSave::KEY).size());
 }
-BENCHMARK(BM_Load)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Load)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond)->Apply(bench::Counted);
 
 // A new headless game from nothing to the loader's Finished: the work only, frames at the fixed step.
 void BM_StartUp(benchmark::State& state) {
@@ -138,6 +139,6 @@ void BM_StartUp(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(20)->Apply(bench::Counted);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
+#include "Counted.h"
 #include "BenchCity.h"
 #include "framework/pathfinding/NavigationLogic.h"
 #include "game/roads/Node.h"
@@ -109,13 +110,13 @@ void BM_PathCity(benchmark::State& state) {
     if (!TheCity().graphs.start) return state.SkipWithError("the city did not load");
     RunGame(state, TheCity().graphs);
 }
-BENCHMARK(BM_PathCity);
+BENCHMARK(BM_PathCity)->Apply(bench::Counted);
 
 void BM_PathCityBoost(benchmark::State& state) {
     if (!TheCity().graphs.start) return state.SkipWithError("the city did not load");
     RunBoost(state, TheCity().graphs);
 }
-BENCHMARK(BM_PathCityBoost);
+BENCHMARK(BM_PathCityBoost)->Apply(bench::Counted);
 
 // A square grid of roads with costs 1 to 9, linked both ways.
 struct Grid {
@@ -142,9 +143,9 @@ Grid& TheGrid() {
 }
 
 void BM_PathGrid(benchmark::State& state) { RunGame(state, TheGrid().graphs); }
-BENCHMARK(BM_PathGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathGrid)->Unit(benchmark::kMicrosecond)->Apply(bench::Counted);
 
 void BM_PathGridBoost(benchmark::State& state) { RunBoost(state, TheGrid().graphs); }
-BENCHMARK(BM_PathGridBoost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathGridBoost)->Unit(benchmark::kMicrosecond)->Apply(bench::Counted);
 
 }  // namespace

@@ -158,7 +158,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
-        std::cerr << NAME << ": cannot create data folder " << options.dataDir.string() << ": " << ec.message() << "\n";
+        // The default folder is not printed: it holds the player's home folder.
+        std::cerr << NAME << ": cannot create the data folder "
+                  << (dataDir.empty() ? std::string("(the default one)") : dataDir) << ": " << ec.message() << "\n";
         return 2;
     }
     if (*seedOpt) options.seed = seed;
@@ -254,6 +256,6 @@ int main(int argc, char** argv) {
         if (!runner.QuitRequested() && runner.Loader() && runner.Loader()->State() == game::LoaderState::Finished)
             game::GameSave::Save();
     }
-    if (dump && !runner.QuitRequested()) std::cout << runner.Dump().dump() << "\n";
+    if (dump && !runner.QuitRequested()) std::cout << engine::DumpJson(runner.Dump()) << "\n";
     return startFailed() ? 1 : 0;
 }

@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
-        std::cerr << "marauders-headless: cannot create data folder " << options.dataDir.string() << ": "
-                  << ec.message() << "\n";
+        // The default folder is not printed: it holds the player's home folder.
+        std::cerr << "marauders-headless: cannot create the data folder "
+                  << (dataDir.empty() ? std::string("(the default one)") : dataDir) << ": " << ec.message() << "\n";
         return 2;
     }
     if (*seedOpt) options.seed = seed;
@@ -111,13 +112,14 @@ int main(int argc, char** argv) {
         std::cerr << "marauders-headless: the game cannot start: " << runner.StartError() << "\n";
         return true;
     };
-    if (startFailed()) return 1;
+    // From here on the process ends without taking the game apart: only the store is closed.
+    if (startFailed()) game::ScenarioRunner::ExitNow(1);
     if (auto error = runner.Run(commands, std::cout); !error.empty()) {
-        if (startFailed()) return 1;
+        if (startFailed()) game::ScenarioRunner::ExitNow(1);
         std::cerr << "marauders-headless: " << (script == "-" ? "<stdin>" : script) << ": " << error << "\n";
-        return runner.FailureExitCode();
+        game::ScenarioRunner::ExitNow(runner.FailureExitCode());
     }
     // After quit the run ends as if killed: no closing dump either.
-    if (dump && !runner.QuitRequested()) std::cout << runner.Dump().dump() << "\n";
-    return startFailed() ? 1 : 0;
+    if (dump && !runner.QuitRequested()) std::cout << engine::DumpJson(runner.Dump()) << "\n";
+    game::ScenarioRunner::ExitNow(startFailed() ? 1 : 0);
 }

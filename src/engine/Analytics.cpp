@@ -60,7 +60,7 @@ void AnalyticsJournal::Record(std::string_view service, std::string_view event, 
         if (!out && !WriteFailed()) {
             // Once: a journal that cannot be written must not flood the log.
             WriteFailed() = true;
-            Log::Warning("Cannot append analytics reports to {}", path.string());
+            Log::Warning("Cannot append analytics reports to {} in the data folder", FILE_NAME);
         }
     }
     Journal().push_back(std::move(report));

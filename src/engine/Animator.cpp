@@ -34,34 +34,45 @@ int Animator::TriggerCount(const std::string& name) const {
     return it == _triggerCounts.end() ? 0 : it->second;
 }
 
+namespace {
+const std::string NO_STATE;
+}
+
 void Animator::AddState(const std::string& name, float length, const std::string& next) {
-    if (const State* existing = FindState(name)) {
-        const_cast<State*>(existing)->length = length;
-        const_cast<State*>(existing)->next = next;
-        return;
+    if (const int existing = FindState(name); existing != NONE) {
+        _states[existing].length = length;
+        _states[existing].next = next;
+    } else {
+        _states.push_back(State{name, length, next});
     }
-    _states.push_back(State{name, length, next});
-    if (_current.empty()) Enter(name, 0.0f);
+    ResolveNames();
+    if (_current == NONE) Enter(FindState(name), 0.0f);
 }
 
 void Animator::AddTriggerTransition(const std::string& trigger, const std::string& toState) {
-    _transitions.emplace_back(trigger, toState);
+    _transitions.push_back(Transition{trigger, toState});
+    ResolveNames();
 }
 
-bool Animator::HasState(const std::string& name) const { return FindState(name) != nullptr; }
+void Animator::ResolveNames() {
+    for (auto& s : _states) s.nextIndex = s.next.empty() ? NONE : FindState(s.next);
+    for (auto& t : _transitions) t.toIndex = FindState(t.toState);
+}
+
+bool Animator::HasState(const std::string& name) const { return FindState(name) != NONE; }
 
 void Animator::Play(const std::string& name, float normalizedTime) {
-    if (!FindState(name)) {
+    const int index = FindState(name);
+    if (index == NONE) {
         Log::Warning("Animator on {} has no state {}", gameObject().name(), name);
         return;
     }
-    Enter(name, normalizedTime);
+    Enter(index, normalizedTime);
 }
 
-float Animator::CurrentStateLength() const {
-    const State* s = FindState(_current);
-    return s ? s->length : 0.0f;
-}
+const std::string& Animator::CurrentState() const { return _current == NONE ? NO_STATE : _states[_current].name; }
+
+float Animator::CurrentStateLength() const { return _current == NONE ? 0.0f : _states[_current].length; }
 
 float Animator::NormalizedTime() const {
     const float length = CurrentStateLength();
@@ -69,41 +80,39 @@ float Animator::NormalizedTime() const {
 }
 
 void Animator::Advance(float deltaTime) {
-    for (const auto& [trigger, to] : _transitions) {
-        auto it = _triggers.find(trigger);
-        if (it == _triggers.end() || !FindState(to)) continue;
-        _triggers.erase(it);
-        Enter(to, 0.0f);
-        break;
-    }
-    const State* s = FindState(_current);
-    if (!s) return;
+    if (!_triggers.empty())
+        for (const auto& t : _transitions) {
+            auto it = _triggers.find(t.trigger);
+            if (it == _triggers.end() || t.toIndex == NONE) continue;
+            _triggers.erase(it);
+            Enter(t.toIndex, 0.0f);
+            break;
+        }
+    if (_current == NONE) return;
     _stateTime += deltaTime * speed;
     // A zero length never ends by time; guards the loop below.
-    while (s && s->length > 0.0f && _stateTime >= s->length) {
+    for (const State* s = &_states[_current]; s->length > 0.0f && _stateTime >= s->length; s = &_states[_current]) {
         const float over = _stateTime - s->length;
-        if (s->next.empty() || !FindState(s->next)) {
+        if (s->nextIndex == NONE) {
             _stateTime = std::fmod(over, s->length);
             break;
         }
-        _current = s->next;
+        _current = s->nextIndex;
         _stateTime = over;
-        s = FindState(_current);
     }
 }
 
 void Animator::Update() { Advance(Time::DeltaTime()); }
 
-const Animator::State* Animator::FindState(const std::string& name) const {
-    for (const auto& s : _states)
-        if (s.name == name) return &s;
-    return nullptr;
+int Animator::FindState(const std::string& name) const {
+    for (std::size_t i = 0; i < _states.size(); ++i)
+        if (_states[i].name == name) return static_cast<int>(i);
+    return NONE;
 }
 
-void Animator::Enter(const std::string& name, float normalizedTime) {
-    _current = name;
-    const State* s = FindState(name);
-    _stateTime = s ? s->length * normalizedTime : 0.0f;
+void Animator::Enter(int index, float normalizedTime) {
+    _current = index;
+    _stateTime = index == NONE ? 0.0f : _states[index].length * normalizedTime;
 }
 
 }  // namespace engine

@@ -38,7 +38,7 @@ public:
     std::string FirstState() const { return _states.empty() ? std::string() : _states.front().name; }
     // Jumps to a state at normalized time 0; an unknown name is logged and ignored.
     void Play(const std::string& name, float normalizedTime = 0.0f);
-    const std::string& CurrentState() const { return _current; }
+    const std::string& CurrentState() const;
     float CurrentStateLength() const;
     // Seconds into the current state.
     float CurrentStateTime() const { return _stateTime; }
@@ -52,21 +52,31 @@ protected:
     void Update() override;
 
 private:
+    static constexpr int NONE = -1;
     struct State {
         std::string name;
         float length = 0.0f;
         std::string next;
+        int nextIndex = NONE;  // next resolved, NONE when empty or not a state
     };
-    const State* FindState(const std::string& name) const;
-    void Enter(const std::string& name, float normalizedTime);
+    struct Transition {
+        std::string trigger;
+        std::string toState;
+        int toIndex = NONE;
+    };
+    int FindState(const std::string& name) const;
+    // States and transitions name their targets; the frame steps by index, so names are resolved whenever
+    // a state or transition is added.
+    void ResolveNames();
+    void Enter(int index, float normalizedTime);
 
     std::map<std::string, bool> _triggers;
     std::map<std::string, int> _triggerCounts;
     std::map<std::string, bool> _bools;
     std::map<std::string, float> _floats;
     std::vector<State> _states;
-    std::vector<std::pair<std::string, std::string>> _transitions;
-    std::string _current;
+    std::vector<Transition> _transitions;
+    int _current = NONE;
     float _stateTime = 0.0f;
 };
 

@@ -27,7 +27,8 @@ DateTime Clock::Now() {
 
 void Clock::Set(DateTime now) {
     g_started = true;
-    g_now = now;
+    // A time outside the stored range would be written and then refused at the next launch.
+    g_now = now.Clamped();
 }
 
 void Clock::Advance(double seconds) { Set(Now().AddSeconds(seconds)); }

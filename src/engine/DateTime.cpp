@@ -44,7 +44,13 @@ int DateTime::Day() const { int y, m, d; CivilFromDays(DayNumber(), y, m, d); re
 
 DateTime DateTime::AddSeconds(double seconds) const {
     if (!std::isfinite(seconds)) return *this;
-    return FromTicks(_ticks + static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(TICKS_PER_SECOND))));
+    const DateTime from = Clamped();
+    // Decided in doubles first: the tick count of 9e11 seconds does not fit in 64 bits.
+    const double target = static_cast<double>(from._ticks) + seconds * static_cast<double>(TICKS_PER_SECOND);
+    if (!(target > static_cast<double>(MIN_TICKS))) return MinValue();
+    if (!(target < static_cast<double>(MAX_TICKS))) return MaxValue();
+    const std::int64_t delta = std::llround(seconds * static_cast<double>(TICKS_PER_SECOND));
+    return FromTicks(from._ticks + delta).Clamped();
 }
 
 std::string DateTime::ToString() const {

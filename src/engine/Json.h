@@ -68,4 +68,8 @@ inline bool ParseJson(std::string_view text, Json& out, std::string& error) {
     out = std::move(*parsed);
     return true;
 }
+
+// One line of JSON that never throws: a text that is not valid UTF-8 is written with U+FFFD in place of
+// its bad bytes (dumps show stored texts, and a bad byte must not stop them).
+inline std::string DumpJson(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 }  // namespace engine

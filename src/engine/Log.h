@@ -1,5 +1,6 @@
 #pragma once
 // The engine log: wraps spdlog, counts errors and warnings, keeps the recent lines for dumps and tests.
+// Every line is valid UTF-8: lines quote stored and outside texts, and a JSON dump of them must not fail.
 #include <deque>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ public:
     // Lowest level echoed to standard error (tests keep it quiet).
     static void SetConsoleLevel(LogLevel level, bool enabled = true);
 };
+
+// The text with every byte that is not part of a valid UTF-8 sequence written as \xHH.
+std::string EscapeInvalidUtf8(std::string_view text);
 
 // Collects every line written while it lives; tests assert on it.
 class LogCapture {

@@ -11,7 +11,8 @@ std::optional<std::string> Resources::LoadText(std::string_view relative) {
     const auto path = PathOf(relative);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Error("Cannot read asset file {}", path.string());
+        // Named inside the assets folder: a full path would carry the player's home folder into logs.
+        Log::Error("Cannot read asset file {} in the assets folder", relative);
         return std::nullopt;
     }
     std::ostringstream ss;

@@ -7,9 +7,17 @@
 namespace engine {
 namespace {
 
+// A script in a frame list with a copy of its object's active flag.
+struct ScriptEntry {
+    Behaviour* script;
+    bool active;
+};
+
 struct SceneState {
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<Behaviour*> scripts;
+    // In the order they opted in: [0] Update, [1] LateUpdate. A script without its own Update or LateUpdate
+    // drops out of that list after its first call.
+    std::vector<ScriptEntry> lists[2];
     std::vector<GameObject*> pendingDestroy;
     bool scriptsDirty = false;
 };
@@ -75,6 +83,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     _owner->_parent = target;
     auto& to = target ? target->_children : S().roots;
     to.push_back(std::move(self));
+    _owner->RefreshActive();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -168,6 +177,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     GameObject* raw = object.get();
     if (parent) {
         raw->_parent = &parent->gameObject();
+        raw->_activeInHierarchy = raw->_parent->_activeInHierarchy;
         raw->_parent->_children.push_back(std::move(object));
     } else {
         S().roots.push_back(std::move(object));
@@ -205,6 +215,7 @@ std::unique_ptr<GameObject> GameObject::CloneDetached(const GameObject& original
     CloneMap map;
     std::vector<Component*> copied;
     auto copy = CopyTree(original, map, copied);
+    copy->RefreshActive();
     for (auto* c : copied) c->RemapReferences(map);
     for (auto* c : copied) c->Awake();
     return copy;
@@ -225,6 +236,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform* paren
     } else {
         S().roots.push_back(std::move(copy));
     }
+    raw->RefreshActive();
     for (auto* c : copied) c->RemapReferences(map);
     for (auto* c : copied) c->Awake();
     return raw;
@@ -259,6 +271,7 @@ GameObject* GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     const bool was = raw->activeInHierarchy();
     raw->_parent = this;
     _children.push_back(std::move(child));
+    raw->RefreshActive();
     raw->NotifyActive(was);
     return raw;
 }
@@ -268,16 +281,22 @@ void GameObject::SetLayerRecursively(int layer) {
     for (auto& child : _children) child->SetLayerRecursively(layer);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->_parent)
-        if (!o->_activeSelf) return false;
-    return true;
+void GameObject::RefreshActive() {
+    const bool now = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    if (now != _activeInHierarchy) {
+        _activeInHierarchy = now;
+        for (auto& c : _components)
+            if (c->_isBehaviour) static_cast<Behaviour*>(c.get())->SyncListedActive();
+    }
+    for (auto& child : _children) child->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool was = activeInHierarchy();
     _activeSelf = active;
+    // Every flag below is right before any component hears of the change.
+    RefreshActive();
     NotifyActive(was);
 }
 
@@ -315,17 +334,45 @@ Behaviour::~Behaviour() {
     if (_receivesFrames) ReceiveFrameCallbacks(false);
 }
 
+void Behaviour::Update() { _noUpdate = true; }
+void Behaviour::LateUpdate() { _noLateUpdate = true; }
+
 void Behaviour::ReceiveFrameCallbacks(bool receive) {
     if (receive == _receivesFrames) return;
     _receivesFrames = receive;
-    auto& scripts = S().scripts;
-    if (receive) {
-        scripts.push_back(this);
-    } else {
-        auto it = std::find(scripts.begin(), scripts.end(), this);
-        if (it != scripts.end()) *it = nullptr;
-        S().scriptsDirty = true;
+    auto& state = S();
+    for (int l = 0; l < 2; ++l) {
+        auto& list = state.lists[l];
+        if (receive) {
+            _slots[l] = static_cast<std::uint32_t>(list.size());
+            list.push_back(ScriptEntry{this, gameObject().activeInHierarchy()});
+        } else if (_slots[l] != NO_SLOT) {
+            list[_slots[l]] = ScriptEntry{nullptr, false};
+            _slots[l] = NO_SLOT;
+            state.scriptsDirty = true;
+        }
     }
+}
+
+void Behaviour::SyncListedActive() {
+    for (int l = 0; l < 2; ++l)
+        if (_slots[l] != NO_SLOT) S().lists[l][_slots[l]].active = gameObject().activeInHierarchy();
+}
+
+// Drops the emptied places and renumbers the scripts that moved.
+void Scene::CompactLists() {
+    for (int l = 0; l < 2; ++l) {
+        auto& list = S().lists[l];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].script) continue;
+            list[kept] = list[i];
+            list[kept].script->_slots[l] = static_cast<std::uint32_t>(kept);
+            ++kept;
+        }
+        list.resize(kept);
+    }
+    S().scriptsDirty = false;
 }
 
 // ---- Scene ----
@@ -354,27 +401,40 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) {
 }
 
 void Scene::Update() {
-    auto& scripts = S().scripts;
+    auto& scripts = S().lists[0];
     const std::size_t count = scripts.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = scripts[i];
-        if (!b || !b->isActiveAndEnabled() || b->gameObject().IsDestroyed()) continue;
+        if (!scripts[i].active) continue;
+        Behaviour* b = scripts[i].script;
+        if (!b->enabled || b->gameObject().IsDestroyed()) continue;
         if (!b->_started) {
             b->_started = true;
             b->Start();
-            if (scripts[i] != b) continue;
+            if (scripts[i].script != b) continue;
         }
         b->Update();
+        // A class without an Update of its own has been started and leaves the list.
+        if (b->_noUpdate && scripts[i].script == b) {
+            scripts[i] = ScriptEntry{nullptr, false};
+            b->_slots[0] = Behaviour::NO_SLOT;
+            S().scriptsDirty = true;
+        }
     }
 }
 
 void Scene::LateUpdate() {
-    auto& scripts = S().scripts;
+    auto& scripts = S().lists[1];
     const std::size_t count = scripts.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = scripts[i];
-        if (!b || !b->_started || !b->isActiveAndEnabled() || b->gameObject().IsDestroyed()) continue;
+        if (!scripts[i].active) continue;
+        Behaviour* b = scripts[i].script;
+        if (!b->_started || !b->enabled || b->gameObject().IsDestroyed()) continue;
         b->LateUpdate();
+        if (b->_noLateUpdate && scripts[i].script == b) {
+            scripts[i] = ScriptEntry{nullptr, false};
+            b->_slots[1] = Behaviour::NO_SLOT;
+            S().scriptsDirty = true;
+        }
     }
 }
 
@@ -382,10 +442,7 @@ void Scene::FlushDestroyed() {
     auto pending = std::move(S().pendingDestroy);
     S().pendingDestroy.clear();
     for (auto* o : pending) GameObject::DestroyImmediate(o);
-    if (S().scriptsDirty) {
-        std::erase(S().scripts, nullptr);
-        S().scriptsDirty = false;
-    }
+    if (S().scriptsDirty) CompactLists();
 }
 
 void Scene::Clear() {
@@ -394,8 +451,7 @@ void Scene::Clear() {
     S().roots.clear();
     for (auto& r : roots) r->MarkDestroyed();
     roots.clear();
-    std::erase(S().scripts, nullptr);
-    S().scriptsDirty = false;
+    CompactLists();
 }
 
 }  // namespace engine

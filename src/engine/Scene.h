@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a tree of named objects, each with a transform, a layer and owned components.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,7 +92,10 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Behaviour;
     GameObject* _owner = nullptr;
+    // Set by Behaviour, so a change of activity finds the scripts without a cast.
+    bool _isBehaviour = false;
 };
 
 // A component whose copy is its copy-constructed self.
@@ -134,7 +138,8 @@ public:
     void SetLayerRecursively(int layer);
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every change of an object's own flag or parent, so asking costs no walk.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
     bool IsDestroyed() const { return _destroyed; }
 
@@ -203,6 +208,8 @@ private:
     }
     Component* Attach(std::unique_ptr<Component> component);
     void NotifyActive(bool wasActive);
+    // Sets the cached flag of this object and its descendants from their parents' flags.
+    void RefreshActive();
     void MarkDestroyed();
     static std::unique_ptr<GameObject> CopyTree(const GameObject& original, CloneMap& map,
                                                 std::vector<Component*>& copied);
@@ -212,6 +219,7 @@ private:
     Transform _transform;
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyed = false;
     GameObject* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
@@ -226,19 +234,28 @@ public:
     bool isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
 
 protected:
-    Behaviour() = default;
+    Behaviour() { _isBehaviour = true; }
     Behaviour(const Behaviour& other);
     Behaviour& operator=(const Behaviour&) = delete;
     // Opts in to Start/Update/LateUpdate from the frame.
     void ReceiveFrameCallbacks(bool receive);
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults tell the frame that the class has none of its own, so it stops calling them.
+    virtual void Update();
+    virtual void LateUpdate();
 
 private:
     friend class Scene;
+    friend class GameObject;
     bool _receivesFrames = false;
     bool _started = false;
+    bool _noUpdate = false;
+    bool _noLateUpdate = false;
+    // The script's places in the frame's Update and LateUpdate lists (NO_SLOT: not there), where a copy of its
+    // object's active flag is kept so the frame skips inactive scripts without visiting them.
+    static constexpr std::uint32_t NO_SLOT = ~0u;
+    std::uint32_t _slots[2] = {NO_SLOT, NO_SLOT};
+    void SyncListedActive();
 };
 
 // The top-level objects and the per-frame script walk.
@@ -260,6 +277,7 @@ private:
     friend class Transform;
     friend class Behaviour;
     static std::vector<std::unique_ptr<GameObject>>& MutableRoots();
+    static void CompactLists();
 };
 
 }  // namespace engine

@@ -1,8 +1,15 @@
 #include "engine/Storage.h"
 
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -17,10 +24,116 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+// Copies the log back into the database on a thread of its own with its own connection, so the frame that
+// saves never waits for the copy and its syncs. Passive: it never blocks the game's writes. It never logs
+// (the log belongs to the game's thread); the game's thread reports its failures.
+class Checkpointer {
+public:
+    ~Checkpointer() { Stop(); }
+
+    void Start(const std::string& file) {
+        Stop();
+        _stopping = false;
+        _wanted = false;
+        _exited = false;
+        _failure = 0;
+        _owner = ::getpid();
+        _thread = std::make_unique<std::thread>([this, file] { Run(file); });
+    }
+
+    void Request() {
+        if (!Mine()) return;
+        {
+            std::lock_guard lock(_mutex);
+            _wanted = true;
+        }
+        _wake.notify_one();
+    }
+
+    void Stop() {
+        if (!_thread) return;
+        if (!Mine()) {
+            // A forked child has no copy of the thread: nothing to join, and its mutex may be held for good.
+            (void)_thread.release();
+            return;
+        }
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_one();
+        _thread->join();
+        _thread.reset();
+    }
+
+    // Until no checkpoint is asked for or running.
+    void WaitIdle() {
+        if (!Mine()) return;
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return (!_wanted && !_busy) || _stopping || _exited; });
+    }
+
+    // False also when the worker could not open its connection and ended.
+    bool Running() {
+        if (!Mine()) return false;
+        std::lock_guard lock(_mutex);
+        return !_exited;
+    }
+    // The SQLite code of the last failed checkpoint once, then 0.
+    int TakeFailure() { return _failure.exchange(0); }
+
+private:
+    bool Mine() const { return _thread && _owner == ::getpid(); }
+
+    void Run(const std::string& file) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            _failure = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
+            sqlite3_close_v2(db);
+            std::lock_guard lock(_mutex);
+            _exited = true;
+            _idle.notify_all();
+            return;
+        }
+        // A first read attaches the connection to the log.
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _wanted || _stopping; });
+            if (_stopping) break;
+            _wanted = false;
+            _busy = true;
+            lock.unlock();
+            const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY) _failure = rc;
+            lock.lock();
+            _busy = false;
+            _idle.notify_all();
+        }
+        _busy = false;
+        _exited = true;
+        _idle.notify_all();
+        lock.unlock();
+        sqlite3_close_v2(db);
+    }
+
+    std::unique_ptr<std::thread> _thread;
+    pid_t _owner = 0;
+    std::mutex _mutex;
+    std::condition_variable _wake, _idle;
+    bool _busy = false;
+    bool _wanted = false;
+    bool _stopping = false;
+    bool _exited = false;
+    std::atomic<int> _failure{0};
+};
+
 struct Store {
     sqlite3* db = nullptr;
     std::filesystem::path file;
+    StorageMode mode = StorageMode::Memory;
     Statement has, get, set, del, keys;
+    Checkpointer checkpointer;
 };
 
 Store& S() {
@@ -28,14 +141,29 @@ Store& S() {
     return store;
 }
 
-// Runs after every commit; the game's quiet-moment checkpoints normally keep the log far below the limit.
+void ReportCheckpointFailure(Store& s) {
+    if (const int rc = s.checkpointer.TakeFailure())
+        Log::Warning("Stored settings checkpoint failed: {}", sqlite3_errstr(rc));
+}
+
+// Runs on the game's thread after every commit of the file store, with the pages now in the log.
 int OnWalCommit(void*, sqlite3* db, const char* name, int pages) {
-    if (pages > Storage::WAL_CHECKPOINT_PAGES)
+    auto& s = S();
+    ReportCheckpointFailure(s);
+    if (pages < Storage::WAL_CHECKPOINT_PAGES) return SQLITE_OK;
+    if (pages >= Storage::WAL_GUARD_PAGES || !s.checkpointer.Running()) {
+        // Writes outpace the worker (or there is none): the bound on the log matters more than this frame.
+        // While the worker copies, a checkpoint here would only find it busy.
+        s.checkpointer.WaitIdle();
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else {
+        s.checkpointer.Request();
+    }
     return SQLITE_OK;
 }
 
 void CloseDb(Store& s) {
+    s.checkpointer.Stop();
     s.has.reset();
     s.get.reset();
     s.set.reset();
@@ -80,6 +208,11 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
         return false;
     };
     if (code != SQLITE_OK) return fail(s.db ? sqlite3_errmsg(s.db) : "out of memory");
+    // SQLite quietly opens a file it may not write read-only; every save would then fail.
+    if (sqlite3_db_readonly(s.db, "main") == 1) {
+        code = SQLITE_READONLY;
+        return fail("no right to write the file or its folder");
+    }
     std::string why;
     // Checked before anything is written, so a file that goes aside goes exactly as it was found.
     if (onDisk) {
@@ -116,8 +249,14 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
     if (onDisk && !Exec(s.db, "PRAGMA journal_mode=WAL", why)) return fail(why);
     if (!Exec(s.db, "PRAGMA synchronous=NORMAL", why)) return fail(why);
     if (onDisk) {
+        // A log emptied by a checkpoint is cut back to this size at the next commit.
+        const std::string limit = fmt::format("PRAGMA journal_size_limit={}", Storage::WAL_SIZE_LIMIT);
+        if (!Exec(s.db, limit.c_str(), why)) return fail(why);
         sqlite3_wal_hook(s.db, &OnWalCommit, nullptr);
         sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+#ifndef __EMSCRIPTEN__
+        if (sqlite3_threadsafe()) s.checkpointer.Start(name);
+#endif
     }
     return true;
 }
@@ -174,64 +313,154 @@ bool LooksLikeDatabase(const std::filesystem::path& file, std::string& reason) {
     return false;
 }
 
+// The in-memory store of a run whose progress cannot reach the data folder.
+bool OpenUnsaved() {
+    OpenMemory();
+    S().mode = StorageMode::Unsaved;
+    return false;
+}
+
+bool MoveAsideAndStartEmpty(const std::filesystem::path& file, const std::string& reason) {
+    auto& s = S();
+    const std::string name(Storage::FILE_NAME);
+    std::string moveError;
+    const auto aside = MoveAside(file, moveError);
+    if (aside.empty()) {
+        Log::Error("Stored settings {} cannot be read ({}) nor moved aside ({}); this run keeps its settings in "
+                   "memory only",
+                   name, reason, moveError);
+        return OpenUnsaved();
+    }
+    Log::Error("Stored settings {} cannot be read ({}); moved aside to {}; starting with an empty store", name, reason,
+               aside.filename().string());
+    std::string why;
+    int code = 0;
+    if (TryOpen(s, file.string(), true, why, code)) {
+        s.file = file;
+        s.mode = StorageMode::File;
+        return true;
+    }
+    Log::Error("Stored settings {} cannot be created ({}); this run keeps its settings in memory only", name, why);
+    return OpenUnsaved();
+}
+
+// A file URI for SQLite: every byte outside the unreserved set and "/" is percent-encoded.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    return uri + "?" + std::string(query);
+}
+
+// Reads every key of the file into a fresh in-memory store, writing nothing next to the file. "immutable"
+// comes second: it needs no log index (a read-only folder, a disk too full for one) but skips the log.
+bool OpenReadOnlyCopy(Store& s, const std::filesystem::path& file, std::string& reason) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> source(raw, &sqlite3_close_v2);
+        if (rc != SQLITE_OK) {
+            reason = raw ? sqlite3_errmsg(raw) : "out of memory";
+            continue;
+        }
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(raw, "SELECT key, value FROM kv", -1, &rows, nullptr) != SQLITE_OK) {
+            reason = sqlite3_errmsg(raw);
+            continue;
+        }
+        Statement all(rows);
+        std::string why;
+        int code = 0;
+        if (!TryOpen(s, ":memory:", false, why, code)) {
+            reason = why;
+            return false;
+        }
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
+            auto* set = s.set.get();
+            Rewind rewind{set};
+            sqlite3_bind_value(set, 1, sqlite3_column_value(rows, 0));
+            sqlite3_bind_value(set, 2, sqlite3_column_value(rows, 1));
+            if (sqlite3_step(set) != SQLITE_DONE) break;
+        }
+        if (step == SQLITE_DONE) return true;
+        reason = sqlite3_errmsg(raw);
+        CloseDb(s);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Storage::Open(const std::filesystem::path& dataDir) {
     Close();
     auto& s = S();
+    s.mode = StorageMode::Memory;
     if (dataDir.empty()) {
         OpenMemory();
         return false;
     }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
+    // A folder that exists but cannot be written to still holds a save to read.
+    if (ec && std::filesystem::is_directory(dataDir)) ec.clear();
     const auto file = dataDir / FILE_NAME;
+    const std::string name(FILE_NAME);
     std::string reason;
     int code = 0;
-    if (!ec && !LooksLikeDatabase(file, reason)) {
-        code = SQLITE_NOTADB;
-    } else if (!ec && TryOpen(s, file.string(), true, reason, code)) {
-        s.file = file;
-        return true;
+    if (ec) {
+        Log::Error("Stored settings {} cannot be opened (cannot create the data folder: {}); this run keeps its "
+                   "settings in memory only",
+                   name, ec.message());
+        return OpenUnsaved();
     }
-    if (ec) reason = "cannot create the folder: " + ec.message();
-    const int primary = code & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || !std::filesystem::exists(file, ec)) {
-        // In use by another run, or nothing there to move: keep the file and run from memory.
-        Log::Error("Stored settings {} cannot be opened ({}); this run keeps its settings in memory only",
-                   file.string(), reason);
-        OpenMemory();
-        return false;
-    }
-    std::string moveError;
-    const auto aside = MoveAside(file, moveError);
-    if (aside.empty()) {
-        Log::Error("Stored settings {} cannot be opened ({}) nor moved aside ({}); this run keeps its settings in "
-                   "memory only",
-                   file.string(), reason, moveError);
-        OpenMemory();
-        return false;
-    }
-    Log::Error("Stored settings {} cannot be read ({}); moved aside to {}; starting with an empty store",
-               file.string(), reason, aside.string());
+    if (!LooksLikeDatabase(file, reason)) return MoveAsideAndStartEmpty(file, reason);
     if (TryOpen(s, file.string(), true, reason, code)) {
         s.file = file;
+        s.mode = StorageMode::File;
         return true;
     }
-    Log::Error("Stored settings {} cannot be created ({}); this run keeps its settings in memory only",
-               file.string(), reason);
-    OpenMemory();
-    return false;
+    const int primary = code & 0xff;
+    // Only a file that is provably broken goes aside; a full disk, an I/O error, a lock or a missing right
+    // says nothing about the file, and moving it would give the player a new game for good.
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return MoveAsideAndStartEmpty(file, reason);
+    if (!std::filesystem::exists(file, ec)) {
+        Log::Error("Stored settings {} cannot be created ({}); this run keeps its settings in memory only", name,
+                   reason);
+        return OpenUnsaved();
+    }
+    std::string readReason;
+    if (OpenReadOnlyCopy(s, file, readReason)) {
+        s.mode = StorageMode::ReadOnly;
+        Log::Error("Stored settings {} cannot be written ({}); it is read and left as it is, and this run's "
+                   "progress cannot be saved",
+                   name, reason);
+        return false;
+    }
+    Log::Error("Stored settings {} cannot be opened ({}) nor read ({}); it is left as it is and this run keeps its "
+               "settings in memory only",
+               name, reason, readReason);
+    return OpenUnsaved();
 }
 
 void Storage::Close() {
     auto& s = S();
     if (!s.db) return;
-    if (!s.file.empty()) Checkpoint();
+    // Closing the last connection copies the whole log back and removes it.
     CloseDb(s);
+    s.mode = StorageMode::Memory;
 }
 
 bool Storage::IsOpen() { return S().db != nullptr; }
+
+StorageMode Storage::Mode() { return S().mode; }
+
+bool Storage::ProgressIsLost() { return S().mode == StorageMode::ReadOnly || S().mode == StorageMode::Unsaved; }
 
 std::filesystem::path Storage::FilePath() { return S().file; }
 
@@ -313,6 +542,8 @@ void Storage::SetFlushListener(std::function<void()> listener) { FlushListener()
 void Storage::Checkpoint() {
     auto& s = S();
     if (!s.db || s.file.empty()) return;
+    // A copy the worker is making would make this one find the log busy.
+    s.checkpointer.WaitIdle();
     int logPages = 0, copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) Log::Warning("Stored settings checkpoint failed: {}", sqlite3_errmsg(s.db));

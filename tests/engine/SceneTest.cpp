@@ -1,6 +1,12 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/DateTime.h"
@@ -40,7 +46,104 @@ protected:
     void LateUpdate() override { ++lates; }
 };
 
+// Writes what it was called for into a shared log, so the frame's order can be checked.
+struct Logger : engine::Behaviour {
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Logger>(*this); }
+    Logger(std::vector<std::string>* log, std::string name, bool update, bool late)
+        : log(log), name(std::move(name)), update(update), late(late) {}
+    std::vector<std::string>* log;
+    std::string name;
+    bool update, late;
+
+protected:
+    void Awake() override { ReceiveFrameCallbacks(true); }
+    void Start() override { log->push_back(name + ".Start"); }
+    void Update() override {
+        if (!update) return engine::Behaviour::Update();
+        log->push_back(name + ".Update");
+    }
+    void LateUpdate() override {
+        if (!late) return engine::Behaviour::LateUpdate();
+        log->push_back(name + ".Late");
+    }
+};
+
+// The flag as the plain rule gives it: active only when every object up the chain is.
+bool ActiveByWalk(const GameObject* o) {
+    for (; o; o = o->Parent())
+        if (!o->activeSelf()) return false;
+    return true;
+}
+
 class SceneTest : public testing_support::FreshState {};
+
+TEST_F(SceneTest, KeptActiveFlagsAndTheFrameFollowTheParentsThroughRandomChanges) {
+    std::mt19937 rng(7);
+    std::vector<GameObject*> objects{GameObject::Create("root")};
+    std::vector<std::unique_ptr<GameObject>> detached;
+    const auto any = [&] { return objects[rng() % objects.size()]; };
+    for (int step = 0; step < 3000; ++step) {
+        switch (rng() % 6) {
+        case 0:
+            objects.push_back(GameObject::Create("o", rng() % 4 ? &any()->transform() : nullptr));
+            if (rng() % 2) objects.back()->AddComponent<Counter>();
+            break;
+        case 1:
+        case 2: any()->SetActive(rng() % 2); break;
+        case 3: any()->transform().SetParent(rng() % 5 ? &any()->transform() : nullptr); break;
+        case 4: {
+            GameObject* copy = GameObject::Instantiate(*any(), rng() % 2 ? &any()->transform() : nullptr);
+            objects.push_back(copy);
+            for (const auto& child : copy->Children()) objects.push_back(child.get());
+            break;
+        }
+        case 5:
+            if (detached.size() < 8) {
+                detached.push_back(GameObject::CloneDetached(*any()));
+            } else {
+                GameObject* adopted = any()->AdoptChild(std::move(detached.back()));
+                detached.pop_back();
+                objects.push_back(adopted);
+                for (const auto& child : adopted->Children()) objects.push_back(child.get());
+            }
+            break;
+        }
+        for (GameObject* o : objects) ASSERT_EQ(o->activeInHierarchy(), ActiveByWalk(o)) << "step " << step;
+        for (const auto& d : detached) ASSERT_EQ(d->activeInHierarchy(), ActiveByWalk(d.get())) << "step " << step;
+        if (step % 100 != 0) continue;
+        // The frame runs exactly the scripts of active objects.
+        std::vector<std::pair<Counter*, int>> before;
+        for (GameObject* o : objects)
+            if (auto* c = o->GetComponent<Counter>()) before.emplace_back(c, c->updates);
+        engine::HeadlessBackend::RunFrame();
+        for (const auto& [c, updates] : before)
+            ASSERT_EQ(c->updates, updates + (ActiveByWalk(&c->gameObject()) ? 1 : 0)) << "step " << step;
+    }
+}
+
+TEST_F(SceneTest, ScriptsWithoutAnUpdateOrLateUpdateOfTheirOwnKeepTheOrderOfTheOthers) {
+    std::vector<std::string> log;
+    GameObject* root = GameObject::Create("root");
+    root->AddComponent<Logger>(&log, "a", true, false);
+    root->AddComponent<Logger>(&log, "b", false, true);
+    root->AddComponent<Logger>(&log, "c", false, false);
+    root->AddComponent<Logger>(&log, "d", true, true);
+    for (int frame = 0; frame < 3; ++frame) engine::HeadlessBackend::RunFrame();
+    const std::vector<std::string> first{"a.Start", "a.Update", "b.Start", "c.Start", "d.Start", "d.Update",
+                                         "b.Late", "d.Late"};
+    const std::vector<std::string> later{"a.Update", "d.Update", "b.Late", "d.Late"};
+    std::vector<std::string> expected = first;
+    expected.insert(expected.end(), later.begin(), later.end());
+    expected.insert(expected.end(), later.begin(), later.end());
+    EXPECT_EQ(log, expected);
+    // A script that opts in again after dropping out is started no more.
+    root->SetActive(false);
+    engine::HeadlessBackend::RunFrame();
+    root->SetActive(true);
+    log.clear();
+    engine::HeadlessBackend::RunFrame();
+    EXPECT_EQ(log, later);
+}
 
 TEST_F(SceneTest, ActiveInHierarchyFollowsParents) {
     GameObject* root = GameObject::Create("root");
@@ -129,6 +232,43 @@ TEST(DateTimeTest, InvariantTextRoundTripsAndRejectsNonsense) {
                             "02/01/2024 10:00:00 extra"})
         EXPECT_FALSE(engine::DateTime::Parse(bad).has_value()) << bad;
     EXPECT_DOUBLE_EQ(d.AddSeconds(90.5).SecondsSince(d), 90.5);
+}
+
+TEST(DateTimeTest, ArithmeticStopsAtTheStoredRangeAndEveryResultReadsBack) {
+    using engine::DateTime;
+    const auto now = DateTime::FromParts(2026, 12, 25, 12, 0, 0);
+    struct Case {
+        const char* name;
+        DateTime from;
+        double seconds;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {"an hour", now, 3600, DateTime::FromParts(2026, 12, 25, 13, 0, 0)},
+        {"ticks past 64 bits", now, 9e11, DateTime::MaxValue()},
+        {"ticks past 64 bits back", now, -9e11, DateTime::MinValue()},
+        {"past year 9999", now, 3e11, DateTime::MaxValue()},
+        {"before year 1", now, -7e10, DateTime::MinValue()},
+        {"far past the double range of ticks", now, 1e300, DateTime::MaxValue()},
+        {"at the end", DateTime::MaxValue(), 1, DateTime::MaxValue()},
+        {"at the start", DateTime::MinValue(), -1, DateTime::MinValue()},
+        {"back from the end", DateTime::MaxValue(), -86'400, DateTime::MaxValue().AddDays(-1)},
+        {"not a number", now, std::nan(""), now},
+        {"out of range from the start", DateTime::FromTicks(-5), 0, DateTime::MinValue()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DateTime got = c.from.AddSeconds(c.seconds);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_TRUE(got.InRange());
+        const auto read = DateTime::Parse(got.ToString());
+        ASSERT_TRUE(read.has_value()) << got.ToString();
+        EXPECT_EQ(read->ToString(), got.ToString());
+    }
+    EXPECT_EQ(DateTime::MaxValue().ToString(), "12/31/9999 23:59:59");
+    EXPECT_EQ(DateTime::MinValue().ToString(), "01/01/0001 00:00:00");
+    engine::Clock::Set(DateTime::FromTicks(DateTime::MAX_TICKS + 1));
+    EXPECT_EQ(engine::Clock::Now(), DateTime::MaxValue());
 }
 
 TEST_F(SceneTest, TheClockMovesWithTheFrameStep) {

@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "engine/Clock.h"
 #include "engine/Storage.h"
 #include "framework/tools/Random.h"
+#include "support/FaultyDisk.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -151,6 +154,146 @@ TEST_F(StorageTest, AFolderThatCannotHoldTheStoreFallsBackToMemory) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(Storage::SetString("k", "v"));
     EXPECT_EQ(Storage::GetString("k"), "v");
+}
+
+TEST_F(StorageTest, TheLogStaysUnderItsBoundWhileWritesKeepComing) {
+    constexpr std::uintmax_t BOUND = 1024 * 1024;
+    ASSERT_TRUE(Storage::Open(dir.Path()));
+    const fs::path wal = dir.Path() / "storage.sqlite3-wal";
+    std::uintmax_t largest = 0;
+    // Saves of a city's size, back to back: the worker cannot always keep up, the guard must.
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(Storage::SetString("city", std::string(50'000, static_cast<char>('a' + i % 26))));
+        std::error_code ec;
+        largest = std::max(largest, fs::file_size(wal, ec));
+    }
+    EXPECT_LT(largest, BOUND);
+    EXPECT_GT(fs::file_size(File()), 50'000u) << "checkpoints must reach the database file during play";
+    EXPECT_EQ(Storage::GetString("city"), std::string(50'000, static_cast<char>('a' + 299 % 26)));
+    Storage::Close();
+    EXPECT_FALSE(fs::exists(wal));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(StorageTest, ADiskThatFailsLeavesTheFileInPlaceAndItsKeysReadableWhereTheyCanBe) {
+    using Fault = testing_support::FaultyDisk::Fault;
+    struct Case {
+        const char* name;
+        Fault fault;
+        engine::StorageMode mode;
+        bool keysRead;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"disk full", Fault::Full, engine::StorageMode::ReadOnly, true, "cannot be written"},
+        {"reads fail", Fault::ReadErrors, engine::StorageMode::Unsaved, false, "nor read"},
+    };
+    engine::Clock::Set(engine::DateTime::FromParts(2026, 3, 14, 9, 5, 7));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        ASSERT_TRUE(Storage::Open(dir.Path()));
+        ASSERT_TRUE(Storage::SetString("city", "the player's city"));
+        Storage::Close();
+        const std::string before = ReadFile(File());
+        log.Clear();
+        {
+            testing_support::FaultyDisk disk;
+            disk.Set(c.fault);
+            EXPECT_FALSE(Storage::Open(dir.Path()));
+            EXPECT_EQ(Storage::Mode(), c.mode);
+            EXPECT_TRUE(Storage::ProgressIsLost());
+            EXPECT_EQ(Storage::Get("city"), c.keysRead ? std::optional<std::string>("the player's city") : std::nullopt);
+            // The run goes on in memory.
+            EXPECT_TRUE(Storage::SetString("city", "played on"));
+            EXPECT_EQ(Storage::GetString("city"), "played on");
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+            ASSERT_FALSE(log.Lines().empty());
+            EXPECT_NE(log.Lines().front().text.find(c.says), std::string::npos) << log.Lines().front().text;
+            EXPECT_NE(log.Lines().front().text.find("left as it is"), std::string::npos) << log.Lines().front().text;
+            Storage::Close();
+        }
+        EXPECT_TRUE(BrokenFiles().empty());
+        EXPECT_TRUE(ReadFile(File()) == before) << "the file must be left byte for byte";
+        // Space freed, drive mended: the same file opens as before.
+        ASSERT_TRUE(Storage::Open(dir.Path()));
+        EXPECT_EQ(Storage::Mode(), engine::StorageMode::File);
+        EXPECT_FALSE(Storage::ProgressIsLost());
+        EXPECT_EQ(Storage::GetString("city"), "the player's city");
+        Storage::Close();
+    }
+}
+
+TEST_F(StorageTest, AReadOnlyDataFolderIsReadAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        bool killed;  // the last run was killed: its writes are still in the log
+    };
+    for (const Case c : {Case{"closed", false}, Case{"killed", true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            Storage::Open(dir.Path());
+            Storage::SetString("city", "the player's city");
+            if (!c.killed) Storage::Close();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_EQ(c.killed, fs::exists(dir.Path() / "storage.sqlite3-wal"));
+        ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
+        std::vector<std::pair<fs::path, std::string>> files;
+        for (const auto& e : fs::directory_iterator(dir.Path())) files.emplace_back(e.path(), ReadFile(e.path()));
+
+        // A child, so that root can give up the right to write anywhere.
+        const pid_t reader = fork();
+        ASSERT_GE(reader, 0);
+        if (reader == 0) {
+            if (getuid() == 0) {
+                const passwd* nobody = getpwnam("nobody");
+                if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(10);
+            }
+            engine::LogCapture childLog;
+            const bool opened = Storage::Open(dir.Path());
+            int code = 0;
+            if (opened || Storage::Mode() != engine::StorageMode::ReadOnly) code = 1;
+            else if (Storage::GetString("city") != "the player's city") code = 2;
+            else if (!Storage::SetString("city", "played on") || Storage::GetString("city") != "played on") code = 3;
+            else if (childLog.Count(engine::LogLevel::Error) != 1) code = 4;
+            Storage::Close();
+            _exit(code);
+        }
+        waitpid(reader, &status, 0);
+        chmod(dir.Path().c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1 not read-only, 2 keys not read, 3 no play in memory, 4 not said once";
+        for (const auto& [path, bytes] : files) EXPECT_TRUE(ReadFile(path) == bytes) << path.filename();
+        EXPECT_TRUE(BrokenFiles().empty());
+    }
+}
+
+TEST_F(StorageTest, AChildForkedWhileTheStoreIsOpenOpensItsOwn) {
+    ASSERT_TRUE(Storage::Open(dir.Path()));
+    ASSERT_TRUE(Storage::SetString("k", "parent"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The checkpoint worker is the parent's: the child must not wait for it.
+        const bool opened = Storage::Open(dir.Path() / "child");
+        const bool wrote = Storage::SetString("k", "child");
+        Storage::Close();
+        _exit(opened && wrote ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Storage::GetString("k"), "parent");
+    Storage::Close();
 }
 
 // The writer's values say which write they are and carry a body that is whole only when untorn.

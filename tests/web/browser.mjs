@@ -77,29 +77,31 @@ const CHECKS = {
 
   async tutorial(phone) {
     await load(phone);
-    const before = (await dump(phone)).tutorial;
-    expect(before.active, 'a new game starts without its intro');
-    // Each step's finger shows what to tap; the taps are real touches on the page.
-    let step = before.step;
-    for (let tap = 0; tap < 3; ++tap) {
+    const first = (await dump(phone)).tutorial;
+    expect(first.active && first.scenario === 'Intro', `a new game starts without its intro: ${JSON.stringify(first)}`);
+    // Each tap is a real touch on the page: on the finger's button, or anywhere for a tip. A step
+    // that waits for a tap stays where it is without one (its tip has time to type itself out).
+    let last = first.step, advanced = 0;
+    for (let tap = 0; tap < 4; ++tap) {
+      await animationFrames(phone, 120);
       const d = await dump(phone);
-      const t = d.tutorial;
-      if (!t.active) break;
-      const target = t.finger || t.only_button;
-      let point;
+      if (!d.tutorial.active) break;
+      if (tap === 0) expect(d.tutorial.step === first.step, `the intro moves on without a tap (step ${d.tutorial.step})`);
+      const target = d.tutorial.finger || d.tutorial.only_button;
+      let point = { x: PHONE.width / 2, y: PHONE.height / 2 };
       if (target) {
         const where = await run(phone, `locate ${target}`);
-        const m = where.match(/(?:element|button) \S+ (-?[\d.]+) (-?[\d.]+)/);
+        const m = where.match(/^(?:element|button) \S+ (-?[\d.]+) (-?[\d.]+)/m);
         expect(m, `the finger's button ${target} is not drawn: ${where.trim()}`);
         point = cssPoint(phone, +m[1], +m[2], d);
-      } else {
-        point = { x: PHONE.width / 2, y: PHONE.height / 2 };  // a tip waits for a tap anywhere
       }
       await phone.page.touchscreen.tap(point.x, point.y);
-      await animationFrames(phone, 90);
+      await animationFrames(phone, 30);
+      const now = (await dump(phone)).tutorial;
+      if (!now.active || now.step > d.tutorial.step) ++advanced;
+      last = now.step;
     }
-    step = (await dump(phone)).tutorial;
-    expect(!step.active || step.step > before.step, `the intro stays at step ${before.step} after three taps`);
+    expect(advanced >= 3, `four taps advanced the intro ${advanced} times (from step ${first.step} to ${last})`);
   },
 
   async pinch(phone) {

@@ -117,7 +117,7 @@ export async function setHidden(phone, hidden) {
 }
 // A point of the game's screen (pixels from the bottom-left corner, y up) in CSS pixels of the page.
 export function cssPoint(phone, x, y, d) {
-  const [w, h] = d.screen ?? [PHONE.width * PHONE.scale, PHONE.height * PHONE.scale];
+  const [w, h] = d.camera.screen;
   return { x: x * PHONE.width / w, y: PHONE.height - y * PHONE.height / h };
 }
 

@@ -79,7 +79,8 @@ LocalizationsContainer LocalizationsContainer::LoadAsset() {
     LocalizationsContainer container;
     const auto text = engine::Resources::LoadText(ASSET_FILE);
     if (!text) return container;
-    const std::string source = engine::Resources::PathOf(ASSET_FILE).string();
+    // Named inside the assets folder, never by its full path.
+    const std::string source(ASSET_FILE);
     std::string error;
     const auto json = engine::ParseJson(*text, error);
     if (!json) {

@@ -13,75 +13,83 @@ namespace framework {
 // a lower cost, keeping their place, and new nodes are appended. At the next sort, among equal
 // costs, the untouched nodes come first (they sorted before the lowered ones last time), then the
 // lowered ones in their previous order, then the appended ones in append order. Handing out fresh
-// ordinals in that order after each round keeps (cost, ordinal) equal to the list's order.
+// ordinals in that order at each round keeps (cost, ordinal) equal to the list's order. A round
+// changes at most as many nodes as the picked node has edges, so the lowered nodes take the
+// ordinals from the round's base on and the appended ones those from base + edges on: an appended
+// node goes into the heap at once, and only the lowered ones wait for the round's end.
 class PickQueue {
 public:
-    void Push(GraphNode* node) {
-        node->_marks |= GraphNode::IN_QUEUE;
-        node->_queueOrdinal = _nextOrdinal++ & 0xffffffffu;
-        PushItem(Item::Make(node->_minCost, node->_queueOrdinal, node));
-    }
-
     // Empty again, keeping the storage for the next search.
     void Clear() {
         _heap.clear();
         _lowered.clear();
-        _appended.clear();
         _nextOrdinal = 0;
-        _queued = 0;
     }
 
-    bool Empty() const { return _count() == 0; }
+    bool Empty() const { return _heap.empty(); }
 
-    GraphNode* Pop() {
-        while (!_heap.empty()) {
-            std::pop_heap(_heap.begin(), _heap.end(), std::greater<Item>());
-            const Item top = _heap.back();
-            _heap.pop_back();
-            if (!(top.node->_marks & GraphNode::IN_QUEUE) || top.node->_queueOrdinal != top.Ordinal()) continue;  // superseded
-            top.node->_marks &= ~GraphNode::IN_QUEUE;
-            --_queued;
-            return top.node;
-        }
-        return nullptr;
+    GraphNode* Top() const { return _heap.front().node; }
+
+    // Takes the top node off and starts a round of at most `edges` changes.
+    void Pop(std::size_t edges) {
+        GraphNode* top = _heap.front().node;
+        top->_marks &= ~GraphNode::IN_QUEUE;
+        const Item last = _heap.back();
+        _heap.pop_back();
+        if (!_heap.empty()) SiftDown(0, last);
+        _loweredOrdinal = _nextOrdinal;
+        _appendedFirst = _appendedOrdinal = _nextOrdinal + edges;
+        _nextOrdinal += 2 * edges;
     }
 
     bool Contains(const GraphNode* node) const { return node->_marks & GraphNode::IN_QUEUE; }
 
-    // A queued node is about to get a lower cost: remember where it stood.
-    void NoteLowering(GraphNode* node) {
+    // A queued node gets a lower cost. One appended in this round keeps its place at the end of the list;
+    // any other moves at the round's end, in the order it stood in.
+    void Lower(GraphNode* node, int cost) {
+        const std::uint32_t slot = node->_heapSlot;
+        const std::uint64_t key = _heap[slot].key;
+        node->_minCost = cost;
+        if ((key & 0xffffffffu) >= _appendedFirst) {
+            SiftUp(slot, Item::Make(cost, key, node));
+            return;
+        }
         if (node->_marks & GraphNode::QUEUE_TOUCHED) return;
         node->_marks |= GraphNode::QUEUE_TOUCHED;
-        _lowered.push_back(Old{node->_minCost, node->_queueOrdinal, node});
+        _lowered.push_back(Old{key, node});
     }
 
-    // A node joins the end of the list.
+    // A node joins the end of the list; its cost is set.
     void Append(GraphNode* node) {
-        node->_marks |= GraphNode::IN_QUEUE | GraphNode::QUEUE_TOUCHED;
-        ++_queued;
-        _appended.push_back(node);
+        node->_marks |= GraphNode::IN_QUEUE;
+        _heap.emplace_back();
+        SiftUp(static_cast<std::uint32_t>(_heap.size() - 1), Item::Make(node->_minCost, _appendedOrdinal++, node));
     }
 
-    // Ends a round of changes: fresh ordinals in list order for every touched node.
+    // Ends a round of changes: fresh ordinals in list order for the lowered nodes. A lowered node's key only
+    // falls (its cost is strictly lower), so it moves up from its slot.
     void CommitRound() {
+        if (_lowered.empty()) return;
         if (_lowered.size() > 1)
-            std::sort(_lowered.begin(), _lowered.end(), [](const Old& a, const Old& b) {
-                return a.cost != b.cost ? a.cost < b.cost : a.ordinal < b.ordinal;
-            });
-        for (const auto& o : _lowered) Reorder(o.node);
-        for (auto* n : _appended) Reorder(n);
+            std::sort(_lowered.begin(), _lowered.end(), [](const Old& a, const Old& b) { return a.key < b.key; });
+        for (const auto& o : _lowered) {
+            GraphNode* node = o.node;
+            node->_marks &= ~GraphNode::QUEUE_TOUCHED;
+            SiftUp(node->_heapSlot, Item::Make(node->_minCost, _loweredOrdinal++, node));
+        }
         _lowered.clear();
-        _appended.clear();
     }
 
     void Start(GraphNode* node) {
-        ++_queued;
-        Push(node);
+        node->_marks |= GraphNode::IN_QUEUE;
+        _heap.emplace_back();
+        SiftUp(0, Item::Make(node->_minCost, _nextOrdinal++, node));
     }
 
 private:
     // (cost, ordinal) packed into one key: the cost, shifted to unsigned, above the ordinal's low 32 bits.
-    // A search hands out far fewer than 2^32 ordinals, so the order is that of the pair.
+    // A search hands out at most twice as many ordinals as it meets edges, far fewer than 2^32, so the order
+    // is that of the pair.
     struct Item {
         std::uint64_t key;
         GraphNode* node;
@@ -89,31 +97,56 @@ private:
             const auto high = static_cast<std::uint64_t>(static_cast<std::uint32_t>(cost) ^ 0x80000000u);
             return Item{(high << 32) | (ordinal & 0xffffffffu), node};
         }
-        std::uint64_t Ordinal() const { return key & 0xffffffffu; }
-        bool operator>(const Item& o) const { return key > o.key; }
     };
     struct Old {
-        int cost;
-        std::uint64_t ordinal;
+        std::uint64_t key;
         GraphNode* node;
     };
-    void Reorder(GraphNode* node) {
-        node->_marks &= ~GraphNode::QUEUE_TOUCHED;
-        if (!(node->_marks & GraphNode::IN_QUEUE)) return;
-        node->_queueOrdinal = _nextOrdinal++ & 0xffffffffu;
-        PushItem(Item::Make(node->_minCost, node->_queueOrdinal, node));
+
+    // A 4-ary heap: shallower than a binary one, and a node's four children share a cache line.
+    static constexpr std::uint32_t ARITY = 4;
+
+    void Place(std::uint32_t slot, const Item& item) {
+        _heap[slot] = item;
+        item.node->_heapSlot = slot;
     }
-    void PushItem(const Item& item) {
-        _heap.push_back(item);
-        std::push_heap(_heap.begin(), _heap.end(), std::greater<Item>());
+    void SiftUp(std::uint32_t slot, const Item& item) {
+        while (slot > 0) {
+            const std::uint32_t parent = (slot - 1) / ARITY;
+            if (_heap[parent].key <= item.key) break;
+            Place(slot, _heap[parent]);
+            slot = parent;
+        }
+        Place(slot, item);
     }
-    std::size_t _count() const { return _queued; }
+    void SiftDown(std::uint32_t slot, const Item& item) {
+        const auto size = static_cast<std::uint32_t>(_heap.size());
+        for (;;) {
+            const std::uint32_t first = slot * ARITY + 1;
+            if (first >= size) break;
+            std::uint32_t best = first;
+            std::uint64_t bestKey = _heap[first].key;
+            if (first + ARITY <= size) {
+                // The usual case, unrolled: all four children are there.
+                for (std::uint32_t c = first + 1; c < first + ARITY; ++c)
+                    if (_heap[c].key < bestKey) best = c, bestKey = _heap[c].key;
+            } else {
+                for (std::uint32_t c = first + 1; c < size; ++c)
+                    if (_heap[c].key < bestKey) best = c, bestKey = _heap[c].key;
+            }
+            if (item.key <= bestKey) break;
+            Place(slot, _heap[best]);
+            slot = best;
+        }
+        Place(slot, item);
+    }
 
     std::vector<Item> _heap;
     std::vector<Old> _lowered;
-    std::vector<GraphNode*> _appended;
     std::uint64_t _nextOrdinal = 0;
-    std::size_t _queued = 0;
+    std::uint64_t _loweredOrdinal = 0;
+    std::uint64_t _appendedOrdinal = 0;
+    std::uint64_t _appendedFirst = 0;
 };
 
 void DijkstraSearch::Reset() {
@@ -158,10 +191,14 @@ bool DijkstraSearch::Search() {
     queue.Start(_start);
     while (!queue.Empty()) {
         ++_nodeVisits;
-        GraphNode* node = queue.Pop();
+        GraphNode* node = queue.Top();
+        const std::uint32_t edges = node->EdgesByCost();
+        queue.Pop(edges);
         const int cost = node->_minCost;
-        for (std::uint32_t index : node->EdgesByCost()) {
-            const Edge* e = &node->Connections[index];
+        const Edge* connections = node->Connections.data();
+        for (std::uint32_t k = 0, index = node->_firstByCost; k < edges; ++k) {
+            const Edge* e = &connections[index];
+            index = e->_nextByCost;
             GraphNode* next = e->ConnectedNode;
             if (e->Skip || !next) continue;
             // Marks left by an older search count as cleared.
@@ -169,12 +206,14 @@ bool DijkstraSearch::Search() {
             if (next->_marks & GraphNode::VISITED) continue;
             const int newCost = cost + e->Cost;
             if ((next->_marks & GraphNode::HAS_COST) && newCost >= next->_minCost) continue;
-            const bool queued = queue.Contains(next);
-            if (queued) queue.NoteLowering(next);
-            next->_minCost = newCost;
-            next->_marks |= GraphNode::HAS_COST;
             next->_nearestToStart = node;
-            if (!queued) queue.Append(next);
+            if (queue.Contains(next)) {
+                queue.Lower(next, newCost);
+            } else {
+                next->_minCost = newCost;
+                next->_marks |= GraphNode::HAS_COST;
+                queue.Append(next);
+            }
         }
         node->_marks |= GraphNode::VISITED;
         if (node == _end) return true;

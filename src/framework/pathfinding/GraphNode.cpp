@@ -33,14 +33,14 @@ void GraphNode::UpdateAllConnectionsState(bool skip) {
     }
 }
 
-const std::vector<std::uint32_t>& GraphNode::EdgesByCost() {
-    if (_edgesByCost.size() != Connections.size()) {
-        _edgesByCost.resize(Connections.size());
-        for (std::uint32_t i = 0; i < _edgesByCost.size(); ++i) _edgesByCost[i] = i;
-        std::stable_sort(_edgesByCost.begin(), _edgesByCost.end(),
-                         [this](std::uint32_t a, std::uint32_t b) { return Connections[a].Cost < Connections[b].Cost; });
-    }
-    return _edgesByCost;
+void GraphNode::SortEdgesByCost() {
+    std::vector<std::uint32_t> order(Connections.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return Connections[a].Cost < Connections[b].Cost; });
+    _firstByCost = order.empty() ? 0 : order.front();
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) Connections[order[i]]._nextByCost = order[i + 1];
+    _edgesByCost = static_cast<std::uint32_t>(order.size());
 }
 
 void GraphNode::ClearPrevSearchFlags() {

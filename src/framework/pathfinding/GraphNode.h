@@ -23,16 +23,30 @@ public:
 
     // "-> {0}" with the connected node.
     std::string ToString() const;
+
+private:
+    friend class GraphNode;
+    friend class DijkstraSearch;
+    // The index of the node's next edge in cost order; it sits in the padding, so the search walks the edges
+    // in cost order without a list of its own.
+    std::uint32_t _nextByCost = 0;
 };
 
 class GraphNode {
-    // The search's marks come first: a search reads them on every node it meets.
+    // What a search reads of every node it meets comes first, together: the marks, then the edges.
     std::uint64_t _generation = 0;
     int _minCost = 0;
-    std::uint8_t _marks = 0;
+    // The node's slot in the search queue's heap while it is queued, kept here so a search looks nothing up.
+    std::uint32_t _heapSlot = 0;
     GraphNode* _nearestToStart = nullptr;
-    // The search queue's place of the node, kept here so a search looks nothing up.
-    std::uint64_t _queueOrdinal = 0;
+    std::uint8_t _marks = 0;
+    // The first edge in cost order, and how many edges the order covers.
+    std::uint32_t _firstByCost = 0;
+    std::uint32_t _edgesByCost = 0;
+
+public:
+    // Outgoing edges in the order added.
+    std::vector<Edge> Connections;
 
 public:
     // Name = the target's text form, given by the caller.
@@ -60,15 +74,17 @@ public:
 
     const std::string& ToString() const { return Name; }
 
-    // Indices into Connections in ascending cost, equal costs in the order added. Made again whenever edges
-    // were added since (an edge's cost never changes once it is there).
-    const std::vector<std::uint32_t>& EdgesByCost();
+    // The edges in ascending cost, equal costs in the order added, as a chain through the edges from
+    // _firstByCost; returns their number. Made again whenever edges were added since (an edge's cost never
+    // changes once it is there).
+    std::uint32_t EdgesByCost() {
+        if (_edgesByCost != Connections.size()) SortEdgesByCost();
+        return _edgesByCost;
+    }
 
     // The object the node stands for.
     const void* Target = nullptr;
     std::string Name;
-    // Outgoing edges in the order added.
-    std::vector<Edge> Connections;
 
     // Search state of the last search: best known cost from the start (none = no path known), the
     // predecessor on that path, settled. A node the last search did not reach reads as cleared.
@@ -95,6 +111,7 @@ private:
 
     static constexpr std::uint8_t HAS_COST = 1, VISITED = 2, IN_QUEUE = 4, QUEUE_TOUCHED = 8;
 
+    void SortEdgesByCost();
     bool Current() const { return _generation == _searchGeneration; }
     bool Has(std::uint8_t mark) const { return Current() && (_marks & mark); }
     // The first write of a search clears what an older search left.
@@ -108,8 +125,6 @@ private:
     // Searches run one at a time, so one counter serves every graph; it only grows (2^64 searches never
     // wrap), so a node's old generation never comes back as current.
     static inline std::uint64_t _searchGeneration = 1;
-
-    std::vector<std::uint32_t> _edgesByCost;
 };
 
 }  // namespace framework

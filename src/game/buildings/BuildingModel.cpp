@@ -446,10 +446,10 @@ engine::Json BuildingModel::ToJson() const {
     j["_id"] = _id;
     engine::Json params = engine::Json::array();
     for (const auto& p : _params) params.push_back(*p);
-    j["_params"] = params;
+    j["_params"] = std::move(params);
     engine::Json progresses = engine::Json::array();
     for (const auto& p : _progresses) progresses.push_back(*p);
-    j["_progresses"] = progresses;
+    j["_progresses"] = std::move(progresses);
     return j;
 }
 

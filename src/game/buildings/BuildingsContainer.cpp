@@ -186,7 +186,7 @@ engine::Json BuildingsContainer::ToJson() const {
     engine::Json all = engine::Json::array();
     for (BuildingModel* b : All) all.push_back(b->ToJson());
     engine::Json j;
-    j["All"] = all;
+    j["All"] = std::move(all);
     return j;
 }
 

@@ -1,6 +1,7 @@
 #include "game/core/CitySnapshot.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include <fmt/format.h>
@@ -43,11 +44,18 @@ std::optional<std::string> FindNonFinite(const engine::Json& j) {
 // A JSON string literal as nlohmann's dump writes one for valid UTF-8: quote, backslash and control
 // characters escaped, everything else as it is.
 void AppendJsonString(std::string& out, std::string_view text) {
+    // Characters that need an escape, looked up rather than tested: the member texts are tens of kilobytes.
+    static constexpr auto ESCAPED = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 0x20; ++c) table[c] = true;
+        table['"'] = table['\\'] = true;
+        return table;
+    }();
     out += '"';
     std::size_t plain = 0;  // start of the run of characters copied as they are
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        if (!ESCAPED[c]) continue;
         out.append(text.data() + plain, i - plain);
         plain = i + 1;
         switch (c) {
@@ -129,6 +137,48 @@ engine::Json ConsistencyPart(const engine::Json& j, std::initializer_list<const 
 const std::string EMPTY;
 const std::any NO_MODEL;
 
+// Equal trees with the same kinds and the same bits in every number: such trees dump to the same text
+// (0 and -0, or two NaNs, compare equal or unequal as numbers but print differently or not at all).
+bool SameTree(const engine::Json& a, const engine::Json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case engine::Json::value_t::object: {
+        const auto& x = a.get_ref<const engine::Json::object_t&>();
+        const auto& y = b.get_ref<const engine::Json::object_t&>();
+        if (x.size() != y.size()) return false;
+        for (auto i = x.begin(), k = y.begin(); i != x.end(); ++i, ++k)
+            if (i->first != k->first || !SameTree(i->second, k->second)) return false;
+        return true;
+    }
+    case engine::Json::value_t::array: {
+        const auto& x = a.get_ref<const engine::Json::array_t&>();
+        const auto& y = b.get_ref<const engine::Json::array_t&>();
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!SameTree(x[i], y[i])) return false;
+        return true;
+    }
+    case engine::Json::value_t::number_float: {
+        const double x = a.get_ref<const double&>(), y = b.get_ref<const double&>();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: return a == b;
+    }
+}
+
+// The last stored form written of each member and its text: a model that did not change since then reuses
+// the text instead of being checked and printed again.
+struct WrittenText {
+    engine::Json tree;
+    std::string text;
+    std::string literal;  // the text as a JSON string literal, as the record embeds it
+    bool kept = false;
+};
+std::array<WrittenText, CitySnapshot::MODEL_MEMBERS.size()>& Written() {
+    static std::array<WrittenText, CitySnapshot::MODEL_MEMBERS.size()> written;
+    return written;
+}
+
 }  // namespace
 
 std::size_t CitySnapshot::IndexOf(std::string_view member) {
@@ -138,19 +188,34 @@ std::size_t CitySnapshot::IndexOf(std::string_view member) {
 }
 
 bool CitySnapshot::OnBeforeSerialize(std::string& error) {
+    _literalsMade = false;
     for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) {
         _texts[i].clear();
+        _literals[i] = "\"\"";
         const SnapshotPart* part = SnapshotParts::Find(MODEL_MEMBERS[i]);
         if (!part) continue;
         std::optional<engine::Json> j = part->write();
         if (!j) continue;
+        WrittenText& last = Written()[i];
+        if (last.kept && SameTree(*j, last.tree)) {
+            _texts[i] = last.text;
+            _literals[i] = last.literal;
+            continue;
+        }
         if (auto bad = FindNonFinite(*j)) {
             error = fmt::format("{}{}: a number that is not finite", MODEL_MEMBERS[i], *bad);
             return false;
         }
         _texts[i] = j->dump();
+        _literals[i].clear();
+        AppendJsonString(_literals[i], _texts[i]);
+        last.tree = std::move(*j);
+        last.text = _texts[i];
+        last.literal = _literals[i];
+        last.kept = true;
     }
     _timeStr = Time.ToString();
+    _literalsMade = true;
     return true;
 }
 
@@ -170,7 +235,10 @@ std::string CitySnapshot::ToText() const {
     for (std::size_t i = 0; i < MODEL_MEMBERS.size(); ++i) {
         AppendJsonString(out, MODEL_MEMBERS[i]);
         out += ':';
-        AppendJsonString(out, _texts[i]);
+        if (_literalsMade)
+            out += _literals[i];
+        else
+            AppendJsonString(out, _texts[i]);
         out += ',';
     }
     AppendJsonString(out, TIME_MEMBER);

@@ -72,6 +72,9 @@ private:
     static std::size_t IndexOf(std::string_view member);
 
     std::array<std::string, 7> _texts;
+    // The texts as JSON string literals, made by OnBeforeSerialize (a read snapshot makes them in ToText).
+    std::array<std::string, 7> _literals;
+    bool _literalsMade = false;
     std::string _timeStr;
     std::array<std::any, 7> _models;
     std::vector<std::string> _warnings;

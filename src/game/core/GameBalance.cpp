@@ -557,7 +557,8 @@ void GameBalance::Validate(std::string_view file, std::vector<std::string>& erro
 }
 
 std::unique_ptr<GameBalance> GameBalance::LoadAsset() {
-    const std::string path = engine::Resources::PathOf(FILE_NAME).string();
+    // Named inside the assets folder, never by its full path.
+    const std::string path(FILE_NAME);
     std::vector<std::string> errors;
     std::unique_ptr<GameBalance> balance;
     if (auto text = engine::Resources::LoadText(FILE_NAME))

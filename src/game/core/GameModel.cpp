@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Clock.h"
+#include "game/core/GameSave.h"
 #include "engine/Log.h"
 #include "framework/model/Models.h"
 #include "framework/tools/AppEventsProvider.h"
@@ -465,7 +466,9 @@ void GameModel::OnApplicationFocusChanged(bool active) {
     if (!Flags.Has(GameFlag::TutorialFinished)) return;
     if (!active && !_runningInBackground) {
         _runningInBackground = true;
-        _wentBackgroundTime = engine::Clock::Now();
+        // Time away starts no earlier than the latest time seen, whatever the clock says now.
+        GameSave::NoteTimeSeen(engine::Clock::Now());
+        _wentBackgroundTime = GameSave::LatestTimeSeen();
         return;
     }
     if (!active) {

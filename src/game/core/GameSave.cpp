@@ -22,8 +22,38 @@ bool GameSave::Save(CitySnapshot& snapshot) {
         return false;
     }
     const bool written = Storage::SetString(KEY, snapshot.ToText());
+    NoteTimeSeen(snapshot.Time);
+    // Written only while the clock is behind: otherwise the snapshot's own time is the latest.
+    const engine::DateTime latest = LatestTimeSeen();
+    if (written && latest > snapshot.Time && _latestStored != latest &&
+        Storage::SetString(KEY_LATEST_TIME, latest.ToString()))
+        _latestStored = latest;
     Storage::Flush();
     return written;
+}
+
+void GameSave::ReadLatestTimeSeen() {
+    if (_latestRead) return;
+    _latestRead = true;
+    auto text = Storage::Get(KEY_LATEST_TIME);
+    if (!text) return;
+    _latestStored = engine::DateTime::Parse(*text);
+    if (!_latestStored) {
+        // Only an anchor: without it time away counts from the save, as before it existed.
+        engine::Log::Warning("Stored \"{}\" is not a time stamp and is ignored", KEY_LATEST_TIME);
+        return;
+    }
+    NoteTimeSeen(*_latestStored);
+}
+
+engine::DateTime GameSave::LatestTimeSeen() {
+    ReadLatestTimeSeen();
+    return _latestSeen.value_or(engine::DateTime::MinValue());
+}
+
+void GameSave::NoteTimeSeen(engine::DateTime time) {
+    ReadLatestTimeSeen();
+    if (!_latestSeen || time > *_latestSeen) _latestSeen = time;
 }
 
 void GameSave::Update(float deltaTime) {
@@ -68,6 +98,7 @@ const CitySnapshot* GameSave::Load() {
     if (!text) return nullptr;
     if (auto snapshot = ReadKey(KEY, *text)) {
         if (snapshot->Warnings().empty()) _cleanText = std::move(text);
+        NoteTimeSeen(snapshot->Time);
         _lastLoaded = std::move(snapshot);
         return LastLoaded();
     }
@@ -84,6 +115,7 @@ const CitySnapshot* GameSave::Load() {
         return nullptr;
     }
     engine::Log::Warning("The save backup from {} is loaded instead", snapshot->TimeText());
+    NoteTimeSeen(snapshot->Time);
     _lastLoaded = std::move(snapshot);
     return LastLoaded();
 }
@@ -148,6 +180,9 @@ void GameSave::Reset() {
     _saveDelay = SAVE_DELAY;
     _lastLoaded.reset();
     _cleanText.reset();
+    _latestSeen.reset();
+    _latestStored.reset();
+    _latestRead = false;
 }
 
 }  // namespace game

@@ -23,6 +23,9 @@ public:
     static constexpr std::string_view KEY_UNREADABLE = "city_snapshot_unreadable";
     // The same for a backup that could not be read: the next launch's backup would overwrite it.
     static constexpr std::string_view KEY_BACKUP_UNREADABLE = "city_snapshot_backup_unreadable";
+    // The latest time the game has ever seen, kept apart from the city: after the clock is set back and
+    // restored, time away is measured from it, never from the earlier clock a save was written at.
+    static constexpr std::string_view KEY_LATEST_TIME = "latest_time_seen";
     static constexpr float SAVE_DELAY = 3.0f;
 
     // A new snapshot of the live models, stored at once.
@@ -43,6 +46,10 @@ public:
     // backup. Only such a text may replace it, so a save that was refused, changed or not applied never does.
     static void Applied();
     static const CitySnapshot* LastLoaded() { return _lastLoaded ? &*_lastLoaded : nullptr; }
+    // The latest of every time stored, loaded or noted; where time away starts. MinValue before any.
+    static engine::DateTime LatestTimeSeen();
+    // A time the game has seen (a save, the focus lost); stored with the next save when the clock is behind it.
+    static void NoteTimeSeen(engine::DateTime time);
     static void DeleteSave();
     static void Backup();
     static void Restore();
@@ -86,9 +93,15 @@ private:
     static std::optional<CitySnapshot> ReadKey(std::string_view key, const std::string& text);
 
     static inline float _saveDelay = SAVE_DELAY;
+    static void ReadLatestTimeSeen();
+
     static inline std::optional<CitySnapshot> _lastLoaded;
     // The text of LastLoaded when it came from KEY and read without a change.
     static inline std::optional<std::string> _cleanText;
+    static inline std::optional<engine::DateTime> _latestSeen;
+    // What KEY_LATEST_TIME holds, read once.
+    static inline std::optional<engine::DateTime> _latestStored;
+    static inline bool _latestRead = false;
 };
 
 }  // namespace game

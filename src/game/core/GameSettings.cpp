@@ -1,5 +1,8 @@
 #include "game/core/GameSettings.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/Log.h"
 #include "engine/Storage.h"
 
@@ -26,8 +29,13 @@ std::optional<GameSettings> GameSettings::FromText(std::string_view text, std::s
     }
     GameSettings s;
     if (auto it = json->find("_language"); it != json->end()) {
-        if (!it->is_number_integer() ||
-            !framework::EnumTools::IsDefined<Lang>(static_cast<int>(it->get<long long>()))) {
+        // Range-checked before any narrowing: 4294967297 cut to int would read as 1.
+        using IntLimits = std::numeric_limits<int>;
+        const bool fitsInt =
+            it->is_number_unsigned()  ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(IntLimits::max())
+            : it->is_number_integer() ? it->get<std::int64_t>() >= IntLimits::min() && it->get<std::int64_t>() <= IntLimits::max()
+                                      : false;
+        if (!fitsInt || !framework::EnumTools::IsDefined<Lang>(it->get<int>())) {
             reason = fmt::format("_language: expected 0 or 1, found {}", it->dump());
             return std::nullopt;
         }

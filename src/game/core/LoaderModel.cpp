@@ -177,8 +177,7 @@ void LoaderModel::CreateModels() {
 void LoaderModel::LoadBalance() {
     if (framework::SingletonAsset<GameBalance>::Init()) return;
     // Nothing of the game can run on a missing balance: loading stops here.
-    _startError = fmt::format("the balance {} cannot be used (see the errors above)",
-                              engine::Resources::PathOf(GameBalance::FILE_NAME).string());
+    _startError = fmt::format("the balance {} cannot be used (see the errors above)", GameBalance::FILE_NAME);
     engine::Log::Error("Loading stopped: {}", _startError);
     _loadingActions.clear();
 }
@@ -223,7 +222,8 @@ void LoaderModel::CalculateOffline() {
         _fastForwardTime = 0.0f;
         return;
     }
-    const double allTime = engine::Clock::Now().SecondsSince(last->Time);
+    // From the latest time ever seen: a save written under a clock set back must not pay the gap.
+    const double allTime = engine::Clock::Now().SecondsSince(GameSave::LatestTimeSeen());
     const double cap = game->GetParam(GameParamType::MaxOfflineTime, true)->Value();
     CalculateOffline(allTime, allTime > cap ? cap : allTime);
 }

@@ -8,6 +8,7 @@
 #include "game/core/GameSave.h"
 #include "game/core/GamePrefabs.h"
 #include "game/core/GameSounds.h"
+#include "game/core/PlayerMessages.h"
 #include "game/input/GameCamera.h"
 #include "engine/Tween.h"
 #include "framework/tools/Prefabs.h"
@@ -69,6 +70,8 @@ void MainGame::LateUpdate() {
 
 void MainGame::OnLoaded() {
     if (auto* game = Models::Get<GameModel>()) game->OnLoaded();
+    // The player is told once a run in which nothing they do will be kept (the log says why).
+    if (engine::Storage::ProgressIsLost()) PlayerMessages::Show(PROGRESS_NOT_SAVED);
 }
 
 void MainGame::OnApplicationFocusChanged(bool active) {

@@ -9,6 +9,9 @@ namespace game {
 
 class MainGame : public engine::Cloneable<MainGame, framework::BaseBehaviour> {
 public:
+    // The message shown when loading ends in a run whose store cannot be written.
+    static constexpr const char* PROGRESS_NOT_SAVED = "progress_not_saved";
+
     MainGame() = default;
     MainGame(const MainGame& other);
     ~MainGame() override;

@@ -153,7 +153,8 @@ void RegisterInputCommands() {
         return engine::Json{{"position", {p.x, p.y, p.z}},
                             {"size", cam->Size()},
                             {"zoom", cam->RelativeOrthographicSize()},
-                            {"focusing", cam->IsFocusing()}};
+                            {"focusing", cam->IsFocusing()},
+                            {"screen", {engine::Camera::ScreenWidth(), engine::Camera::ScreenHeight()}}};
     });
 }
 

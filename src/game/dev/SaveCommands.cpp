@@ -50,6 +50,8 @@ void RegisterSaveCommands() {
         section["backup_exists"] = GameSave::BackupExists();
         const CitySnapshot* last = GameSave::LastLoaded();
         section["last_loaded_time"] = last ? engine::Json(last->TimeText()) : engine::Json(nullptr);
+        const engine::DateTime latest = GameSave::LatestTimeSeen();
+        section["latest_time_seen"] = latest > engine::DateTime::MinValue() ? engine::Json(latest.ToString()) : engine::Json(nullptr);
         return section;
     });
 }

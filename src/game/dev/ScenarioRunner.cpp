@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -138,7 +140,7 @@ void RegisterBaseCommands() {
     c["dump"] = [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
         if (!a.empty()) return "dump takes no arguments";
         cmd.run = [](ScenarioRunner& r, std::ostream& out) {
-            out << r.Dump().dump() << '\n';
+            out << engine::DumpJson(r.Dump()) << '\n';
             return std::string();
         };
         return {};
@@ -182,6 +184,14 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options) : _options(std::move(optio
 }
 
 ScenarioRunner::~ScenarioRunner() { ResetAll(); }
+
+void ScenarioRunner::ExitNow(int code) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    engine::Storage::Close();
+    std::_Exit(code);
+}
 
 void ScenarioRunner::RunFrames(long long count) {
     for (long long i = 0; i < count; ++i) engine::HeadlessBackend::RunFrame();

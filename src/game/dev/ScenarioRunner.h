@@ -41,6 +41,9 @@ public:
 
     // Resets every static state and starts a fresh game scene.
     explicit ScenarioRunner(RunnerOptions options);
+    // Ends the process with the code at once: output flushed and the store closed, nothing else taken apart
+    // (the operating system frees it all faster).
+    [[noreturn]] static void ExitNow(int code);
     ~ScenarioRunner();
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;

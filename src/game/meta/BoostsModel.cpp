@@ -264,7 +264,7 @@ engine::Json BoostsModel::ToJson() const {
     engine::Json list = engine::Json::array();
     for (const auto& b : _activeBoosts) list.push_back(b->ToJson());
     engine::Json j;
-    j["_activeBoosts"] = list;
+    j["_activeBoosts"] = std::move(list);
     return j;
 }
 

@@ -116,7 +116,7 @@ engine::Json CardData::ToJson() const {
     engine::Json j;
     engine::Json params = engine::Json::array();
     for (const auto& p : _params) params.push_back(*p);
-    j["_params"] = params;
+    j["_params"] = std::move(params);
     j["_progresses"] = engine::Json::array();
     j["_id"] = _id;
     j["_amount"] = _amount;

@@ -204,10 +204,10 @@ engine::Json CardsModel::ToJson() const {
     engine::Json list = engine::Json::array();
     for (const auto& c : _cards) list.push_back(c->ToJson());
     engine::Json j;
-    j["_cards"] = list;
+    j["_cards"] = std::move(list);
     engine::Json shown = engine::Json::array();
     for (const Reward& r : _rewardsOnShow) shown.push_back(r);
-    j["_rewardsOnShow"] = shown;
+    j["_rewardsOnShow"] = std::move(shown);
     return j;
 }
 

@@ -245,7 +245,7 @@ engine::Json OfferModel::ToJson() const {
     engine::Json list = engine::Json::array();
     for (const auto& o : _offers) list.push_back(o.ToJson());
     engine::Json j;
-    j["_offers"] = list;
+    j["_offers"] = std::move(list);
     return j;
 }
 

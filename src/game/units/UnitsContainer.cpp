@@ -140,7 +140,7 @@ engine::Json UnitsContainer::ToJson() const {
     engine::Json all = engine::Json::array();
     for (const UnitModel* unit : All) all.push_back(unit->ToJson());
     engine::Json j;
-    j["All"] = all;
+    j["All"] = std::move(all);
     return j;
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ protected:
     engine::DateTime saveTime;
     double savedPlayed = 0;
     double income = 0, delay = 0;
+    std::string error;
 
     // A finished-tutorial city: building 1 runs its cycle with auto-collect, building 2 waits for pickup
     // after its cycle, the daily-reward timer runs. Saved at saveTime.
@@ -128,6 +130,63 @@ TEST_F(OfflineTest, ClockSetBackPaysNothingAndMovesNoTimer) {
     EXPECT_EQ(runner.Loader()->OfflineValue(), 0.0);
     EXPECT_NEAR(Game().DailyRewardTimer().CurrentValue(), 0.1 + 51 * 0.02, 1e-4);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(OfflineTest, AClockSetBackAndRestoredPaysOnlyTimeThatPassed) {
+    struct Case {
+        const char* name;
+        double back;      // the launch under the wrong clock, from the save
+        double restored;  // the launch after, from the save
+        float paid;
+    };
+    const Case cases[] = {
+        {"an hour back, then the true time", -3600, 2, 2.0f},
+        {"a day back, then the true time", -86'400, 2, 2.0f},
+        {"an hour back, then half an hour later", -3600, 1800, 1800.0f},
+        {"a day back, then ten hours later", -86'400, 36'000, 7200.0f},
+    };
+    MakeCity();
+    ASSERT_TRUE(engine::Storage::Open(data.Path()));
+    const std::string city = engine::Storage::GetString(GameSave::KEY);
+    engine::Storage::Close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Storage::Open(data.Path());
+        engine::Storage::SetString(GameSave::KEY, city);
+        engine::Storage::DeleteKey(GameSave::KEY_LATEST_TIME);
+        engine::Storage::Close();
+        {
+            game::ScenarioRunner runner(At(c.back));
+            ASSERT_TRUE(runner.RunUntilLoaded());
+            EXPECT_EQ(runner.Loader()->OfflineTime(), 0.0f);
+            runner.RunSeconds(10);  // saves under the wrong clock
+            GameSave::Save();
+        }
+        // Saves still read by a build that does not know the anchor: the snapshot is as before (its reader
+        // dates a save written before its first session at that session's start).
+        ASSERT_TRUE(engine::Storage::Open(data.Path()));
+        const auto snapshot = game::CitySnapshot::Read(engine::Storage::GetString(GameSave::KEY), error);
+        engine::Storage::Close();
+        ASSERT_TRUE(snapshot.has_value()) << error;
+        EXPECT_LE(snapshot->Time, saveTime);
+
+        game::ScenarioRunner runner(At(c.restored));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        EXPECT_NEAR(runner.Loader()->OfflineTime(), c.paid, 0.5f);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    }
+}
+
+TEST_F(OfflineTest, FocusLostUnderAClockSetBackPaysNoBackgroundTimeForTheGap) {
+    MakeCity();
+    game::ScenarioRunner runner(At(10));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    std::ostringstream out;
+    const double before = Played();
+    ASSERT_EQ(runner.RunScript("clock -3600\nfocus off\nclock +3660\nfocus on\nframes 120\n", out), "");
+    EXPECT_EQ(runner.Loader()->State(), LoaderState::Finished);
+    // A minute passed in the background and two seconds of frames: not the hour the clock was behind.
+    EXPECT_LT(Played() - before, 100.0);
 }
 
 TEST_F(OfflineTest, NoSaveMeansNoFastForward) {

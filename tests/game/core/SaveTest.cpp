@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
 #include "game/core/SaveRules.h"
+#include "game/core/SnapshotParts.h"
 #include "game/units/UnitsContainer.h"
 #include "game/views/UnitView.h"
 #include "support/TestSupport.h"
@@ -79,6 +82,27 @@ protected:
         Storage::Close();
     }
 };
+
+TEST_F(SaveTest, TheStoreLogStaysSmallWhileTheGamePlaysInRealTime) {
+    constexpr std::uintmax_t BOUND = 1024 * 1024;
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(testing_support::LoadWithoutIntro(runner));
+    const auto wal = data.Path() / "storage.sqlite3-wal";
+    std::uintmax_t largest = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        runner.RunFrames(1);
+        // A save every frame: a few seconds show what half an hour of saves every few seconds would.
+        GameSave::Save();
+        std::this_thread::sleep_for(std::chrono::microseconds(16'667));
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(wal, ec));
+    }
+    ASSERT_GT(Storage::GetString(GameSave::KEY).size(), 10'000u);
+    EXPECT_LT(largest, BOUND);
+    EXPECT_GT(std::filesystem::file_size(data.Path() / Storage::FILE_NAME), Storage::GetString(GameSave::KEY).size())
+        << "checkpoints must reach the database file during play";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
 
 TEST_F(SaveTest, SnapshotHoldsTheEightTextsInOrderAndRestoresEveryStoredModel) {
     game::ScenarioRunner runner(testing_support::TestOptions(data));
@@ -584,6 +608,38 @@ TEST_F(SaveTest, StoredTextIsExactlyTheRecordsJsonForm) {
     EXPECT_EQ(text, snapshot.ToJson().dump());
     EXPECT_EQ(text, Json::parse(text).dump());
     EXPECT_NE(text.find("\\\""), std::string::npos);  // the embedded texts' quotes are escaped
+}
+
+// Member texts are kept from one save to the next for models that did not change: every text must still be
+// exactly the model's stored form printed afresh, also when only the sign of a zero changed.
+TEST_F(SaveTest, KeptMemberTextsAreAlwaysTheModelsFreshStoredForm) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    Game().Flags.Set(GameFlag::TutorialFinished);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"nothing", [] {}},
+        {"soft 0", [] { Game().GetParam(T::Soft)->SetValue(0.0); }},
+        {"soft -0", [] { Game().GetParam(T::Soft)->SetValue(-0.0); }},
+        {"nothing again", [] {}},
+        {"soft 0 again", [] { Game().GetParam(T::Soft)->SetValue(0.0); }},
+        {"building 1 built", [] { Models::Get<game::BuildingsContainer>()->GetBuilding(1)->Build(); }},
+        {"two seconds played", [&] { runner.RunSeconds(2); }},
+        {"nothing at the end", [] {}},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        CitySnapshot snapshot;
+        snapshot.Time = engine::Clock::Now();
+        std::string error;
+        ASSERT_TRUE(snapshot.OnBeforeSerialize(error)) << error;
+        for (std::string_view member : CitySnapshot::MODEL_MEMBERS) {
+            const game::SnapshotPart* part = game::SnapshotParts::Find(member);
+            const auto fresh = part ? part->write() : std::nullopt;
+            EXPECT_EQ(snapshot.MemberText(member), fresh ? fresh->dump() : std::string()) << member;
+        }
+        EXPECT_EQ(snapshot.ToText(), snapshot.ToJson().dump());
+    }
 }
 
 }  // namespace

@@ -47,8 +47,13 @@ TEST_F(SettingsTest, AStoredRecordIsReadWithTheLanguageThePlayerChose) {
 }
 
 TEST_F(SettingsTest, AnUnreadableRecordIsKeptAsideAndANewOneUsed) {
+    // Languages past int read as 0 or 1 once cut to 32 bits.
     for (const std::string text : {"{\"_language\":1,", "[1,2]", R"({"_muteMusic":"yes"})", R"({"_language":7})",
-                                   R"({"_language":0.5})"}) {
+                                   R"({"_language":0.5})", R"({"_language":4294967297,"_muteMusic":true})",
+                                   R"({"_language":4294967296,"_muteMusic":true})",
+                                   R"({"_language":-4294967295,"_muteMusic":true})",
+                                   R"({"_language":18446744073709551615,"_muteMusic":true})",
+                                   R"({"_language":-9223372036854775808,"_muteMusic":true})"}) {
         SCOPED_TRACE(text);
         GameSettings::Reset();
         log.Clear();
@@ -56,6 +61,9 @@ TEST_F(SettingsTest, AnUnreadableRecordIsKeptAsideAndANewOneUsed) {
         EXPECT_FALSE(GameSettings::Instance().IsMuteMusic());
         EXPECT_EQ(GameSettings::Language(), Language::En);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        if (text.starts_with("{\"_language\"") && text.back() == '}' && !log.Lines().empty()) {
+            EXPECT_NE(log.Lines().back().text.find("_language"), std::string::npos) << log.Lines().back().text;
+        }
         EXPECT_EQ(engine::Storage::GetString("settings_unreadable"), text);
         EXPECT_EQ(engine::Storage::GetString("settings"), text);  // untouched until the next change
     }
