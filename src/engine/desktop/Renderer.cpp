@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::desktop {
@@ -702,6 +703,11 @@ void Renderer::DrawText(const std::string& text, glm::vec2 center, float fontSiz
     ++_stats.texts;
 }
 
+namespace {
+// How small a held button is drawn.
+constexpr float PRESSED_SCALE = 0.92f;
+}  // namespace
+
 void Renderer::DrawUI(const GameObject& object, float alpha, float pixelScale, UiPass pass) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
     // Trees that float over the city are drawn in their own pass, below the screen's interface.
@@ -717,13 +723,21 @@ void Renderer::DrawUI(const GameObject& object, float alpha, float pixelScale, U
     }
     if (auto* group = object.GetComponent<CanvasGroup>()) alpha *= group->alpha;
     if (alpha <= 0.001f) return;
+    bool squeezes = false;
+    if (_squeeze == 1.0f && EventSystem::IsPressed() && EventSystem::PressTarget() == &object)
+        if (const auto* button = object.GetComponent<Button>(); button && button->IsInteractable())
+            if (const auto* rt = object.GetComponent<RectTransform>()) {
+                squeezes = true;
+                _squeeze = PRESSED_SCALE;
+                _squeezeCenter = rt->ScreenCenter();
+            }
     if (auto* rt = object.GetComponent<RectTransform>()) {
         const Rect r = rt->rect();
         Quad q;
-        q.corners[0] = rt->LocalToScreen({r.x, r.y});
-        q.corners[1] = rt->LocalToScreen({r.x, r.y + r.height});
-        q.corners[2] = rt->LocalToScreen({r.x + r.width, r.y + r.height});
-        q.corners[3] = rt->LocalToScreen({r.x + r.width, r.y});
+        q.corners[0] = Squeezed(rt->LocalToScreen({r.x, r.y}));
+        q.corners[1] = Squeezed(rt->LocalToScreen({r.x, r.y + r.height}));
+        q.corners[2] = Squeezed(rt->LocalToScreen({r.x + r.width, r.y + r.height}));
+        q.corners[3] = Squeezed(rt->LocalToScreen({r.x + r.width, r.y}));
         const float shortSide = std::min(glm::length(q.corners[3] - q.corners[0]), glm::length(q.corners[1] - q.corners[0]));
         if (auto* slider = object.GetComponent<Slider>()) {
             Quad track = q;
@@ -773,11 +787,12 @@ void Renderer::DrawUI(const GameObject& object, float alpha, float pixelScale, U
             color.a *= alpha;
             // Texts wrap inside their rectangle, drawn at the rectangle's scale.
             const float scale = glm::length(q.corners[3] - q.corners[0]) / std::max(r.width, 1e-3f);
-            DrawText(text->text, rt->ScreenCenter(), text->LaidOutFontSize() * scale, color, pixelScale,
+            DrawText(text->text, Squeezed(rt->ScreenCenter()), text->LaidOutFontSize() * scale, color, pixelScale,
                      text->wordWrap ? r.width * scale : 0.0f, text->richText);
         }
     }
     for (const auto& child : object.Children()) DrawUI(*child, alpha, pixelScale, pass);
+    if (squeezes) _squeeze = 1.0f;
 }
 
 void Renderer::Collect() {

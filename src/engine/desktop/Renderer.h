@@ -126,6 +126,10 @@ private:
     // Floating trees are looked for through the scene and drawn first; the screen's interface after.
     enum class UiPass { FindFloating, Floating, Screen };
     void DrawUI(const GameObject& object, float alpha, float pixelScale, UiPass pass);
+    // The button held down under the pointer is drawn a little smaller, around its own centre.
+    glm::vec2 Squeezed(glm::vec2 p) const { return _squeezeCenter + (p - _squeezeCenter) * _squeeze; }
+    float _squeeze = 1.0f;
+    glm::vec2 _squeezeCenter{0.0f};
     void DrawText(const std::string& text, glm::vec2 center, float fontSize, glm::vec4 color, float pixelScale,
                   float maxWidth, bool rich);
     // Quads are gathered through the frame and drawn together, in order, by FlushQuads.

@@ -178,6 +178,10 @@ void EventSystem::Update(float unscaledDeltaTime) {
 
 glm::vec2 EventSystem::PointerPosition() { return P().position; }
 bool EventSystem::IsPressed() { return P().pressed; }
+GameObject* EventSystem::PressTarget() {
+    const auto& p = P();
+    return p.pressed && IsAlive(p.clickTarget) ? p.clickTarget : nullptr;
+}
 GameObject* EventSystem::Hovered() { return IsAlive(P().hovered) ? P().hovered : nullptr; }
 void EventSystem::Reset() { P() = PointerState{}; }
 

@@ -66,6 +66,8 @@ public:
 
     static glm::vec2 PointerPosition();
     static bool IsPressed();
+    // What the held press would click when released there (none while not pressed).
+    static GameObject* PressTarget();
     static GameObject* Hovered();
     static void Reset();
 };

@@ -29,7 +29,8 @@ public:
     engine::Text* _text = nullptr;
     TextAutoSize* _textAutoSize = nullptr;
     std::string _localizationToken;
-    int _clickSound = -1;
+    // Every button clicks audibly; -1 keeps one silent.
+    int _clickSound = 0;
     engine::KeyCode HotKey = engine::KeyCode::None;
     std::function<void()> Callback;
     engine::NotCopied<engine::Event<>> ClickedEvent;
@@ -86,8 +87,11 @@ private:
 };
 
 class PlainButton : public engine::Cloneable<PlainButton, BaseButton> {};
-// A window's close button.
-class CloseWindowButton : public engine::Cloneable<CloseWindowButton, BaseButton> {};
+// A window's close button: its window's closing sound is its click.
+class CloseWindowButton : public engine::Cloneable<CloseWindowButton, BaseButton> {
+public:
+    CloseWindowButton() { _clickSound = -1; }
+};
 // A button placed in the city scene.
 class WorldSpaceButton : public engine::Cloneable<WorldSpaceButton, BaseButton> {};
 

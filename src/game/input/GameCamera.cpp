@@ -10,6 +10,10 @@ namespace game {
 namespace {
 
 constexpr float NO_BOUND = 1e-6f;
+// How far past the bounded area the screen's edges may reach: the outer lots and the trees stand there.
+constexpr float EDGE_MARGIN = 1.5f;
+// One wheel notch changes the size by this factor, so a dozen notches cross the whole range.
+constexpr float WHEEL_FACTOR = 1.13f;
 
 glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
 
@@ -68,7 +72,19 @@ void GameCamera::ChangeZoom(bool inc) {
     SetSize(std::clamp(Size() + (inc ? _zoomStep : -_zoomStep), _minCamSize, _maxCamSize));
 }
 
-void GameCamera::ChangeZoom(float delta) { SetSize(std::clamp(Size() + _zoomStep * delta, _minCamSize, _maxCamSize)); }
+void GameCamera::ChangeZoom(float delta) {
+    SetSize(std::clamp(Size() + _zoomStep * delta, _minCamSize, _maxCamSize));
+    StopFollowMovement();
+    transform().localPosition = GetBounded(transform().localPosition);
+}
+
+void GameCamera::WheelZoom(float notches) {
+    if (notches == 0.0f) return;
+    SetSize(std::clamp(Size() * std::pow(WHEEL_FACTOR, -notches), _minCamSize, _maxCamSize));
+    // A zoom out shows more: the view may now reach past the city's edge.
+    StopFollowMovement();
+    transform().localPosition = GetBounded(transform().localPosition);
+}
 
 void GameCamera::Move(const glm::vec3& delta) {
     Interrupt();
@@ -196,11 +212,47 @@ void GameCamera::Interrupt() {
 }
 
 glm::vec3 GameCamera::GetBounded(const glm::vec3& position) const {
-    glm::vec3 p = position;
-    if (std::abs(_boundsMin.x) >= NO_BOUND) p.x = std::max(p.x, _boundsMin.x);
-    if (std::abs(_boundsMax.x) >= NO_BOUND) p.x = std::min(p.x, _boundsMax.x);
-    if (std::abs(_boundsMin.z) >= NO_BOUND) p.z = std::max(p.z, _boundsMin.z);
-    if (std::abs(_boundsMax.z) >= NO_BOUND) p.z = std::min(p.z, _boundsMax.z);
+    auto axisBounded = [this](glm::vec3 p) {
+        if (std::abs(_boundsMin.x) >= NO_BOUND) p.x = std::max(p.x, _boundsMin.x);
+        if (std::abs(_boundsMax.x) >= NO_BOUND) p.x = std::min(p.x, _boundsMax.x);
+        if (std::abs(_boundsMin.z) >= NO_BOUND) p.z = std::max(p.z, _boundsMin.z);
+        if (std::abs(_boundsMax.z) >= NO_BOUND) p.z = std::min(p.z, _boundsMax.z);
+        return p;
+    };
+    glm::vec3 p = axisBounded(position);
+    const bool closed = std::abs(_boundsMin.x) >= NO_BOUND && std::abs(_boundsMax.x) >= NO_BOUND &&
+                        std::abs(_boundsMin.z) >= NO_BOUND && std::abs(_boundsMax.z) >= NO_BOUND;
+    const auto* cam = gameObject().GetComponent<engine::Camera>();
+    if (!closed || !cam) return p;
+    // The screen's edges stay over the city: along the screen's own axes on the ground, the view's centre
+    // keeps half the visible extent away from the bounded area's far corners, give or take the margin (or
+    // sits in the middle when the view is wider than that).
+    const glm::quat rot = transform().rotation();
+    glm::vec3 right = rot * glm::vec3(1, 0, 0), forward = rot * glm::vec3(0, 0, 1);
+    right.y = 0.0f;
+    const float pitch = std::abs(forward.y);
+    forward.y = 0.0f;
+    if (glm::length(right) < 1e-4f || glm::length(forward) < 1e-4f || pitch < 1e-3f) return p;
+    right = glm::normalize(right);
+    forward = glm::normalize(forward);
+    const float size = Size();
+    const float half[2] = {size * cam->Aspect(), size / pitch};
+    const glm::vec3 axes[2] = {right, forward};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int a = 0; a < 2; ++a) {
+            float lo = INFINITY, hi = -INFINITY;
+            for (float x : {_boundsMin.x, _boundsMax.x})
+                for (float z : {_boundsMin.z, _boundsMax.z}) {
+                    const float d = glm::dot(glm::vec3(x, 0, z), axes[a]);
+                    lo = std::min(lo, d), hi = std::max(hi, d);
+                }
+            lo -= EDGE_MARGIN, hi += EDGE_MARGIN;
+            const float now = glm::dot(glm::vec3(p.x, 0, p.z), axes[a]);
+            const float want = lo + half[a] > hi - half[a] ? (lo + hi) * 0.5f : std::clamp(now, lo + half[a], hi - half[a]);
+            p += axes[a] * (want - now);
+        }
+        p = axisBounded(p);
+    }
     return p;
 }
 

@@ -50,6 +50,8 @@ public:
     void ChangeZoom(bool inc);
     // Size plus step × delta within the pinch limits; the pinch passes the fingers' distance decrease in pixels.
     void ChangeZoom(float delta);
+    // Mouse wheel notches (towards the user negative, zooming out), relative steps over the whole range.
+    void WheelZoom(float notches);
     // Cancels a focus movement, then moves by delta within the bounds.
     void Move(const glm::vec3& delta);
     void SetSize(float size);

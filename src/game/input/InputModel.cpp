@@ -55,7 +55,7 @@ std::optional<glm::vec3> InputModel::GroundPoint(const glm::vec2& screen) const 
 
 void InputModel::Update(float deltaTime) {
     if (auto* cam = GameCamera::Instance(); cam && Input::mouseScrollDelta() != 0.0f && !IgnoreDrag())
-        cam->ChangeZoom(Input::mouseScrollDelta() < 0.0f);  // towards the user zooms out
+        cam->WheelZoom(Input::mouseScrollDelta());
     if (Input::touchCount() == 2) {
         Pinch();
     } else if (!TouchActive()) {

@@ -60,12 +60,175 @@ void Clock(SpritePixels& p) {
     Stroke(p, {0.5f, 0.5f}, {0.7f, 0.58f}, 0.07f, Hex(0x263238));
 }
 
+void Poly(SpritePixels& p, const std::vector<glm::vec2>& pts, vec4 c) {
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const glm::vec2 q((x + 0.5f) / p.width, (y + 0.5f) / p.height);
+            bool inside = false;
+            for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+                if ((pts[i].y > q.y) != (pts[j].y > q.y) &&
+                    q.x < (pts[j].x - pts[i].x) * (q.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+                    inside = !inside;
+            if (inside) Blend(p, x, y, c, c.a);
+        }
+}
+
+enum class Hat { None, Cap, Headband, Mohawk, Helmet, Hood, Beanie, TopHat };
+enum class Extra { None, Gloves, Shades, Glasses, Chain, Scar, Eyes };
+
+// What sets one marauder apart on his card.
+struct Look {
+    unsigned back, shirt, skin, mask;
+    Hat hat;
+    Extra extra;
+    unsigned hatColor = 0x212121;
+};
+
 // A marauder's head and shoulders on a card.
+void Figure(SpritePixels& p, const Look& l) {
+    Box(p, 0.16f, 0.1f, 0.84f, 0.9f, Hex(l.back));
+    const vec4 hat = Hex(l.hatColor);
+    if (l.hat == Hat::Hood) Disc(p, 0.5f, 0.38f, 0.2f, hat);
+    Disc(p, 0.5f, 0.8f, 0.28f, Hex(l.shirt));
+    Disc(p, 0.5f, 0.38f, 0.15f, Hex(l.skin));
+    Box(p, 0.35f, 0.33f, 0.65f, 0.4f, Hex(l.mask));
+    switch (l.hat) {
+    case Hat::Cap:
+        Disc(p, 0.5f, 0.29f, 0.13f, hat);
+        Box(p, 0.36f, 0.27f, 0.72f, 0.31f, hat);
+        break;
+    case Hat::Headband: Box(p, 0.35f, 0.25f, 0.65f, 0.29f, hat); break;
+    case Hat::Mohawk:
+        for (int i = 0; i < 4; ++i) Poly(p, {{0.44f + i * 0.04f, 0.26f}, {0.47f + i * 0.03f, 0.1f + (i % 2) * 0.03f}, {0.5f + i * 0.03f, 0.26f}}, hat);
+        break;
+    case Hat::Helmet:
+        Disc(p, 0.5f, 0.32f, 0.17f, hat);
+        Box(p, 0.33f, 0.31f, 0.67f, 0.35f, Hex(0x90a4ae));
+        Box(p, 0.35f, 0.33f, 0.65f, 0.4f, Hex(l.mask));
+        break;
+    case Hat::Beanie:
+        Disc(p, 0.5f, 0.29f, 0.14f, hat);
+        Box(p, 0.35f, 0.27f, 0.65f, 0.31f, glm::mix(hat, Hex(0xffffff), 0.3f));
+        Disc(p, 0.5f, 0.14f, 0.04f, glm::mix(hat, Hex(0xffffff), 0.3f));
+        break;
+    case Hat::TopHat:
+        Box(p, 0.33f, 0.25f, 0.67f, 0.28f, hat);
+        Box(p, 0.39f, 0.1f, 0.61f, 0.26f, hat);
+        Box(p, 0.39f, 0.21f, 0.61f, 0.24f, Hex(0xffb300));
+        break;
+    default: break;
+    }
+    switch (l.extra) {
+    case Extra::Gloves:
+        Disc(p, 0.28f, 0.7f, 0.1f, Hex(0xd32f2f));
+        Disc(p, 0.72f, 0.7f, 0.1f, Hex(0xd32f2f));
+        Box(p, 0.24f, 0.76f, 0.32f, 0.8f, Hex(0xffffff));
+        Box(p, 0.68f, 0.76f, 0.76f, 0.8f, Hex(0xffffff));
+        break;
+    case Extra::Shades:
+        Box(p, 0.36f, 0.34f, 0.48f, 0.39f, Hex(0x000000));
+        Box(p, 0.52f, 0.34f, 0.64f, 0.39f, Hex(0x000000));
+        break;
+    case Extra::Glasses:
+        Disc(p, 0.43f, 0.365f, 0.045f, Hex(0x69f0ae));
+        Disc(p, 0.57f, 0.365f, 0.045f, Hex(0x69f0ae));
+        Box(p, 0.25f, 0.64f, 0.45f, 0.76f, Hex(0x263238));  // the laptop
+        Box(p, 0.27f, 0.66f, 0.43f, 0.74f, Hex(0x69f0ae));
+        break;
+    case Extra::Chain:
+        for (int i = 0; i < 7; ++i) {
+            const float a = 0.5f + static_cast<float>(i) * 0.36f;
+            Disc(p, 0.5f + std::cos(a) * 0.14f, 0.52f + std::sin(a) * 0.1f, 0.025f, Hex(0xffd54f));
+        }
+        Disc(p, 0.5f, 0.66f, 0.045f, Hex(0xffb300));
+        break;
+    case Extra::Scar: Stroke(p, {0.56f, 0.41f}, {0.62f, 0.48f}, 0.02f, Hex(0xb71c1c)); break;
+    case Extra::Eyes:
+        Disc(p, 0.44f, 0.365f, 0.025f, Hex(0x80deea));
+        Disc(p, 0.56f, 0.365f, 0.025f, Hex(0x80deea));
+        break;
+    default: break;
+    }
+}
+
 void Figure(SpritePixels& p, vec4 shirt) {
     Box(p, 0.16f, 0.1f, 0.84f, 0.9f, Hex(0x37474f));
     Disc(p, 0.5f, 0.36f, 0.15f, Hex(0xf1c27d));
     Box(p, 0.33f, 0.3f, 0.67f, 0.38f, Hex(0x212121));
     Disc(p, 0.5f, 0.8f, 0.28f, shirt);
+}
+
+// Boxes by worth: a plain crate, a steel-blue chest, a violet chest with gems, a golden chest.
+struct Chest {
+    unsigned body, lid, band, lock;
+    bool gems;
+    bool ribbon;
+};
+
+void BoxPicture(SpritePixels& p, const Chest& c) {
+    if (c.gems || c.band == 0xfff59d) Disc(p, 0.5f, 0.55f, 0.44f, Hex(c.band, 0.35f));
+    Box(p, 0.16f, 0.42f, 0.84f, 0.86f, Hex(c.body));
+    Box(p, 0.16f, 0.8f, 0.84f, 0.86f, glm::mix(Hex(c.body), Hex(0x000000), 0.3f));
+    Box(p, 0.12f, 0.26f, 0.88f, 0.44f, Hex(c.lid));
+    Box(p, 0.12f, 0.26f, 0.88f, 0.29f, glm::mix(Hex(c.lid), Hex(0xffffff), 0.35f));
+    if (c.ribbon) {
+        Box(p, 0.45f, 0.26f, 0.55f, 0.86f, Hex(c.band));
+        Disc(p, 0.42f, 0.2f, 0.07f, Hex(c.band));
+        Disc(p, 0.58f, 0.2f, 0.07f, Hex(c.band));
+        Disc(p, 0.5f, 0.24f, 0.04f, glm::mix(Hex(c.band), Hex(0x000000), 0.2f));
+        return;
+    }
+    for (float x : {0.22f, 0.72f}) Box(p, x, 0.26f, x + 0.06f, 0.86f, Hex(c.band));
+    Box(p, 0.42f, 0.38f, 0.58f, 0.54f, Hex(c.lock));
+    Box(p, 0.48f, 0.44f, 0.52f, 0.5f, Hex(0x212121));
+    if (c.gems) {
+        for (const glm::vec2 g : {glm::vec2(0.3f, 0.64f), glm::vec2(0.7f, 0.64f)}) {
+            Poly(p, {{g.x - 0.05f, g.y}, {g.x, g.y - 0.05f}, {g.x + 0.05f, g.y}, {g.x, g.y + 0.06f}}, Hex(0x64d8ff));
+        }
+    }
+}
+
+void FreeBox(SpritePixels& p) { BoxPicture(p, {0xb07a3f, 0xc8935a, 0x66bb6a, 0x66bb6a, false, true}); }
+void CommonBox(SpritePixels& p) { BoxPicture(p, {0x1e78c8, 0x42a5f5, 0xb0bec5, 0xeceff1, false, false}); }
+void EpicBox(SpritePixels& p) { BoxPicture(p, {0x6a1b9a, 0xab47bc, 0xffc107, 0xffe082, true, false}); }
+void LegendaryBox(SpritePixels& p) { BoxPicture(p, {0xf08a1c, 0xffc107, 0xfff59d, 0xd32f2f, true, false}); }
+
+// A wrapped present with a star: the starter set.
+void StarterSet(SpritePixels& p) {
+    Box(p, 0.18f, 0.44f, 0.82f, 0.86f, Hex(0xe53935));
+    Box(p, 0.14f, 0.32f, 0.86f, 0.46f, Hex(0xef5350));
+    Box(p, 0.45f, 0.32f, 0.55f, 0.86f, Hex(0xffc107));
+    Disc(p, 0.4f, 0.25f, 0.08f, Hex(0xffc107));
+    Disc(p, 0.6f, 0.25f, 0.08f, Hex(0xffc107));
+    Poly(p, {{0.8f, 0.06f}, {0.83f, 0.14f}, {0.92f, 0.15f}, {0.85f, 0.2f}, {0.87f, 0.28f}, {0.8f, 0.23f}, {0.73f, 0.28f},
+             {0.75f, 0.2f}, {0.68f, 0.15f}, {0.77f, 0.14f}},
+         Hex(0xfff176));
+}
+
+// The store: a stall with a striped awning and a coin on its counter.
+void Store(SpritePixels& p) {
+    Box(p, 0.18f, 0.44f, 0.82f, 0.86f, Hex(0xfff3e0));
+    Box(p, 0.26f, 0.52f, 0.5f, 0.74f, Hex(0x81d4fa));
+    Box(p, 0.58f, 0.56f, 0.74f, 0.86f, Hex(0x8d6e63));
+    for (int i = 0; i < 5; ++i)
+        Poly(p, {{0.12f + i * 0.152f, 0.22f}, {0.272f + i * 0.152f, 0.22f}, {0.272f + i * 0.152f, 0.4f}, {0.12f + i * 0.152f, 0.4f}},
+             i % 2 ? Hex(0xffffff) : Hex(0xe53935));
+    for (int i = 0; i < 5; ++i) Disc(p, 0.196f + i * 0.152f, 0.4f, 0.076f, i % 2 ? Hex(0xffffff) : Hex(0xe53935));
+    Disc(p, 0.38f, 0.8f, 0.09f, Hex(0xc77c02));
+    Disc(p, 0.38f, 0.79f, 0.075f, Hex(0xffc107));
+}
+
+// The daily reward: a calendar page with a gift's star.
+void Daily(SpritePixels& p) {
+    Box(p, 0.16f, 0.2f, 0.84f, 0.86f, Hex(0xffffff));
+    Box(p, 0.16f, 0.2f, 0.84f, 0.38f, Hex(0xe53935));
+    for (float x : {0.3f, 0.7f}) Box(p, x - 0.03f, 0.12f, x + 0.03f, 0.27f, Hex(0x455a64));
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            Box(p, 0.22f + c * 0.15f, 0.44f + r * 0.12f, 0.31f + c * 0.15f, 0.52f + r * 0.12f, Hex(0xcfd8dc));
+    Poly(p, {{0.6f, 0.58f}, {0.64f, 0.67f}, {0.74f, 0.68f}, {0.66f, 0.74f}, {0.69f, 0.84f}, {0.6f, 0.78f}, {0.51f, 0.84f},
+             {0.54f, 0.74f}, {0.46f, 0.68f}, {0.56f, 0.67f}},
+         Hex(0xffb300));
 }
 
 void Arrow(SpritePixels& p, bool left) {
@@ -163,21 +326,36 @@ void ScreenArt::Register() {
     SceneArt::RegisterSprite("ArrowLeft", [](SpritePixels& p) { Arrow(p, true); });
     SceneArt::RegisterSprite("ArrowRight", [](SpritePixels& p) { Arrow(p, false); });
     const std::pair<const char*, unsigned> figures[] = {
-        {"IconCards", 0xe53935},   {"IconAutoSpawn", 0x1e88e5}, {"IconSpawnMarauders", 0x43a047},
-        {"IconUpgradeCards", 0x8e24aa}, {"CardPlaceholder", 0x78909c}, {"Boxer", 0xe53935},
-        {"Rookie", 0x90a4ae},      {"Punk", 0x43a047},          {"Biker", 0x3e2723},
-        {"Hacker", 0x00897b},      {"Bruiser", 0x6d4c41},       {"Kingpin", 0xffb300},
-        {"Ghost", 0xeceff1},       {"StartOffer1", 0xe53935}};
+        {"IconCards", 0xe53935},       {"IconAutoSpawn", 0x1e88e5}, {"IconSpawnMarauders", 0x43a047},
+        {"IconUpgradeCards", 0x8e24aa}, {"CardPlaceholder", 0x78909c}, {"StartOffer1", 0xe53935}};
     for (const auto& [name, shirt] : figures)
         SceneArt::RegisterSprite(name, [c = Hex(shirt)](SpritePixels& p) { Figure(p, c); });
+    // Every card its own marauder.
+    const std::pair<const char*, Look> cards[] = {
+        {"Boxer", {0xffcdd2, 0xe53935, 0xe0ac69, 0xe0ac69, Hat::Headband, Extra::Gloves, 0xffffff}},
+        {"Rookie", {0xcfd8dc, 0x90a4ae, 0xf1c27d, 0x212121, Hat::Cap, Extra::None, 0x1e88e5}},
+        {"Punk", {0xc8e6c9, 0x43a047, 0xf1c27d, 0x212121, Hat::Mohawk, Extra::None, 0xff3dbb}},
+        {"Biker", {0xd7ccc8, 0x3e2723, 0xc68642, 0xc68642, Hat::Helmet, Extra::Shades, 0x212121}},
+        {"Hacker", {0x263238, 0x00897b, 0xf1c27d, 0xf1c27d, Hat::Hood, Extra::Glasses, 0x004d40}},
+        {"Bruiser", {0xbcaaa4, 0x6d4c41, 0xe0ac69, 0x212121, Hat::Beanie, Extra::Scar, 0x546e7a}},
+        {"Kingpin", {0xfff8e1, 0x212121, 0xf1c27d, 0xf1c27d, Hat::TopHat, Extra::Chain, 0x212121}},
+        {"Ghost", {0x37474f, 0xeceff1, 0xeceff1, 0x90a4ae, Hat::Hood, Extra::Eyes, 0xcfd8dc}},
+    };
+    for (const auto& [name, look] : cards)
+        SceneArt::RegisterSprite(name, [l = look](SpritePixels& p) { Figure(p, l); });
 
     // Pictures that reuse the city's icons.
     for (const char* name : {"IconSoftTask", "StartOffer5"}) Alias(name, "IconSoft");
     for (const char* name : {"IconHardBig", "StoreItem7", "StoreItem8", "StoreItem9", "StoreItem10", "StartOffer3"})
         Alias(name, "IconHard");
-    for (const char* name : {"IconStore", "IconDaily", "IconBoxCommon", "IconBoxEpic", "BeginnersSet", "StoreItem1",
-                             "StoreItem2", "StoreItem3", "BoxCommon", "BoxEpic", "BoxLegendary"})
-        Alias(name, "Box");
+    SceneArt::RegisterSprite("IconStore", Store);
+    SceneArt::RegisterSprite("IconDaily", Daily);
+    for (const char* name : {"BeginnersSet"}) SceneArt::RegisterSprite(name, StarterSet);
+    // The store's first three tiles are the free, the common and the epic box.
+    for (const char* name : {"StoreItem1", "BoxFree"}) SceneArt::RegisterSprite(name, FreeBox);
+    for (const char* name : {"StoreItem2", "BoxCommon", "IconBoxCommon"}) SceneArt::RegisterSprite(name, CommonBox);
+    for (const char* name : {"StoreItem3", "BoxEpic", "IconBoxEpic"}) SceneArt::RegisterSprite(name, EpicBox);
+    SceneArt::RegisterSprite("BoxLegendary", LegendaryBox);
     for (const char* name : {"IconUpgrades", "IconUpgradeArrow", "IconAllBuildings", "StartOffer2"}) Alias(name, "Arrow");
     SceneArt::RegisterSprite("IconBuildingPrice", CheaperBuilding);
     Alias("StartOffer4", "Ad");

@@ -207,16 +207,29 @@ ArtMeshPtr Building(BuildingType type, const Wear& wear) {
         break;
     }
     case BuildingType::NightClub: {
+        // Violet walls, neon bands and a roof sign that reads from every side: a dark box reads as nothing.
         const vec3 s{0.95f, 0.5f, 0.75f};
-        m->AddBox({0, 0, 0}, s, Hex(0x2a1b3d));
+        m->AddBox({0, 0, 0}, s, Hex(0xa35ddb));
         for (int i = 0; i < 2; ++i)
-            m->AddBox({0, 0.18f + i * 0.18f, 0}, {0.965f, 0.03f, 0.765f}, wear.Window(i ? Hex(0x00e5ff) : Hex(0xff3dbb)));
-        m->AddBox({0, s.y, 0}, {0.98f, 0.04f, 0.78f}, Hex(0x1a1026));
-        m->AddPrism({0, s.y + 0.04f, 0}, 0.015f, 0.1f, 4, Hex(0x888888));
-        m->AddPrism({0, s.y + 0.14f, 0}, 0.1f, 0.1f, 8, Hex(0xd0d8ff), 0.04f);
-        m->AddPrism({0, s.y + 0.14f, 0}, 0.1f, -0.07f, 8, Hex(0xa0a8ff), 0.04f);
+            m->AddBox({0, 0.17f + i * 0.17f, 0}, {0.965f, 0.035f, 0.765f}, wear.Window(i ? Hex(0x00e5ff) : Hex(0xff3dbb)));
+        m->AddBox({0, s.y, 0}, {0.98f, 0.04f, 0.78f}, Hex(0x5a3385));
+        // Neon dots along the roof's edge.
+        for (int i = 0; i < 6; ++i) {
+            const float x = -0.4f + i * 0.16f;
+            for (float z : {-0.39f, 0.39f})
+                m->AddBox({x, s.y + 0.04f, z}, {0.05f, 0.03f, 0.03f}, wear.Window(i % 2 ? Hex(0xfff176) : Hex(0x00e5ff)));
+        }
+        Windows(*m, {0, 0, 0}, {s.x, 0.15f, s.z}, 1, 4, Hex(0xff80ab), wear, 0.02f, false);
+        m->AddPrism({0.28f, s.y + 0.04f, -0.15f}, 0.015f, 0.12f, 4, Hex(0x888888));
+        m->AddPrism({0.28f, s.y + 0.16f, -0.15f}, 0.1f, 0.1f, 8, Hex(0xd0d8ff), 0.04f);
+        m->AddPrism({0.28f, s.y + 0.16f, -0.15f}, 0.1f, -0.07f, 8, Hex(0xa0a8ff), 0.04f);
+        // The marquee over the door.
+        m->AddBox({0, 0.3f, s.z * 0.5f + 0.08f}, {0.4f, 0.03f, 0.16f}, Hex(0xffd54f));
         Door(*m, 0.0f, s.z, 0.22f, 0.26f, Hex(0x880e4f));
-        Sign(*m, {0, 0.46f, s.z * 0.5f + 0.03f}, 0.6f, 0.1f, Hex(0xff3dbb), Hex(0xfff176), wear.SignTilt());
+        Sign(*m, {-0.12f, s.y + 0.2f, 0.0f}, 0.56f, 0.22f, Hex(0xff3dbb), Hex(0xfff176), wear.SignTilt());
+        // The sign's stripe shows on its back as well: the camera sees either side, as the lot turns.
+        if (wear.SignTilt() == 0.0f) m->AddBox({-0.12f, s.y + 0.174f, -0.021f}, {0.45f, 0.053f, 0.01f}, Hex(0xfff176), true);
+        for (float x : {-0.34f, 0.1f}) m->AddBox({x, s.y + 0.04f, 0.0f}, {0.02f, 0.06f, 0.02f}, Hex(0x555555));
         break;
     }
     case BuildingType::GasStation: {
@@ -527,28 +540,172 @@ void FlagRu(engine::SpritePixels& p) {
     Rect(p, 0.08f, 0.6f, 0.92f, 0.8f, Hex(0xd32f2f));
 }
 
-// The kind's colours on a round badge with a little house: the building's own icon.
-void BuildingIcon(engine::SpritePixels& p, vec4 wall, vec4 roof) {
-    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0xffffff));
-    Disc(p, 0.5f, 0.5f, 0.41f, glm::mix(roof, vec4(1.0f), 0.55f));
-    Rect(p, 0.3f, 0.46f, 0.7f, 0.76f, wall);
-    Polygon(p, {{0.22f, 0.48f}, {0.5f, 0.22f}, {0.78f, 0.48f}}, roof);
-    Rect(p, 0.45f, 0.6f, 0.55f, 0.76f, Hex(0x5d4037));
+// Soft shade of a colour towards black (amount > 0) or white (amount < 0).
+vec4 Shade(vec4 c, float amount) { return amount >= 0 ? glm::mix(c, Hex(0x000000), amount) : glm::mix(c, Hex(0xffffff), -amount); }
+
+// A row of lit windows across a facade.
+void WindowRow(engine::SpritePixels& p, float x0, float x1, float y, float h, int n, vec4 color) {
+    const float step = (x1 - x0) / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) Rect(p, x0 + step * (i + 0.2f), y, x0 + step * (i + 0.8f), y + h, color);
 }
 
-struct KindColors {
-    BuildingType type;
-    unsigned wall, roof;
-};
-constexpr KindColors KIND_COLORS[] = {
-    {BuildingType::MarauderBase, 0x4b3b63, 0x2e2440}, {BuildingType::Police, 0xf4f1ea, 0x1e5bc6},
-    {BuildingType::Pizza, 0xffcc80, 0xbf360c},        {BuildingType::NightClub, 0x2a1b3d, 0xff3dbb},
-    {BuildingType::GasStation, 0xf5f5f5, 0xe53935},   {BuildingType::ApartmentHouse1, 0xf0a6a0, 0x8d4a44},
-    {BuildingType::ApartmentHouse2, 0x9fd8c8, 0x3d7a68}, {BuildingType::FireStation, 0xc62828, 0x424242},
-    {BuildingType::Bank, 0xeee3c8, 0xc9a227},          {BuildingType::ApartmentHouse3, 0xf6d36b, 0xc0392b},
-    {BuildingType::Hospital, 0xffffff, 0xe53935},     {BuildingType::Market, 0xfff3e0, 0x2e7d32},
-    {BuildingType::Diamond, 0x37474f, 0x4dd0e1},
-};
+// Each kind's own front on a round badge, so a window or a list row shows which building it is.
+void BuildingIcon(engine::SpritePixels& p, BuildingType type) {
+    const vec4 white = Hex(0xffffff), glass = Hex(0xffe9a8), dark = Hex(0x37474f);
+    auto badge = [&](unsigned tint) {
+        Disc(p, 0.5f, 0.5f, 0.47f, white);
+        Disc(p, 0.5f, 0.5f, 0.42f, Hex(tint));
+        Rect(p, 0.12f, 0.78f, 0.88f, 0.84f, Hex(0x9e9e9e));  // the pavement
+    };
+    switch (type) {
+    case BuildingType::MarauderBase:
+        badge(0xd1c4e9);
+        Rect(p, 0.2f, 0.42f, 0.8f, 0.8f, Hex(0x4b3b63));
+        Rect(p, 0.17f, 0.38f, 0.83f, 0.44f, Hex(0x2e2440));
+        for (int i = 0; i < 4; ++i) Rect(p, 0.32f, 0.56f + i * 0.06f, 0.68f, 0.6f + i * 0.06f, Hex(0x7d6a3a));
+        Rect(p, 0.7f, 0.14f, 0.73f, 0.38f, Hex(0x333333));
+        Polygon(p, {{0.73f, 0.14f}, {0.88f, 0.19f}, {0.73f, 0.25f}}, Hex(0xe53935));
+        break;
+    case BuildingType::Police:
+        badge(0xbbdefb);
+        Rect(p, 0.16f, 0.4f, 0.84f, 0.8f, Hex(0xf4f1ea));
+        Rect(p, 0.16f, 0.4f, 0.84f, 0.48f, Hex(0x1e5bc6));
+        Rect(p, 0.14f, 0.36f, 0.86f, 0.41f, Hex(0x163f8c));
+        Rect(p, 0.36f, 0.27f, 0.5f, 0.36f, Hex(0xff1744));
+        Rect(p, 0.5f, 0.27f, 0.64f, 0.36f, Hex(0x2979ff));
+        WindowRow(p, 0.18f, 0.82f, 0.53f, 0.09f, 4, Hex(0xbfe3ff));
+        Rect(p, 0.44f, 0.64f, 0.56f, 0.8f, Hex(0x163f8c));
+        // The star badge over the door.
+        Polygon(p, {{0.5f, 0.49f}, {0.52f, 0.54f}, {0.57f, 0.54f}, {0.53f, 0.57f}, {0.55f, 0.62f}, {0.5f, 0.59f},
+                    {0.45f, 0.62f}, {0.47f, 0.57f}, {0.43f, 0.54f}, {0.48f, 0.54f}},
+                Hex(0xffc107));
+        break;
+    case BuildingType::Pizza:
+        badge(0xffe0b2);
+        Rect(p, 0.2f, 0.5f, 0.8f, 0.8f, Hex(0xffcc80));
+        Rect(p, 0.18f, 0.46f, 0.82f, 0.51f, Hex(0xbf360c));
+        for (int i = 0; i < 6; ++i)
+            Polygon(p, {{0.2f + i * 0.1f, 0.52f}, {0.3f + i * 0.1f, 0.52f}, {0.3f + i * 0.1f, 0.6f}, {0.2f + i * 0.1f, 0.6f}},
+                    i % 2 ? white : Hex(0xe53935));
+        Rect(p, 0.26f, 0.64f, 0.46f, 0.74f, glass);
+        Rect(p, 0.56f, 0.62f, 0.68f, 0.8f, Hex(0x6d4c41));
+        Disc(p, 0.5f, 0.3f, 0.15f, Hex(0xffb300));
+        Disc(p, 0.5f, 0.3f, 0.12f, Hex(0xffe082));
+        for (int i = 0; i < 5; ++i) {
+            const float a = glm::two_pi<float>() * i / 5;
+            Disc(p, 0.5f + std::cos(a) * 0.07f, 0.3f + std::sin(a) * 0.07f, 0.025f, Hex(0xd32f2f));
+        }
+        break;
+    case BuildingType::NightClub:
+        badge(0x4a2a6e);
+        Rect(p, 0.17f, 0.42f, 0.83f, 0.8f, Hex(0x7b3fa8));
+        Rect(p, 0.15f, 0.39f, 0.85f, 0.43f, Hex(0x3a1f5c));
+        Rect(p, 0.17f, 0.52f, 0.83f, 0.54f, Hex(0x00e5ff));
+        Rect(p, 0.17f, 0.7f, 0.83f, 0.72f, Hex(0xff3dbb));
+        Rect(p, 0.42f, 0.6f, 0.58f, 0.8f, Hex(0x880e4f));
+        // The neon sign on the roof and the mirror ball.
+        Rect(p, 0.22f, 0.24f, 0.62f, 0.37f, Hex(0xff3dbb));
+        Rect(p, 0.25f, 0.28f, 0.59f, 0.33f, Hex(0xfff176));
+        Rect(p, 0.715f, 0.2f, 0.725f, 0.29f, Hex(0xcccccc));
+        Disc(p, 0.72f, 0.32f, 0.07f, Hex(0xd0d8ff));
+        Disc(p, 0.7f, 0.3f, 0.025f, white);
+        break;
+    case BuildingType::GasStation:
+        badge(0xffcdd2);
+        Rect(p, 0.12f, 0.34f, 0.88f, 0.42f, white);
+        Rect(p, 0.12f, 0.4f, 0.88f, 0.43f, Hex(0xe53935));
+        for (float x : {0.18f, 0.78f}) Rect(p, x, 0.43f, x + 0.04f, 0.8f, Hex(0xbdbdbd));
+        for (float x : {0.32f, 0.56f}) {
+            Rect(p, x, 0.56f, x + 0.12f, 0.8f, Hex(0xe53935));
+            Rect(p, x + 0.02f, 0.6f, x + 0.1f, 0.66f, Hex(0x212121));
+        }
+        Rect(p, 0.7f, 0.12f, 0.86f, 0.26f, Hex(0xffc107));
+        Rect(p, 0.77f, 0.26f, 0.79f, 0.34f, Hex(0x9e9e9e));
+        break;
+    case BuildingType::ApartmentHouse1:
+    case BuildingType::ApartmentHouse2:
+    case BuildingType::ApartmentHouse3: {
+        const vec4 wall = type == BuildingType::ApartmentHouse1   ? Hex(0xf0a6a0)
+                          : type == BuildingType::ApartmentHouse2 ? Hex(0x9fd8c8)
+                                                                  : Hex(0xf6d36b);
+        const int floors = type == BuildingType::ApartmentHouse1 ? 4 : type == BuildingType::ApartmentHouse2 ? 5 : 3;
+        const float top = 0.8f - floors * 0.11f - 0.04f;
+        badge(type == BuildingType::ApartmentHouse2 ? 0xd6f0e8 : 0xfff3e0);
+        Rect(p, 0.26f, top, 0.74f, 0.8f, wall);
+        Rect(p, 0.26f, 0.72f, 0.74f, 0.8f, Shade(wall, 0.4f));
+        for (int f = 0; f < floors - 1; ++f) WindowRow(p, 0.28f, 0.72f, top + 0.05f + f * 0.11f, 0.06f, 3, glass);
+        Rect(p, 0.45f, 0.7f, 0.55f, 0.8f, Hex(0x6d4c41));
+        if (type == BuildingType::ApartmentHouse3)
+            Polygon(p, {{0.22f, top + 0.01f}, {0.5f, top - 0.16f}, {0.78f, top + 0.01f}}, Hex(0xc0392b));
+        else
+            Rect(p, 0.24f, top - 0.03f, 0.76f, top + 0.005f, Shade(wall, 0.5f));
+        Disc(p, 0.2f, 0.66f, 0.07f, Hex(0x4caf50));
+        Rect(p, 0.19f, 0.7f, 0.21f, 0.8f, Hex(0x7a4f2a));
+        break;
+    }
+    case BuildingType::FireStation:
+        badge(0xffccbc);
+        Rect(p, 0.14f, 0.46f, 0.62f, 0.8f, Hex(0xc62828));
+        Rect(p, 0.12f, 0.43f, 0.64f, 0.47f, Hex(0x8e1b1b));
+        for (float x : {0.18f, 0.41f}) {
+            Rect(p, x, 0.56f, x + 0.18f, 0.8f, white);
+            for (int i = 1; i < 4; ++i) Rect(p, x, 0.56f + i * 0.06f, x + 0.18f, 0.57f + i * 0.06f, Hex(0xbdbdbd));
+        }
+        Rect(p, 0.2f, 0.49f, 0.56f, 0.54f, white);
+        Rect(p, 0.64f, 0.26f, 0.84f, 0.8f, Hex(0xb71c1c));
+        Polygon(p, {{0.62f, 0.27f}, {0.74f, 0.17f}, {0.86f, 0.27f}}, Hex(0x424242));
+        for (int i = 0; i < 3; ++i) Rect(p, 0.7f, 0.33f + i * 0.13f, 0.78f, 0.4f + i * 0.13f, glass);
+        break;
+    case BuildingType::Bank:
+        badge(0xfff8e1);
+        Polygon(p, {{0.14f, 0.4f}, {0.5f, 0.2f}, {0.86f, 0.4f}}, Hex(0xd8c9a3));
+        Rect(p, 0.16f, 0.4f, 0.84f, 0.45f, Hex(0xeee3c8));
+        for (int i = 0; i < 5; ++i) Rect(p, 0.2f + i * 0.13f, 0.46f, 0.26f + i * 0.13f, 0.74f, white);
+        Rect(p, 0.12f, 0.74f, 0.88f, 0.8f, Hex(0xcfc3a5));
+        Disc(p, 0.5f, 0.33f, 0.06f, Hex(0xffc107));
+        Disc(p, 0.5f, 0.33f, 0.04f, Hex(0xffe066));
+        break;
+    case BuildingType::Hospital:
+        badge(0xe1f5fe);
+        Rect(p, 0.16f, 0.28f, 0.84f, 0.8f, white);
+        Rect(p, 0.14f, 0.25f, 0.86f, 0.29f, Hex(0xcfd8dc));
+        WindowRow(p, 0.18f, 0.82f, 0.56f, 0.07f, 4, Hex(0xb3e5fc));
+        WindowRow(p, 0.18f, 0.82f, 0.44f, 0.07f, 4, Hex(0xb3e5fc));
+        Rect(p, 0.44f, 0.3f, 0.56f, 0.42f, Hex(0xe53935));
+        Rect(p, 0.38f, 0.33f, 0.62f, 0.39f, Hex(0xe53935));
+        Rect(p, 0.42f, 0.68f, 0.58f, 0.8f, Hex(0x80deea));
+        break;
+    case BuildingType::Market:
+        badge(0xdcedc8);
+        Rect(p, 0.16f, 0.4f, 0.84f, 0.8f, Hex(0xfff3e0));
+        Rect(p, 0.2f, 0.24f, 0.8f, 0.36f, Hex(0x2e7d32));
+        Rect(p, 0.24f, 0.28f, 0.76f, 0.32f, Hex(0xffeb3b));
+        for (int i = 0; i < 7; ++i)
+            Polygon(p, {{0.14f + i * 0.1f, 0.4f}, {0.24f + i * 0.1f, 0.4f}, {0.24f + i * 0.1f, 0.5f}, {0.14f + i * 0.1f, 0.5f}},
+                    i % 2 ? white : Hex(0x43a047));
+        {
+            const unsigned fruit[] = {0xff7043, 0xffee58, 0x9ccc65, 0xef5350};
+            for (int i = 0; i < 4; ++i) {
+                Rect(p, 0.19f + i * 0.16f, 0.66f, 0.33f + i * 0.16f, 0.8f, Hex(0xa1887f));
+                Disc(p, 0.26f + i * 0.16f, 0.64f, 0.05f, Hex(fruit[i]));
+            }
+        }
+        break;
+    case BuildingType::Diamond:
+        badge(0xb2ebf2);
+        Rect(p, 0.18f, 0.5f, 0.82f, 0.8f, Hex(0x37474f));
+        Rect(p, 0.21f, 0.55f, 0.79f, 0.72f, Hex(0x80deea));
+        Rect(p, 0.44f, 0.62f, 0.56f, 0.8f, Hex(0xffd54f));
+        Polygon(p, {{0.32f, 0.32f}, {0.4f, 0.22f}, {0.6f, 0.22f}, {0.68f, 0.32f}, {0.5f, 0.47f}}, Hex(0x1e88e5));
+        Polygon(p, {{0.38f, 0.32f}, {0.44f, 0.24f}, {0.56f, 0.24f}, {0.62f, 0.32f}, {0.5f, 0.43f}}, Hex(0x64d8ff));
+        break;
+    case BuildingType::None:
+        badge(0xeeeeee);
+        Rect(p, 0.26f, 0.46f, 0.74f, 0.8f, Hex(0xbdbdbd));
+        Polygon(p, {{0.2f, 0.48f}, {0.5f, 0.22f}, {0.8f, 0.48f}}, dark);
+        break;
+    }
+}
 
 void RegisterIcons() {
     using engine::SceneArt;
@@ -567,11 +724,9 @@ void RegisterIcons() {
     SceneArt::RegisterSprite("FlagRu", FlagRu);
     // An invisible hit area.
     SceneArt::RegisterSprite("Transparent", [](engine::SpritePixels&) {});
-    for (const auto& kind : KIND_COLORS)
-        SceneArt::RegisterSprite(std::string(framework::EnumTools::Name(kind.type)),
-                                 [wall = Hex(kind.wall), roof = Hex(kind.roof)](engine::SpritePixels& p) {
-                                     BuildingIcon(p, wall, roof);
-                                 });
+    for (BuildingType type : framework::EnumTools::GetValues<BuildingType>(true))
+        SceneArt::RegisterSprite(std::string(framework::EnumTools::Name(type)),
+                                 [type](engine::SpritePixels& p) { BuildingIcon(p, type); });
 }
 
 // The interface's plates: drawn by the backend at any size.

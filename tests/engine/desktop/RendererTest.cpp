@@ -1,6 +1,8 @@
 // The drawing backend in a real GL context under SDL's offscreen driver: what lands where in the frame.
 #include <gtest/gtest.h>
 
+#include "engine/ui/EventSystem.h"
+
 #include <SDL.h>
 #include <cstdlib>
 
@@ -96,6 +98,31 @@ TEST_F(DesktopTest, PlatesLandWhereTheirRectanglesAreWithRowsReadFromTheTop) {
     const auto sky = engine::desktop::Renderer::CLEAR_COLOR;
     EXPECT_TRUE(Near(At(p, {screen.x * 0.25f, screen.y * 0.15f}, screen),
                      {static_cast<int>(sky.r * 255), static_cast<int>(sky.g * 255), static_cast<int>(sky.b * 255)}));
+}
+
+TEST_F(DesktopTest, AButtonHeldDownIsDrawnSmallerWithItsContentAndComesBackOnRelease) {
+    const glm::vec2 screen = backend.ScreenSize();
+    const glm::vec2 c = screen * 0.5f;
+    engine::Image* plate = Plate("Button", c, {400.0f, 400.0f}, {0, 1, 0, 1});
+    auto* button = plate->gameObject().AddComponent<engine::Button>();
+    // A child plate at the button's right edge moves in with it.
+    Plate("Edge", {390.0f, 200.0f}, {20.0f, 20.0f}, {0, 0, 1, 1}, &plate->transform());
+    const glm::vec2 nearEdge = c + glm::vec2(190.0f, 0.0f), pulledIn = c + glm::vec2(170.0f, 0.0f);
+    const glm::vec2 corner = c + glm::vec2(190.0f, 190.0f);
+    struct Case {
+        bool interactable, held;
+        bool squeezed;
+    };
+    for (const Case& k : {Case{true, false, false}, Case{true, true, true}, Case{false, true, false}}) {
+        button->interactable = k.interactable;
+        if (k.held) engine::EventSystem::PointerDown(c);
+        const auto p = Frame();
+        EXPECT_EQ(Near(At(p, corner, screen), {0, 255, 0}), !k.squeezed) << k.interactable << k.held;
+        EXPECT_EQ(Near(At(p, nearEdge, screen), {0, 0, 255}), !k.squeezed) << k.interactable << k.held;
+        EXPECT_EQ(Near(At(p, pulledIn, screen), {0, 0, 255}), k.squeezed) << k.interactable << k.held;
+        if (k.held) engine::EventSystem::PointerUp(c);
+    }
+    EXPECT_TRUE(Near(At(Frame(), corner, screen), {0, 255, 0})) << "released, the button is whole again";
 }
 
 TEST_F(DesktopTest, GroupAlphaAndInactiveObjectsHideWholeSubtrees) {

@@ -255,12 +255,13 @@ TEST_F(GameStartTest, TheMusicStartsWhenLoadedAndTheInterfaceSoundsFollowItsEven
     EXPECT_EQ(played(), (std::vector<std::string>{"Sound:Close", "Music:Background:loop", "Sound:Open"}));
     player->Clear();
     std::ostringstream out;
-    // The settings' buttons carry a click sound; the music switch silences the loop, not the effects.
+    // Every button clicks (a close button sounds as its window closes); the music switch silences the loop,
+    // not the effects.
     ASSERT_EQ(runner.RunScript("press HUD/SettingsButton\nseconds 1\npress SettingsWindow/MusicButton\n"
                                "press SettingsWindow/CloseButton\nseconds 1\n",
                                out),
               "");
-    EXPECT_EQ(played(), (std::vector<std::string>{"Sound:Open", "Sound:ButtonClick", "Sound:Close"}));
+    EXPECT_EQ(played(), (std::vector<std::string>{"Sound:ButtonClick", "Sound:Open", "Sound:ButtonClick", "Sound:Close"}));
 }
 
 TEST_F(GameStartTest, MusicSwitchedOffAtLaunchPlaysWhenSwitchedOn) {

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -106,9 +108,33 @@ TEST_F(GameCameraCityTest, TheCityFileBoundsTheLoadedCamera) {
     EXPECT_NEAR(cam->_boundsMin.z, -2.8f, 1e-5f);
     EXPECT_NEAR(cam->_boundsMax.x, 6.8f, 1e-5f);
     EXPECT_NEAR(cam->_boundsMax.z, 7.4f, 1e-5f);
+    // Dragged far towards a corner, the screen's edges stop near the city's edges instead of showing the lawn
+    // beyond: the middle of the side edge towards that corner looks past the corner, at most a unit and a half
+    // along the screen's horizontal (the outer lots and trees stand there).
+    auto groundAt = [](glm::vec2 screen) {
+        const engine::Ray ray = GameCamera::EngineCam()->ScreenPointToRay(screen);
+        return ray.GetPoint(-ray.origin.y / ray.direction.y);
+    };
+    const float w = static_cast<float>(engine::Camera::ScreenWidth()), h = static_cast<float>(engine::Camera::ScreenHeight());
+    // The screen's horizontal runs diagonally on the ground.
+    const glm::vec3 out = glm::vec3(-1.0f, 0.0f, 1.0f) / std::sqrt(2.0f);
+    const glm::vec3 corner = glm::vec3(-4.6f, 0.0f, 5.4f) + out * 1.5f;
+    // How far out the side edge towards the corner reaches: past the city's corner, not past the margin.
+    auto reach = [&] { return std::max(glm::dot(groundAt({0.0f, h * 0.5f}), out), glm::dot(groundAt({w, h * 0.5f}), out)); };
+    for (float size : {0.9f, 1.3f}) {
+        cam->SetSize(size);
+        cam->Move({-100, 0, 100});
+        EXPECT_GE(reach(), glm::dot(glm::vec3(-4.6f, 0.0f, 5.4f), out)) << size;
+        EXPECT_LE(reach(), glm::dot(corner, out) + 2e-3f) << size;
+        EXPECT_GE(cam->Position().x, -2.6f - 1e-5f);
+        EXPECT_LE(cam->Position().z, 7.4f + 1e-5f);
+    }
+    // Zooming out by the wheel at the corner pulls the view in with it.
+    cam->SetSize(0.7f);
     cam->Move({-100, 0, 100});
-    EXPECT_NEAR(cam->Position().x, -2.6f, 1e-5f);
-    EXPECT_NEAR(cam->Position().z, 7.4f, 1e-5f);
+    cam->WheelZoom(-20.0f);
+    EXPECT_FLOAT_EQ(cam->Size(), 3.0f);
+    EXPECT_LE(reach(), glm::dot(corner, out) + 2e-3f);
 }
 
 TEST_F(GameCameraTest, AnimatedFocusBlocksDragsAndOnlyTheLastRaisesFocused) {

@@ -160,8 +160,13 @@ TEST_F(InputModelTest, PinchAndWheelZoomWithinLimits) {
     EXPECT_NEAR(dump["camera"]["size"].get<double>(), 2.0, 1e-5);
     dump = Run("pinch 540 960 100 10000 10");
     EXPECT_NEAR(dump["camera"]["size"].get<double>(), 0.7, 1e-5);
+    // A wheel notch is a relative step: two notches out from the smallest size, then the whole range both ways.
     dump = Run("wheel -1\nwheel -1");
-    EXPECT_NEAR(dump["camera"]["size"].get<double>(), 0.8, 1e-5);
+    EXPECT_NEAR(dump["camera"]["size"].get<double>(), 0.7 * 1.13 * 1.13, 1e-4);
+    dump = Run("wheel -13");
+    EXPECT_NEAR(dump["camera"]["size"].get<double>(), 3.0, 1e-5);
+    dump = Run("wheel 6.5\nwheel 6.5");
+    EXPECT_NEAR(dump["camera"]["size"].get<double>(), 0.7, 1e-5);
 
     std::vector<game::ScriptCommand> parsed;
     EXPECT_NE(game::ScenarioRunner::Parse("drag 1 2 3 4 0", parsed), "");
