@@ -12,6 +12,8 @@
 #include "game/meta/OfferModel.h"
 #include "game/units/MovementComponent.h"
 #include "game/units/UnitsContainer.h"
+// Clang instantiates the units container's calls into the unit view here: the view must be complete.
+#include "game/views/UnitView.h"
 
 namespace game {
 
