@@ -36,6 +36,8 @@ public:
         _stopping = false;
         _wanted = false;
         _exited = false;
+        // Busy until its connection is open and reading: a fork or a wait meanwhile must not find it mid-call.
+        _busy = true;
         _failure = 0;
         _owner = ::getpid();
         _thread = std::make_unique<std::thread>([this, file] { Run(file); });
@@ -91,6 +93,7 @@ private:
             _failure = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
             sqlite3_close_v2(db);
             std::lock_guard lock(_mutex);
+            _busy = false;
             _exited = true;
             _idle.notify_all();
             return;
@@ -98,6 +101,8 @@ private:
         // A first read attaches the connection to the log.
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         std::unique_lock lock(_mutex);
+        _busy = false;
+        _idle.notify_all();
         for (;;) {
             _wake.wait(lock, [this] { return _wanted || _stopping; });
             if (_stopping) break;

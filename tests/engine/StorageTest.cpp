@@ -279,6 +279,8 @@ TEST_F(StorageTest, AReadOnlyDataFolderIsReadAndLeftAsItIs) {
 TEST_F(StorageTest, AChildForkedWhileTheStoreIsOpenOpensItsOwn) {
     ASSERT_TRUE(Storage::Open(dir.Path()));
     ASSERT_TRUE(Storage::SetString("k", "parent"));
+    // A fork while the worker is inside SQLite would leave its locks held in the child for good.
+    Storage::Checkpoint();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
