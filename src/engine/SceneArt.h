@@ -55,6 +55,16 @@ struct SpritePixels {
     std::vector<std::uint8_t> rgba;
 };
 
+// Whether a point lies inside a polygon (even-odd rule), in the same units as its corners.
+inline bool PolygonCovers(const std::vector<glm::vec2>& pts, glm::vec2 q) {
+    bool inside = false;
+    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+        if ((pts[i].y > q.y) != (pts[j].y > q.y) &&
+            q.x < (pts[j].x - pts[i].x) * (q.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+            inside = !inside;
+    return inside;
+}
+
 // A flat interface picture drawn by the backend at any size: a rounded rectangle with a vertical
 // gradient and a border. Crisp at every size, unlike a stretched painted square.
 struct PanelStyle {

@@ -64,11 +64,7 @@ void Poly(SpritePixels& p, const std::vector<glm::vec2>& pts, vec4 c) {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const glm::vec2 q((x + 0.5f) / p.width, (y + 0.5f) / p.height);
-            bool inside = false;
-            for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
-                if ((pts[i].y > q.y) != (pts[j].y > q.y) &&
-                    q.x < (pts[j].x - pts[i].x) * (q.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-                    inside = !inside;
+            const bool inside = engine::PolygonCovers(pts, q);
             if (inside) Blend(p, x, y, c, c.a);
         }
 }

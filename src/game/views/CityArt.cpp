@@ -424,11 +424,7 @@ void Polygon(engine::SpritePixels& p, const std::vector<glm::vec2>& pts, vec4 co
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const glm::vec2 q((x + 0.5f) / p.width, (y + 0.5f) / p.height);
-            bool inside = false;
-            for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
-                if ((pts[i].y > q.y) != (pts[j].y > q.y) &&
-                    q.x < (pts[j].x - pts[i].x) * (q.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-                    inside = !inside;
+            const bool inside = engine::PolygonCovers(pts, q);
             if (!inside) continue;
             std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
             for (int i = 0; i < 3; ++i) px[i] = static_cast<std::uint8_t>(color[i] * 255.0f);
