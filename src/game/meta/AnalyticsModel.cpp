@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "framework/tools/EnumTools.h"
