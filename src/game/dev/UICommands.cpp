@@ -19,7 +19,6 @@
 namespace game {
 namespace {
 
-using framework::BaseUI;
 using framework::GameUI;
 namespace ui_paths = framework::ui_paths;
 
