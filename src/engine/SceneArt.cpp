@@ -140,6 +140,12 @@ const SceneArt::Painter* SceneArt::FindSprite(std::string_view name) {
     return it == sprites.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> SceneArt::SpriteNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : R().sprites) names.push_back(entry.first);
+    return names;
+}
+
 void SceneArt::RegisterPanel(std::string name, PanelStyle style) { R().panels[std::move(name)] = style; }
 
 const PanelStyle* SceneArt::FindPanel(std::string_view name) {

@@ -98,6 +98,8 @@ public:
     // A picture painted on first use into a square of the size the backend asks for.
     static void RegisterSprite(std::string name, Painter painter);
     static const Painter* FindSprite(std::string_view name);
+    // The names of every picture registered, in name order.
+    static std::vector<std::string> SpriteNames();
     static void RegisterPanel(std::string name, PanelStyle style);
     static const PanelStyle* FindPanel(std::string_view name);
 

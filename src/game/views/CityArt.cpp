@@ -723,6 +723,8 @@ void RegisterIcons() {
     for (BuildingType type : framework::EnumTools::GetValues<BuildingType>(true))
         SceneArt::RegisterSprite(std::string(framework::EnumTools::Name(type)),
                                  [type](engine::SpritePixels& p) { BuildingIcon(p, type); });
+    // The building picture shown for a kind that has none.
+    SceneArt::RegisterSprite("Buildings/None", [](engine::SpritePixels& p) { BuildingIcon(p, BuildingType::None); });
 }
 
 // The interface's plates: drawn by the backend at any size.

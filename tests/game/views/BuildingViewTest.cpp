@@ -210,8 +210,8 @@ TEST_F(BuildingViewTest, WidgetsFollowTheStateTable) {
     game::BuildingUI& ui = UI(1);
     EXPECT_EQ(ui._unlockButton->Text(), "<sprite name=Soft> " + game::PrettyPrint::ToFormattedString(
                                                                    B(1).ParamValue(T::BuildingPrice), "0.##"));
-    EXPECT_EQ(ui._iconUnlock->sprite, "Police");
-    EXPECT_EQ(ui._iconCircle->sprite, "Police");
+    EXPECT_EQ(ui._iconUnlock->sprite, "Buildings/Police");
+    EXPECT_EQ(ui._iconCircle->sprite, "Buildings/Police");
     Take(1);
     runner->RunFrames(1);
     const std::string strength = game::PrettyPrint::ToFormattedString(B(1).ParamValue(T::BuildingStrength), "0.##");
