@@ -54,6 +54,8 @@ protected:
     // A number animation owned by the effect: killed when it resets or is destroyed.
     engine::TweenId Animate(float from, float to, float duration, float delay, engine::Ease ease,
                             std::function<void(float)> onUpdate, std::function<void()> onComplete = nullptr);
+    // Keeps an animation (a material one too) so that a reset or a skip can stop it.
+    void Track(engine::TweenId id);
     void KillAnimations();
     // Every mesh renderer under the effect when the list is empty.
     std::vector<engine::MeshRenderer*> MeshRenderersOrAll(const std::vector<engine::MeshRenderer*>& listed) const;

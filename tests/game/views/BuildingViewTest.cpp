@@ -32,6 +32,7 @@
 #include "game/input/SceneInteractionModel.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/roads/Node.h"
+#include "game/views/MaterialComponents.h"
 #include "game/numbers/GameProgress.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/HudElements.h"
@@ -154,15 +155,18 @@ TEST_F(BuildingViewTest, EntrancesAreHandedOutInTurn) {
     EXPECT_EQ(B(1).GetNode()->Id(), 112);
 }
 
-// Which objects under the asset are shown and what their materials show.
+// Which objects under the asset are shown and what their materials show; a value that pulses on its own
+// (a flickering flame) is left out, as it changes with time alone.
 std::string AssetLook(const engine::GameObject& o) {
     std::ostringstream s;
     s << o.name() << (o.activeSelf() ? "+" : "-");
     if (const auto* r = o.GetComponent<engine::MeshRenderer>()) {
+        const auto* pulse = o.GetComponent<game::MaterialInstancePulse>();
+        const int pulsed = pulse ? engine::Shader::PropertyToID(pulse->_propName) : -1;
         engine::MaterialPropertyBlock block;
         r->GetPropertyBlock(block);
         for (const auto& [id, value] : block.Values())
-            if (std::holds_alternative<float>(value)) s << " " << id << "=" << std::get<float>(value);
+            if (std::holds_alternative<float>(value) && id != pulsed) s << " " << id << "=" << std::get<float>(value);
     }
     const glm::vec3 p = o.transform().position();
     s << " (" << p.x << "," << p.y << "," << p.z << ")[";
