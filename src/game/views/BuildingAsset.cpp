@@ -21,7 +21,11 @@ void BuildingAsset::Init() {
     _currentDestructionLevel = 0;
     for (DestructionContainer* stage : _destructionContainer) stage->Init();
     _destructionInc = gameObject().GetComponentsInChildren<DestructionIncremental>(true);
-    for (DestructionIncremental* inc : _destructionInc) inc->SetMaxLevel(_maxDestructionLevel);
+    for (DestructionIncremental* inc : _destructionInc) {
+        inc->SetMaxLevel(_maxDestructionLevel);
+        // A counter outside the stages is initialised here: it shows its first number only.
+        inc->Init();
+    }
 }
 
 void BuildingAsset::CheckAsset() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/Animator.h"
 #include "engine/Material.h"
@@ -58,16 +59,17 @@ T* Effect(engine::GameObject& stage, const char* name) {
 
 // The effects that come once in a building's wreck, spread over its stages: the first stage marks the
 // pavement, a middle one boards the door and tapes the lot off, a late one breaks, spins, tips and burns.
-// Every piece stands on the lot's front strip, where the camera sees it.
+// The stages' axes stand as the world's, whichever way the lot turns: the pieces stand on the two strips
+// of pavement the camera sees (+x and +z), only the planks go to the door.
 void AddMarks(engine::GameObject& stage, const std::shared_ptr<engine::Material>& material) {
     auto* graffiti = Effect<DestructionSprite>(stage, "Graffiti");
     engine::GameObject* tag = engine::GameObject::Create("Tag", &graffiti->transform());
-    tag->transform().localPosition = {0.3f, 0.031f, 0.48f};
+    tag->transform().localPosition = {-0.3f, 0.031f, 0.48f};
     tag->AddComponent<engine::SpriteRenderer>()->sprite = "Graffiti";
     tag->AddComponent<DestructionLook>()->kind = Look::Graffiti;
 
     auto* soot = Effect<DestructionMaterialInstanceFloat>(stage, "Soot");
-    engine::GameObject* stain = Piece(soot->gameObject(), "Stain", Look::Soot, {-0.15f, 0.032f, 0.47f}, {0.26f, 0.004f, 0.14f}, material);
+    engine::GameObject* stain = Piece(soot->gameObject(), "Stain", Look::Soot, {0.02f, 0.032f, 0.47f}, {0.26f, 0.004f, 0.14f}, material);
     // The stain's shader reads the stain's world rectangle.
     stain->AddComponent<MaterialRect>();
     soot->_renderers = {stain->GetComponent<engine::MeshRenderer>()};
@@ -78,23 +80,26 @@ void AddMarks(engine::GameObject& stage, const std::shared_ptr<engine::Material>
     soot->_ease = engine::Ease::OutCubic;
 }
 
-void AddBarricade(engine::GameObject& stage, const std::shared_ptr<engine::Material>& material) {
+// door: the direction the building's door faces, in the stages' axes.
+void AddBarricade(engine::GameObject& stage, const std::shared_ptr<engine::Material>& material, const glm::vec3& door) {
     auto* planks = Effect<DestructionPlanks>(stage, "Planks");
     planks->_duration = 0.4f;
-    planks->_operatePoint = {0.0f, 0.7f, 0.9f};
+    planks->_operatePoint = door * 0.9f + glm::vec3(0.0f, 0.7f, 0.0f);
+    const float facing = glm::degrees(std::atan2(door.x, door.z));
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* plank = Piece(planks->gameObject(), "Plank", Look::Plank,
-                                          {0.0f, 0.07f + 0.07f * static_cast<float>(i), 0.46f}, {0.3f, 0.04f, 0.02f}, material);
-        plank->transform().SetLocalEulerAngles({0.0f, 0.0f, i % 2 ? -8.0f : 7.0f});
+                                          door * 0.46f + glm::vec3(0.0f, 0.07f + 0.07f * static_cast<float>(i), 0.0f),
+                                          {0.3f, 0.04f, 0.02f}, material);
+        plank->transform().SetLocalEulerAngles({0.0f, facing, i % 2 ? -8.0f : 7.0f});
     }
     auto* tape = Effect<DestructionSimpleObject>(stage, "Tape");
-    tape->_objects = {Piece(tape->gameObject(), "Tape", Look::Tape, {0.0f, 0.03f, 0.56f}, {1.12f, 0.14f, 0.02f}, material)};
+    tape->_objects = {Piece(tape->gameObject(), "Tape", Look::Tape, {-0.06f, 0.03f, 0.56f}, {0.88f, 0.14f, 0.02f}, material)};
 }
 
 void AddHavoc(engine::GameObject& stage, const std::shared_ptr<engine::Material>& material) {
     auto* shards = Effect<DestructionShards>(stage, "Showcase");
-    shards->_baseObject = Piece(shards->gameObject(), "Case", Look::Showcase, {0.44f, 0.03f, 0.47f}, {0.12f, 0.18f, 0.08f}, material);
-    shards->_operatePoint = {0.44f, 0.06f, 0.4f};
+    shards->_baseObject = Piece(shards->gameObject(), "Case", Look::Showcase, {0.47f, 0.03f, -0.2f}, {0.08f, 0.18f, 0.12f}, material);
+    shards->_operatePoint = {0.4f, 0.06f, -0.2f};
     shards->force = 0.9f;
     shards->torque = 400.0f;
     shards->_opacity = true;
@@ -102,7 +107,7 @@ void AddHavoc(engine::GameObject& stage, const std::shared_ptr<engine::Material>
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 1.05f;
         engine::GameObject* shard = Piece(shards->gameObject(), "Shard", Look::Shard,
-                                          {0.44f + 0.04f * std::cos(a), 0.08f + 0.02f * static_cast<float>(i % 3), 0.47f + 0.03f * std::sin(a)},
+                                          {0.47f + 0.03f * std::cos(a), 0.08f + 0.02f * static_cast<float>(i % 3), -0.2f + 0.04f * std::sin(a)},
                                           glm::vec3(0.04f), material);
         auto* body = shard->AddComponent<engine::Rigidbody>();
         // Light glass drifts apart as it fades; it does not drop through the pavement.
@@ -111,7 +116,7 @@ void AddHavoc(engine::GameObject& stage, const std::shared_ptr<engine::Material>
     }
 
     auto* spin = Effect<DestructionRotator>(stage, "Sign");
-    engine::GameObject* pole = Piece(spin->gameObject(), "Pole", Look::Pole, {-0.5f, 0.03f, 0.48f}, {0.03f, 0.36f, 0.03f}, material);
+    engine::GameObject* pole = Piece(spin->gameObject(), "Pole", Look::Pole, {0.5f, 0.03f, -0.45f}, {0.03f, 0.36f, 0.03f}, material);
     spin->_object = &Piece(*pole, "Board", Look::Sign, {0.0f, 0.34f, 0.0f}, {0.2f, 0.1f, 0.02f}, material)->transform();
     spin->_fromSpeed = 0.0f;
     spin->_toSpeed = 0.6f;
@@ -119,7 +124,7 @@ void AddHavoc(engine::GameObject& stage, const std::shared_ptr<engine::Material>
     spin->_ease = engine::Ease::InOutCubic;
 
     auto* tip = Effect<DestructionRunAnim>(stage, "Bin");
-    engine::GameObject* bin = Piece(tip->gameObject(), "Bin", Look::Bin, {-0.3f, 0.03f, 0.47f}, {0.09f, 0.12f, 0.09f}, material);
+    engine::GameObject* bin = Piece(tip->gameObject(), "Bin", Look::Bin, {-0.5f, 0.03f, 0.48f}, {0.09f, 0.12f, 0.09f}, material);
     auto* animator = bin->AddComponent<engine::Animator>();
     animator->AddState("TipOver", 0.6f);
     tip->_animator = animator;
@@ -127,7 +132,7 @@ void AddHavoc(engine::GameObject& stage, const std::shared_ptr<engine::Material>
     tip->_duration = 0.55f;
 
     auto* fire = Effect<DestructionSimpleObject>(stage, "BurningBarrel");
-    engine::GameObject* barrel = Piece(fire->gameObject(), "Barrel", Look::Barrel, {0.16f, 0.03f, 0.52f}, {0.08f, 0.1f, 0.08f}, material);
+    engine::GameObject* barrel = Piece(fire->gameObject(), "Barrel", Look::Barrel, {0.26f, 0.03f, 0.5f}, {0.08f, 0.1f, 0.08f}, material);
     engine::GameObject* flames = Piece(*barrel, "Flames", Look::Fire, {0.0f, 0.1f, 0.0f}, {0.08f, 0.12f, 0.08f}, material);
     auto* flicker = flames->AddComponent<MaterialInstancePulse>();
     flicker->_propName = "_Opacity";
@@ -240,6 +245,10 @@ void BuildStages(BuildingAsset& asset, const BuildingPartsSettings& settings) {
     auto debrisMaterial = std::make_shared<engine::Material>("Debris");
     debrisMaterial->SetFloat(engine::Shader::PropertyToID("_Opacity"), 1.0f);
     engine::GameObject* stages = engine::GameObject::Create("Destruction", &assetObject.transform());
+    // The world's axes, so that what the stages add stands where the camera sees it.
+    const glm::quat turn = assetObject.transform().rotation();
+    stages->transform().localRotation = glm::inverse(turn);
+    const glm::vec3 door = glm::round(turn * glm::vec3(0.0f, 0.0f, 1.0f));
     for (int k = 0; k < settings.DestructionStages; ++k) {
         engine::GameObject* stage = engine::GameObject::Create(fmt::format("Stage {}", k), &stages->transform());
         stage->AddComponent<DestructionContainer>();
@@ -271,7 +280,7 @@ void BuildStages(BuildingAsset& asset, const BuildingPartsSettings& settings) {
         for (int i = 0; i < DEBRIS_PIECES; ++i) {
             engine::GameObject* piece = engine::GameObject::Create(fmt::format("Piece {}", i), &debris->transform());
             piece->transform().localPosition = {0.52f, 0.03f + 0.035f * static_cast<float>(k),
-                                                -0.4f + 0.16f * static_cast<float>(i) + 0.05f * static_cast<float>(k % 2)};
+                                                0.02f + 0.11f * static_cast<float>(i) + 0.04f * static_cast<float>(k % 2)};
             fly->_renderers.push_back(AddBox(*piece, glm::vec3(0.08f), debrisMaterial));
             piece->AddComponent<DestructionLook>()->kind = Look::Brick;
         }
@@ -286,15 +295,16 @@ void BuildStages(BuildingAsset& asset, const BuildingPartsSettings& settings) {
         smoke->AddComponent<DestructionVFX>()->_particles = {particles};
 
         if (k == marksStage) AddMarks(*stage, pieceMaterial);
-        if (k == barricadeStage) AddBarricade(*stage, pieceMaterial);
+        if (k == barricadeStage) AddBarricade(*stage, pieceMaterial, door);
         if (k == havocStage) AddHavoc(*stage, pieceMaterial);
     }
 
     // The stage counter on the building's sign: one number per stage reached.
     if (settings.DestructionStages > 0) {
         engine::GameObject* counter = engine::GameObject::Create("Counter", &assetObject.transform());
-        // On a post at the side of the lot that faces the camera; nothing shows before the first stage.
-        counter->transform().localPosition = {0.53f, 0.03f, 0.2f};
+        // On a post at the lot's corner nearest the camera; nothing shows before the first stage.
+        counter->transform().localRotation = glm::inverse(assetObject.transform().rotation());
+        counter->transform().localPosition = glm::inverse(assetObject.transform().rotation()) * glm::vec3(0.52f, 0.03f, 0.52f);
         auto* numbers = counter->AddComponent<DestructionStaticNumbers>();
         for (int k = 0; k <= settings.DestructionStages; ++k) {
             engine::GameObject* number = engine::GameObject::Create(fmt::format("{}", k), &counter->transform());

@@ -900,7 +900,7 @@ void GroundBlob(ArtMesh& m, glm::vec2 radii, int points, vec4 color) {
     }
 }
 
-// A seven-segment digit on a plate facing +z, its bottom at y.
+// A seven-segment digit on a plate facing +z, its bottom at y; seen from the front, -x is on the right.
 void SegmentDigit(ArtMesh& m, int digit, float y, vec4 color) {
     // Segments a to g: top, top right, bottom right, bottom, bottom left, top left, middle.
     static const int SEGMENTS[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
@@ -908,8 +908,8 @@ void SegmentDigit(ArtMesh& m, int digit, float y, vec4 color) {
     const float w = 0.07f, h = 0.12f, t = 0.016f, z = 0.012f;
     const struct {
         float x, y, sx, sy;
-    } seg[7] = {{0, h, w, t},          {w / 2, h * 0.75f, t, h / 2}, {w / 2, h * 0.25f, t, h / 2}, {0, 0, w, t},
-                {-w / 2, h * 0.25f, t, h / 2}, {-w / 2, h * 0.75f, t, h / 2}, {0, h / 2, w, t}};
+    } seg[7] = {{0, h, w, t},          {-w / 2, h * 0.75f, t, h / 2}, {-w / 2, h * 0.25f, t, h / 2}, {0, 0, w, t},
+                {w / 2, h * 0.25f, t, h / 2}, {w / 2, h * 0.75f, t, h / 2}, {0, h / 2, w, t}};
     for (int i = 0; i < 7; ++i)
         if (on & (1 << i)) m.AddBox({seg[i].x, y + seg[i].y - seg[i].sy / 2, z}, {seg[i].sx, seg[i].sy, 0.004f}, color, true);
 }
@@ -924,12 +924,12 @@ ArtMeshPtr PieceMesh(DestructionLook::Kind kind, int value, float tip) {
         for (float x : {-0.13f, 0.13f}) m->AddBox({x, -0.006f, 0.012f}, {0.012f, 0.012f, 0.004f}, Hex(0x424242), true);
         break;
     case K::Tape:
-        for (float x : {-0.56f, 0.56f}) {
+        for (float x : {-0.44f, 0.44f}) {
             m->AddPrism({x, 0, 0}, 0.014f, 0.14f, 6, Hex(0xe53935));
             m->AddPrism({x, 0.05f, 0}, 0.0145f, 0.03f, 6, Hex(0xffffff));
         }
-        m->AddBox({0, 0.1f, 0}, {1.12f, 0.03f, 0.006f}, Hex(0xffd600), true);
-        for (int i = 0; i < 10; ++i) m->AddBox({-0.5f + 0.111f * static_cast<float>(i), 0.1f, 0}, {0.035f, 0.03f, 0.008f}, Hex(0x212121), true);
+        m->AddBox({0, 0.1f, 0}, {0.88f, 0.03f, 0.006f}, Hex(0xffd600), true);
+        for (int i = 0; i < 8; ++i) m->AddBox({-0.39f + 0.111f * static_cast<float>(i), 0.1f, 0}, {0.035f, 0.03f, 0.008f}, Hex(0x212121), true);
         break;
     case K::Graffiti: {
         const vec4 pink = Hex(0xff3dbb), lime = Hex(0x76ff03);
