@@ -15,7 +15,9 @@
 #include "engine/Time.h"
 #include "engine/ValueTween.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "framework/tools/Random.h"
 #include "game/views/Destruction.h"
+#include "game/views/MaterialComponents.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -489,6 +491,39 @@ TEST_F(DestructionTest, APreviewAssetWalksItsStagesAndBack) {
     preview->SkipAll();
     EXPECT_EQ(preview->CurrentDestructionLevel(), 2);
     EXPECT_TRUE(signs[1]->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// What only shows draws from a source of its own: a wreck's look never moves the game's draws.
+TEST_F(DestructionTest, FlyingShardsAndLitWindowsLeaveTheGamesRandomDrawsAlone) {
+    const std::function<void(DestructionTest&)> cases[] = {
+        [](DestructionTest& t) {
+            GameObject* stage = nullptr;
+            auto* e = t.Effect<game::DestructionShards>(stage);
+            for (int i = 0; i < 3; ++i)
+                e->_rigidBodies.push_back(t.Box("shard", e->gameObject(), {0.2f * float(i), 0.5f, 0.3f})
+                                              ->gameObject()
+                                              .AddComponent<engine::Rigidbody>());
+            Container(stage).Init();
+            Container(stage).Activate();
+        },
+        [](DestructionTest& t) {
+            t.Box("window", *GameObject::Create("Facade"), {0, 0, 0})->gameObject().SetTag("Lit");
+            auto* windows = GameObject::Create("Windows")->AddComponent<game::MaterialWindows>();
+            windows->_tag = "Lit";
+            Seconds(DT);
+        },
+    };
+    for (const auto& run : cases) {
+        framework::Random::InitState(11);
+        const float next = framework::Random::value();
+        framework::Random::InitState(11);
+        run(*this);
+        EXPECT_EQ(framework::Random::value(), next);
+    }
 }
 
 }  // namespace
