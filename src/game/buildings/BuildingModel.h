@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/view/ModelWithView.h"
 #include "game/buildings/BuildingState.h"
 #include "game/buildings/BuildingType.h"

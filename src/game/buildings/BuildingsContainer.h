@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/buildings/BuildingModel.h"
 #include "game/buildings/ModelsContainer.h"
 #include "game/catchup/IStepSkipping.h"
