@@ -58,10 +58,20 @@ void BaseDestruction::Activate() {
     Invoke(_delay, [this] { Run(); });
 }
 
-void BaseDestruction::Invoke(float delay, std::function<void()> action) { _calls.push_back({delay, std::move(action)}); }
+void BaseDestruction::Invoke(float delay, std::function<void()> action) {
+    _calls.push_back({delay, std::move(action)});
+    Wake();
+}
+
+bool BaseDestruction::Animating() const {
+    return std::any_of(_tweens.begin(), _tweens.end(), [](engine::TweenId id) { return engine::ValueTweens::IsActive(id); });
+}
 
 void BaseDestruction::Update() {
-    if (_calls.empty()) return;
+    if (_calls.empty()) {
+        if (!WantsFrames()) ReceiveFrameCallbacks(false);
+        return;
+    }
     const float dt = engine::Time::DeltaTime();
     std::vector<std::function<void()>> due;
     for (auto it = _calls.begin(); it != _calls.end();) {
@@ -390,12 +400,14 @@ void DestructionRotator::Init() {
         return;
     }
     _speed = _fromSpeed;
+    Wake();
 }
 
 void DestructionRotator::Run() {
     if (!_object) return;
     KillAnimations();
     Animate(_speed, _toSpeed, _duration, _delay, _ease, [this](float v) { _speed = v; });
+    Wake();
 }
 
 void DestructionRotator::Update() {

@@ -590,9 +590,10 @@ TEST_F(BuildingViewTest, EachWreckUsesEveryEffectKindAndEveryPieceHasItsLook) {
             for (auto* effect : stage->DestructionSet()) {
                 kinds.insert(typeid(*effect).name());
                 // All but the windows (the facade's light) and the smoke (particles) move pieces with a look.
-                if (!dynamic_cast<game::DestructionWindow*>(effect) && !dynamic_cast<game::DestructionVFX*>(effect))
+                if (!dynamic_cast<game::DestructionWindow*>(effect) && !dynamic_cast<game::DestructionVFX*>(effect)) {
                     EXPECT_FALSE(effect->gameObject().GetComponentsInChildren<game::DestructionLook>(true).empty())
                         << typeid(*effect).name();
+                }
             }
         for (const char* kind : {typeid(game::DestructionStaticObject).name(), typeid(game::DestructionSimpleObject).name(),
                                  typeid(game::DestructionSprite).name(), typeid(game::DestructionVFX).name(),
@@ -647,8 +648,9 @@ TEST_F(BuildingViewTest, StagesReachedWhileCatchingUpTakeTheirFinalLookAtOnce) {
     for (auto* stage : asset.DestructionStages())
         for (auto* effect : stage->DestructionSet()) {
             EXPECT_EQ(effect->PendingCalls(), 0u) << typeid(*effect).name();
-            if (auto* smoke = dynamic_cast<game::DestructionVFX*>(effect))
+            if (auto* smoke = dynamic_cast<game::DestructionVFX*>(effect)) {
                 for (auto* p : smoke->_particles) EXPECT_EQ(p->PlayCount(), 0) << "no smoke while away";
+            }
         }
 }
 

@@ -527,3 +527,36 @@ TEST_F(DestructionTest, FlyingShardsAndLitWindowsLeaveTheGamesRandomDrawsAlone) 
 }
 
 }  // namespace
+
+namespace {
+
+// Effects take frames only while they need them: a sign set spinning keeps turning, skipped or run, and
+// stops turning when reset.
+TEST_F(DestructionTest, ASpinningSignKeepsTurningUntilItsStageIsReset) {
+    GameObject* stage = nullptr;
+    auto* e = Effect<game::DestructionRotator>(stage);
+    engine::Transform& sign = GameObject::Create("sign", &e->transform())->transform();
+    e->_object = &sign;
+    e->_toSpeed = 0.5f;
+    e->_duration = 0.2f;
+    Container(stage).Init();
+    Seconds(0.5f);
+    EXPECT_EQ(sign.localRotation, glm::quat(1, 0, 0, 0)) << "still before its stage";
+    for (bool skip : {true, false}) {
+        if (skip)
+            Container(stage).Skip();
+        else
+            Container(stage).Activate();
+        Seconds(0.5f);
+        const glm::quat turned = sign.localRotation;
+        Seconds(0.5f);
+        EXPECT_GT(std::abs(glm::dot(turned, sign.localRotation) - 1.0f), 1e-4f) << (skip ? "skipped" : "run");
+        Container(stage).Reset();
+        Seconds(0.1f);
+        const glm::quat still = sign.localRotation;
+        Seconds(0.5f);
+        EXPECT_EQ(sign.localRotation, still);
+    }
+}
+
+}  // namespace
