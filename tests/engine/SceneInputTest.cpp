@@ -110,7 +110,7 @@ TEST_F(CameraTest, SlantedCameraCentresTheGroundPointAndMapsBack) {
     for (glm::vec3 world : {glm::vec3(5, 0, 3), glm::vec3(6.5f, 0, 2.0f), glm::vec3(4, 1, 4)}) {
         const glm::vec3 screen = cam->WorldToScreenPoint(world);
         const Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
-        const glm::vec3 back = ray.GetPoint(screen.z);
+        const glm::vec3 back = ray.GetPoint(screen.z + engine::Camera::DEPTH);
         EXPECT_NEAR(glm::length(back - world), 0.0f, 1e-4f);
     }
     // The top edge of the screen is orthographicSize above the centre, the right edge size × aspect aside.
