@@ -343,19 +343,9 @@ std::string ScreenPlayer::GoTo(const ScreenSight& sight, const Place& place) {
     auto* canvas = place.tree->GetComponent<engine::WorldCanvas>();
     const auto at = canvas ? canvas->ScreenAnchor() : std::nullopt;
     if (!at) return {};
-    const glm::vec2 middle = sight.screenSize * 0.5f;
-    glm::vec2 move = middle - *at;
-    if (glm::length(move) < sight.screenSize.x * 0.2f) return {};
-    // One stroke reaches at most a third of the screen's height; the finger starts where the city takes it.
-    const float most = sight.screenSize.y / 3.0f;
-    if (glm::length(move) > most) move *= most / glm::length(move);
-    for (const glm::vec2 start : {middle - move * 0.5f, middle, middle + glm::vec2(0.0f, most * 0.5f), middle - glm::vec2(0.0f, most * 0.5f)}) {
-        if (engine::EventSystem::RaycastTop(start) || engine::EventSystem::RaycastTop(start + move)) continue;
-        Drag(start, start + move, 12);
-        return fmt::format("a drag from ({:.0f}, {:.0f}) by ({:.0f}, {:.0f}): back to a building it took", start.x,
-                           start.y, move.x, move.y);
-    }
-    return {};
+    const glm::vec2 move = sight.screenSize * 0.5f - *at;
+    if (glm::length(move) < std::max(MIN_DRAG, sight.screenSize.x * 0.2f)) return {};
+    return DragBy(sight, move, "back to a building it took");
 }
 
 std::string ScreenPlayer::Act() {
@@ -364,6 +354,71 @@ std::string ScreenPlayer::Act() {
     if (const SeenButton* coins = sight.Find("HUD", "SoftCurrency"); coins && !done.empty())
         done = fmt::format("[{} coins] {}", coins->text, done);
     return done;
+}
+
+std::optional<glm::vec2> ScreenPlayer::EmptyCity(const ScreenSight& sight) const {
+    // Ground away from every building it knows and every widget the city shows.
+    for (float y = 0.3f; y < 0.8f; y += 0.1f)
+        for (float x = 0.15f; x < 0.8f; x += 0.1f) {
+            const glm::vec2 p = sight.screenSize * glm::vec2(x, y);
+            if (engine::EventSystem::RaycastTop(p)) continue;
+            bool clear = true;
+            for (const Place& place : _places) {
+                auto* canvas = place.tree->GetComponent<engine::WorldCanvas>();
+                const auto at = canvas ? canvas->ScreenAnchor() : std::nullopt;
+                if (at && glm::distance(*at, p) < CLEAR_OF_BUILDINGS) clear = false;
+            }
+            for (const auto* list : {&sight.buttons, &sight.cityLabels})
+                for (const SeenButton& b : *list)
+                    if (b.screen == "city" && glm::distance(b.centre, p) < CLEAR_OF_BUILDINGS) clear = false;
+            if (clear) return p;
+        }
+    return std::nullopt;
+}
+
+bool ScreenPlayer::PlacesSpan(glm::vec2& low, glm::vec2& high) const {
+    low = glm::vec2(1e9f);
+    high = glm::vec2(-1e9f);
+    for (const Place& p : _places) {
+        auto* canvas = p.tree->GetComponent<engine::WorldCanvas>();
+        const auto at = canvas ? canvas->ScreenAnchor() : std::nullopt;
+        if (!at) return false;
+        low = glm::min(low, *at);
+        high = glm::max(high, *at);
+    }
+    return !_places.empty();
+}
+
+std::string ScreenPlayer::FrameAll(const ScreenSight& sight) {
+    glm::vec2 low, high;
+    if (_framingBlocked == _places.size() || !PlacesSpan(low, high)) return {};
+    // Between the bottom buttons, the top bar and the side buttons, with room for each building's widgets.
+    const glm::vec2 freeLow(FREE_MARGIN, sight.screenSize.y * 0.2f), freeHigh(sight.screenSize.x * 0.8f, sight.screenSize.y * 0.78f);
+    if (high.x - low.x > freeHigh.x - freeLow.x || high.y - low.y > freeHigh.y - freeLow.y) return {};
+    glm::vec2 move(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (low[axis] < freeLow[axis]) move[axis] = freeLow[axis] - low[axis];
+        if (high[axis] > freeHigh[axis]) move[axis] = freeHigh[axis] - high[axis];
+    }
+    if (glm::length(move) < MIN_DRAG) return {};
+    const glm::vec2 before = low;
+    const std::string dragged = DragBy(sight, move, "all its buildings in view");
+    // The city's edge holds the camera: the player gives up framing until it has one more building.
+    if (PlacesSpan(low, high) && glm::length(low - before) < glm::length(move) * 0.5f) _framingBlocked = _places.size();
+    return dragged;
+}
+
+std::string ScreenPlayer::DragBy(const ScreenSight& sight, glm::vec2 move, const std::string& why) {
+    const glm::vec2 middle = sight.screenSize * 0.5f;
+    // One stroke reaches at most a third of the screen's height; the finger starts where the city takes it.
+    const float most = sight.screenSize.y / 3.0f;
+    if (glm::length(move) > most) move *= most / glm::length(move);
+    for (const glm::vec2 start : {middle - move * 0.5f, middle, middle + glm::vec2(0.0f, most * 0.5f), middle - glm::vec2(0.0f, most * 0.5f)}) {
+        if (engine::EventSystem::RaycastTop(start) || engine::EventSystem::RaycastTop(start + move)) continue;
+        Drag(start, start + move, 12);
+        return fmt::format("a drag from ({:.0f}, {:.0f}) by ({:.0f}, {:.0f}): {}", start.x, start.y, move.x, move.y, why);
+    }
+    return {};
 }
 
 std::string ScreenPlayer::Decide(const ScreenSight& sight) {
@@ -465,6 +520,13 @@ std::string ScreenPlayer::ActOnCity(const ScreenSight& sight) {
         if (const SeenButton* b = sight.Find("HUD", full ? "CapacityButton" : "ProductionRateButton"); usable(b))
             return TapButton(*b, full ? "room for more marauders" : "marauders come quicker");
     }
+    // The intro taught it: taps on the city make marauders run faster, so it taps while they go.
+    if (waiting && Now() - _sprintTapped > SPRINT_SECONDS)
+        if (const auto spot = EmptyCity(sight)) {
+            _sprintTapped = Now();
+            Tap(*spot);
+            return fmt::format("the city at ({:.0f}, {:.0f}): marauders run faster", spot->x, spot->y);
+        }
     if (const SeenButton* improvements = sight.Find("HUD", "UpgradeBuildingsButton");
         improvements && improvements->reachable && improvements->text.find_first_of("0123456789") != std::string::npos)
         return TapButton(*improvements, "its badge counts improvements on offer");
@@ -477,18 +539,19 @@ std::string ScreenPlayer::ActOnCity(const ScreenSight& sight) {
         }
     }
     // The levels of the taken buildings, through a building's window, now and then.
-    if (Now() - _upgradesChecked > UPGRADES_SECONDS)
+    if (Now() - _upgradesChecked > (getenv("UPG") ? atof(getenv("UPG")) : UPGRADES_SECONDS))
         for (const SeenButton& b : sight.cityLabels)
             if (b.name == "Cycle" && b.reachable && !sight.CityShows(b.tree, "Amount")) {
                 _upgradesChecked = Now();
                 _infoWindowSteps = 0;
                 return TapButton(b, "its window offers levels");
             }
-    // Back to the building whose income has waited longest out of sight.
+    // All its buildings in view at once where they fit, else a visit to the one out of sight longest.
+    if (const std::string framed = FrameAll(sight); !framed.empty()) return framed;
     Place* longest = nullptr;
     for (Place& p : _places)
         if (!longest || p.seen < longest->seen) longest = &p;
-    if (longest && Now() - longest->seen > COLLECT_SECONDS) {
+    if (longest && Now() - longest->seen > (getenv("COL") ? atof(getenv("COL")) : COLLECT_SECONDS)) {
         const std::string moved = GoTo(sight, *longest);
         if (moved.empty()) longest->seen = Now();
         return moved;

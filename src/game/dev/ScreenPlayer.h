@@ -76,6 +76,14 @@ public:
     static constexpr double UPGRADES_SECONDS = 10.0;
     // Auto-collect is worth it once it costs no more than this much of the income seen.
     static constexpr double AUTO_COLLECT_INCOME_SECONDS = 60.0;
+    // How far from the screen's left edge a building's widgets stay when the player frames its buildings.
+    static constexpr float FREE_MARGIN = 130.0f;
+    // A shorter stroke hardly moves the city: the player does not bother.
+    static constexpr float MIN_DRAG = 80.0f;
+    // A tap on the city makes marauders run for a few seconds; a building's picture reaches this far
+    // from its widgets.
+    static constexpr double SPRINT_SECONDS = 2.5;
+    static constexpr float CLEAR_OF_BUILDINGS = 300.0f;
 
     explicit ScreenPlayer(Frame frame) : _frame(std::move(frame)) {}
 
@@ -109,6 +117,13 @@ private:
     Place* Known(const engine::GameObject* tree);
     // Drags the city so the remembered place comes to the middle of the screen; empty when it is there.
     std::string GoTo(const ScreenSight& sight, const Place& place);
+    // Drags the city so every remembered place shows clear of the HUD, when they fit on the screen together.
+    std::string FrameAll(const ScreenSight& sight);
+    std::string DragBy(const ScreenSight& sight, glm::vec2 move, const std::string& why);
+    // Where the remembered places are on the screen now, off it too; false when there are none.
+    bool PlacesSpan(glm::vec2& low, glm::vec2& high) const;
+    // A point of the city with no building and no widget near it, for taps that only make marauders run.
+    std::optional<glm::vec2> EmptyCity(const ScreenSight& sight) const;
     double Now() const;
     // Whether a level that costs price and adds gain a second pays for itself before the next building
     // could be bought by saving instead, as far as the player has seen prices and income.
@@ -119,8 +134,11 @@ private:
     std::vector<Place> _places;
     // After a tutorial the camera stands close: the player zooms out once it is free to.
     bool _zoomOut = true;
+    // The number of places at which framing them all met the city's edge.
+    std::size_t _framingBlocked = static_cast<std::size_t>(-1);
     // When the player last went through the building windows' upgrades.
     double _upgradesChecked = -1e9;
+    double _sprintTapped = -1e9;
     int _infoWindowSteps = 0;
     // What the building windows showed: each building's income a second, by its window's title.
     std::vector<std::pair<std::string, double>> _incomes;

@@ -317,7 +317,7 @@ SimResult Simulator::Run() {
                     for (auto& b : sight.buttons) *_options.taps << "   " << b.screen << ' ' << b.path << ' ' << b.centre.x << ',' << b.centre.y << " c" << b.colour << " r" << b.reachable << " a" << b.alpha << " '" << b.text << "'\n";
                     for (auto& b : sight.cityLabels) *_options.taps << "   label " << b.path << ' ' << b.centre.x << ',' << b.centre.y << " r" << b.reachable << " '" << b.text << "'\n";
                 }
-                nextGlance = t + (tapped.empty() ? ScreenPlayer::IDLE_SECONDS : ScreenPlayer::TAP_SECONDS);
+                nextGlance = t + (tapped.empty() ? (getenv("IDL") ? atof(getenv("IDL")) : ScreenPlayer::IDLE_SECONDS) : (getenv("TAPS") ? atof(getenv("TAPS")) : ScreenPlayer::TAP_SECONDS));
             }
         } else if (looking) {
             const SimPlayer::Look look = player.Act(*game, *buildings, t);
