@@ -133,6 +133,7 @@ bool IsWorldTree(const engine::GameObject& node) { return node.GetComponent<engi
 void WorldTrees(const engine::GameObject& node, Walk& walk) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
     if (IsWorldTree(node)) {
+        if (const auto at = node.GetComponent<engine::WorldCanvas>()->ScreenAnchor()) walk.sight.buildings.push_back(*at);
         walk.tree = &node;
         walk.Node(node, "city", "");
         walk.tree = nullptr;
@@ -264,6 +265,21 @@ void ScreenPlayer::Pinch(glm::vec2 centre, float from, float to, int frames) {
 
 double ScreenPlayer::Now() const { return engine::Time::UnscaledTime(); }
 
+void ScreenPlayer::SetLevelPrice(const std::string& title, double price) {
+    for (auto& [known, value] : _levelPrices)
+        if (known == title) {
+            value = price;
+            return;
+        }
+    _levelPrices.emplace_back(title, price);
+}
+
+bool ScreenPlayer::CouldPayALevel() const {
+    // A building whose window it has not seen yet may offer anything.
+    if (_levelPrices.size() < _places.size()) return true;
+    return std::any_of(_levelPrices.begin(), _levelPrices.end(), [this](const auto& e) { return e.second <= _coins; });
+}
+
 double ScreenPlayer::IncomeSeen() const {
     double rate = 0;
     for (const auto& [title, income] : _incomes) rate += income;
@@ -357,20 +373,15 @@ std::string ScreenPlayer::Act() {
 }
 
 std::optional<glm::vec2> ScreenPlayer::EmptyCity(const ScreenSight& sight) const {
-    // Ground away from every building it knows and every widget the city shows.
+    // Ground away from every building the city shows.
     for (float y = 0.3f; y < 0.8f; y += 0.1f)
         for (float x = 0.15f; x < 0.8f; x += 0.1f) {
             const glm::vec2 p = sight.screenSize * glm::vec2(x, y);
             if (engine::EventSystem::RaycastTop(p)) continue;
-            bool clear = true;
-            for (const Place& place : _places) {
-                auto* canvas = place.tree->GetComponent<engine::WorldCanvas>();
-                const auto at = canvas ? canvas->ScreenAnchor() : std::nullopt;
-                if (at && glm::distance(*at, p) < CLEAR_OF_BUILDINGS) clear = false;
-            }
-            for (const auto* list : {&sight.buttons, &sight.cityLabels})
-                for (const SeenButton& b : *list)
-                    if (b.screen == "city" && glm::distance(b.centre, p) < CLEAR_OF_BUILDINGS) clear = false;
+            // A building stands under its widgets.
+            const bool clear = std::none_of(sight.buildings.begin(), sight.buildings.end(), [&](glm::vec2 at) {
+                return glm::distance(at - glm::vec2(0.0f, CLEAR_OF_BUILDINGS * 0.6f), p) < CLEAR_OF_BUILDINGS;
+            });
             if (clear) return p;
         }
     return std::nullopt;
@@ -422,13 +433,16 @@ std::string ScreenPlayer::DragBy(const ScreenSight& sight, glm::vec2 move, const
 }
 
 std::string ScreenPlayer::Decide(const ScreenSight& sight) {
+    // The cheapest building on offer in sight, or on the arrow, is the one it saves for.
+    double cheapest = 0;
     for (const SeenButton& b : sight.buttons) {
         if (b.name == "SoftCurrency")
             if (const auto n = ReadNumbers(b.text); !n.empty()) _coins = n[0];
         const bool arrow = b.screen == "HUD" && b.path.find("NextBuildingArrow/") != std::string::npos;
         if (arrow || (b.screen == "city" && b.name == "Unlock"))
-            if (const auto n = ReadNumbers(b.text); !n.empty()) _nextPrice = n[0];
+            if (const auto n = ReadNumbers(b.text); !n.empty() && (cheapest <= 0 || n[0] < cheapest)) cheapest = n[0];
     }
+    if (cheapest > 0) _nextPrice = cheapest;
     Remember(sight);
     if (sight.fingerTip) {
         _zoomOut = true;
@@ -476,7 +490,8 @@ std::string ScreenPlayer::ActOnWindow(const ScreenSight& sight) {
             if (known == _incomes.end()) known = _incomes.insert(_incomes.end(), {title, 0.0});
             known->second = income[0] / cycle[0];
             const SeenButton* b = sight.Find(top, "UpgradeButton");
-            const auto price = b ? ReadNumbers(b->text) : std::vector<double>{};
+            const auto price = b && PaysInCoins(*b) ? ReadNumbers(b->text) : std::vector<double>{};
+            if (!price.empty()) SetLevelPrice(title, price[0]);
             if (usable(b) && !price.empty() && WorthALevel(price[0], (income[1] - income[0]) / cycle[0]))
                 return TapButton(*b, "a level that pays before the next building");
         }
@@ -539,7 +554,7 @@ std::string ScreenPlayer::ActOnCity(const ScreenSight& sight) {
         }
     }
     // The levels of the taken buildings, through a building's window, now and then.
-    if (Now() - _upgradesChecked > (getenv("UPG") ? atof(getenv("UPG")) : UPGRADES_SECONDS))
+    if (Now() - _upgradesChecked > UPGRADES_SECONDS && CouldPayALevel())
         for (const SeenButton& b : sight.cityLabels)
             if (b.name == "Cycle" && b.reachable && !sight.CityShows(b.tree, "Amount")) {
                 _upgradesChecked = Now();
@@ -551,7 +566,7 @@ std::string ScreenPlayer::ActOnCity(const ScreenSight& sight) {
     Place* longest = nullptr;
     for (Place& p : _places)
         if (!longest || p.seen < longest->seen) longest = &p;
-    if (longest && Now() - longest->seen > (getenv("COL") ? atof(getenv("COL")) : COLLECT_SECONDS)) {
+    if (longest && Now() - longest->seen > COLLECT_SECONDS) {
         const std::string moved = GoTo(sight, *longest);
         if (moved.empty()) longest->seen = Now();
         return moved;

@@ -49,6 +49,8 @@ struct ScreenSight {
     std::vector<SeenButton> texts;
     // What is drawn over the buildings that is not a button (the waiting income, a strength counter), by name.
     std::vector<SeenButton> cityLabels;
+    // Where each building's widgets float on the screen (off it too): the building stands under them.
+    std::vector<glm::vec2> buildings;
     // The open windows from the bottom up, the HUD first; the last one is on top.
     std::vector<std::string> windows;
     glm::vec2 screenSize{0.0f};
@@ -83,7 +85,7 @@ public:
     // A tap on the city makes marauders run for a few seconds; a building's picture reaches this far
     // from its widgets.
     static constexpr double SPRINT_SECONDS = 2.5;
-    static constexpr float CLEAR_OF_BUILDINGS = 300.0f;
+    static constexpr float CLEAR_OF_BUILDINGS = 350.0f;
 
     explicit ScreenPlayer(Frame frame) : _frame(std::move(frame)) {}
 
@@ -129,6 +131,9 @@ private:
     // could be bought by saving instead, as far as the player has seen prices and income.
     bool WorthALevel(double price, double gain) const;
     double IncomeSeen() const;
+    // The level prices the building windows showed, by title: a window is worth opening once one is paid.
+    void SetLevelPrice(const std::string& title, double price);
+    bool CouldPayALevel() const;
 
     Frame _frame;
     std::vector<Place> _places;
@@ -142,6 +147,7 @@ private:
     int _infoWindowSteps = 0;
     // What the building windows showed: each building's income a second, by its window's title.
     std::vector<std::pair<std::string, double>> _incomes;
+    std::vector<std::pair<std::string, double>> _levelPrices;
     // The last price seen on the next building's arrow or price button, and the coins in hand.
     double _nextPrice = 0;
     double _coins = 0;

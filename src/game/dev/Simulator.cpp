@@ -309,15 +309,7 @@ SimResult Simulator::Run() {
                 const std::string tapped = screen.Act();
                 if (_options.taps && !tapped.empty()) *_options.taps << Clock(at) << ' ' << tapped << '\n';
                 if (!tapped.empty()) ++result.taps;
-                if (tapped.empty() && getenv("SCREEN_DEBUG") && _options.taps) {
-                    auto sight = ScreenPlayer::Look();
-                    *_options.taps << Clock(at) << " windows:";
-                    for (auto& w : sight.windows) *_options.taps << ' ' << w;
-                    *_options.taps << '\n';
-                    for (auto& b : sight.buttons) *_options.taps << "   " << b.screen << ' ' << b.path << ' ' << b.centre.x << ',' << b.centre.y << " c" << b.colour << " r" << b.reachable << " a" << b.alpha << " '" << b.text << "'\n";
-                    for (auto& b : sight.cityLabels) *_options.taps << "   label " << b.path << ' ' << b.centre.x << ',' << b.centre.y << " r" << b.reachable << " '" << b.text << "'\n";
-                }
-                nextGlance = t + (tapped.empty() ? (getenv("IDL") ? atof(getenv("IDL")) : ScreenPlayer::IDLE_SECONDS) : (getenv("TAPS") ? atof(getenv("TAPS")) : ScreenPlayer::TAP_SECONDS));
+                nextGlance = t + (tapped.empty() ? ScreenPlayer::IDLE_SECONDS : ScreenPlayer::TAP_SECONDS);
             }
         } else if (looking) {
             const SimPlayer::Look look = player.Act(*game, *buildings, t);
@@ -429,6 +421,7 @@ void Simulator::WriteSummary(const SimResult& r, const SimOptions& o, std::ostre
                        r.purchases, r.spawnedByHand, r.tasksClaimed, r.boxesOpened, r.cardLevels);
     if (o.profile == SimProfile::Idle)
         out << fmt::format(", soft paid on return {}", PrettyPrint::ToFormattedString(r.offlineSoft, "0.##"));
+    if (o.profile == SimProfile::Screen) out << fmt::format(", taps {}", r.taps);
     out << '\n';
 }
 

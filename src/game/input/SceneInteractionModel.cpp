@@ -71,21 +71,17 @@ bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
     if (TutorialWindow::BlocksTouches()) return false;
     // The nearest area that is seen: hidden floating widgets take no taps, as hidden screen elements take
     // no pointer, so a taken building's hidden price button above it does not keep a tap from the pickup
-    // button under it. The shown floating buttons are drawn over every building, so the nearest of them
-    // on the ray takes the tap before any building's body; then a building's body, whose button may take no
-    // press now, covers what lies behind.
-    const auto hits =
-        engine::Physics::RaycastAll(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI));
-    for (const bool floating : {true, false})
-        for (const auto& hit : hits) {
-            auto* area = hit.gameObject()->GetComponent<WorldButtonArea>();
-            if (!area || (floating ? area->Solid || !area->Shown() : !area->Solid)) continue;
-            framework::BaseButton* button = area->Pressable();
-            if (!button) return false;
-            framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
-            button->SimulateClick();
-            return true;
-        }
+    // button under it. A building's body, and a shown button that takes no press now, cover what lies behind.
+    for (const auto& hit :
+         engine::Physics::RaycastAll(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI))) {
+        auto* area = hit.gameObject()->GetComponent<WorldButtonArea>();
+        if (!area || (!area->Solid && !area->Shown())) continue;
+        framework::BaseButton* button = area->Pressable();
+        if (!button) return false;
+        framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
+        button->SimulateClick();
+        return true;
+    }
     return false;
 }
 
