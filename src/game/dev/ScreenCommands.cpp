@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/Json.h"
 #include "framework/model/Models.h"
 #include "framework/tools/TypeName.h"
 #include "framework/ui/BaseButton.h"

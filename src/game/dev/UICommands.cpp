@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/Input.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"

@@ -1,6 +1,7 @@
 #include "game/meta/AnalyticsModel.h"
 
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "framework/tools/EnumTools.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/tools/AppEventsProvider.h"
 
 namespace game {

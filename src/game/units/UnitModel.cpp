@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Json.h"
 #include "game/units/MovementComponent.h"
 #include "game/roads/Node.h"
 #include "game/views/UnitView.h"

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/tools/FlagsContainer.h"
 #include "framework/view/ModelWithView.h"
 #include "game/core/GameBalance.h"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Json.h"
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"

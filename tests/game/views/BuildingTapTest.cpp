@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Camera.h"
+#include "engine/Json.h"
 #include "engine/ui/Graphic.h"
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
