@@ -201,8 +201,10 @@ void BuildingUI::OnBuildingStateChanged(BuildingState state) {
 
 void BuildingUI::RedrawPrice() {
     if (!_buildingModel || !_unlockButton || _buildingModel->IsHub()) return;
-    _unlockButton->Text("<sprite name=Soft> " +
-                        PrettyPrint::ToFormattedString(_buildingModel->ParamValue(GameParamType::BuildingPrice), "0.##"));
+    const double price = _buildingModel->ParamValue(GameParamType::BuildingPrice);
+    _unlockButton->Text("<sprite name=Soft> " + PrettyPrint::ToFormattedString(price, "0.##"));
+    // Grey until the coins pay it, as every price button: a tap then only says what is missing.
+    ui_tools::ShowCost(_unlockButton, GameParamType::Soft, price);
 }
 
 void BuildingUI::OnPressedPickupButton() {
