@@ -316,15 +316,35 @@ void HUD::MoveToOverlay(const std::vector<GamePlayElement>& elements) {
     if (!_hudOverlayTransform) return;
     // Windows opened later stand above the layer in the drawing order: it goes to the top again.
     _hudOverlayTransform->SetAsLastSibling();
-    for (GamePlayElement element : elements)
-        if (GamePlayElementUI* e = GetGameplayElement(element))
-            ui_tools::ReparentKeepingScreenRect(e->gameObject(), _hudOverlayTransform);
+    for (GamePlayElement element : elements) {
+        GamePlayElementUI* e = GetGameplayElement(element);
+        if (!e || e->gameObject().Parent() == &_hudOverlayTransform->gameObject()) continue;
+        engine::GameObject& object = e->gameObject();
+        if (const auto* rt = object.GetComponent<engine::RectTransform>(); rt && object.Parent())
+            _overlayPlaces.push_back({&object, &object.Parent()->transform(), object.transform().GetSiblingIndex(), rt->anchorMin,
+                                      rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta});
+        ui_tools::ReparentKeepingScreenRect(object, _hudOverlayTransform);
+    }
 }
 
 void HUD::MoveCurrencyToOverlay() { MoveToOverlay({E::SoftCurrency, E::TokensCurrency, E::HardCurrency}); }
 
 void HUD::ReturnAllBackFromOverlay() {
     if (!_hudOverlayTransform) return;
+    // Last moved first, so each sibling index is the one it left.
+    for (auto it = _overlayPlaces.rbegin(); it != _overlayPlaces.rend(); ++it) {
+        engine::GameObject& object = *it->element;
+        if (object.Parent() != &_hudOverlayTransform->gameObject()) continue;
+        object.transform().SetParent(it->parent, false);
+        object.transform().SetSiblingIndex(it->sibling);
+        auto* rt = object.GetComponent<engine::RectTransform>();
+        rt->anchorMin = it->anchorMin;
+        rt->anchorMax = it->anchorMax;
+        rt->pivot = it->pivot;
+        rt->anchoredPosition = it->anchoredPosition;
+        rt->sizeDelta = it->sizeDelta;
+    }
+    _overlayPlaces.clear();
     while (_hudOverlayTransform->childCount() > 0)
         ui_tools::ReparentKeepingScreenRect(_hudOverlayTransform->GetChild(0)->gameObject(), &transform());
 }

@@ -114,6 +114,15 @@ private:
     std::vector<GamePlayElementUI*> _gamePlayElements;
     std::vector<BadgeNotification*> _badgeNotifications;
     engine::Transform* _hudOverlayTransform = nullptr;
+    // Where an element on the overlay came from: it goes back to that parent with its anchors, so it
+    // follows the screen's shape again and its siblings still find it.
+    struct OverlayPlace {
+        engine::GameObject* element = nullptr;
+        engine::Transform* parent = nullptr;
+        int sibling = 0;
+        glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+    };
+    std::vector<OverlayPlace> _overlayPlaces;
     HUDOverlayContainer* _overlay = nullptr;
     DailyAdCountUI* _adCountUI = nullptr;
     GameModel* _game = nullptr;

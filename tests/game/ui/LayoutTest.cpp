@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/Camera.h"
 #include "framework/localization/Localization.h"
 #include "framework/ui/BaseWindow.h"
 #include "game/meta/BoostsModel.h"
 #include "game/meta/CardsModel.h"
+#include "game/meta/HelicopterModel.h"
 #include "game/ui/HUD.h"
 #include "game/ui/HudElements.h"
 #include "game/ui/BuildingWindows.h"
@@ -18,6 +20,7 @@
 #include "game/ui/RewardWindows.h"
 #include "game/ui/SmallScreens.h"
 #include "game/ui/StoreWindows.h"
+#include "game/ui/TaskCards.h"
 #include "game/ui/UITemplates.h"
 #include "GameScreensFixture.h"
 
@@ -66,9 +69,20 @@ protected:
         });
     }
     void TearDown() override { engine::Text::ResetMeasurer(); }
+    // Back to the city: every window over the HUD closes, the HUD stays.
+    void CloseWindows() {
+        for (int i = 0; i < 20 && framework::BaseWindow::TopWindow() && framework::BaseWindow::TopWindow() != hud; ++i)
+            framework::BaseWindow::TopWindow()->Close();
+        ASSERT_EQ(framework::BaseWindow::TopWindow(), hud);
+    }
 
     void Expect(const std::string& screen) {
-        const auto problems = game::layout_check::Check(game::layout_check::ShownScreens());
+        const auto shown = game::layout_check::ShownScreens();
+        // The screen asked for is there to be checked.
+        const std::string root = screen.substr(0, screen.find(' '));
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const engine::GameObject* s) { return s->name() == root; }))
+            << screen << " is not shown";
+        const auto problems = game::layout_check::Check(shown);
         for (const auto& p : problems) ADD_FAILURE() << screen << ": " << game::layout_check::Describe(p);
         // The top window's content stays on the screen.
         const engine::Rect all{0.0f, 0.0f, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
@@ -105,7 +119,22 @@ TEST_F(LayoutTest, EveryScreenFitsBothPhoneShapesInBothLanguages) {
              framework::Models::Get<game::BoostsModel>()->RunBoost(game::HUD::DOUBLE_INCOME_BOOST_ID);
              game->IncDailyAdCounter();
          }},
+        // The windows that need something to show: a running start offer with its counter, a time skip's
+        // income, the income waiting since the last visit, a task on its way with its goal button.
+        {"StartOfferWindow", [] { GameUI::Get<game::StartOfferWindow>()->Open(); }},
+        {"SkipTimeWindow", [this] {
+             GameUI::Get<game::SkipTimeWindow>()->Open(123456.78, *game->Balance->GetOfferConfig(6), {540.0f, 960.0f});
+         }},
+        {"ReturnToGameWindow", [this] {
+             SetSoft(game->Soft() + 987654.0);
+             game->HoldOfflineIncome(987654.0);
+             GameUI::Get<game::ReturnToGameWindow>()->Open();
+         }},
+        {"ReceiveRewardWindow", [this] { GameUI::Get<game::ReceiveRewardWindow>()->Open(hud->_taskCards->_cards[0]->Task()); }},
     };
+    // A box's show, rolling and then with its summary, from the store's box and from a daily reward's.
+    const std::vector<std::pair<std::string, int>> shows{{"RewardOpeningWindow rolling", 40}, {"RewardOpeningWindow summary", 420}};
+    Script("start-offer " + std::to_string(game::StartOfferWindow::OFFER_ID) + "\n");
     for (const glm::ivec2 size : {glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)}) {
         for (const Language language : {Language::En, Language::Ru}) {
             const std::string shape = size.y == 1920 ? "16:9" : "20:9";
@@ -118,10 +147,32 @@ TEST_F(LayoutTest, EveryScreenFitsBothPhoneShapesInBothLanguages) {
                 open();
                 Frames(40);  // the show animations end
                 Expect(name);
-                framework::BaseWindow::CloseAllInStack();
+                CloseWindows();
                 GameUI::Get<game::DailyAdCountUI>()->Close();
                 Frames(20);
             }
+            for (const auto& [name, frames] : shows) {
+                game->ClaimReward(game::RewardType::Box, 2);
+                Frames(frames);
+                Expect(name);
+                CloseWindows();
+                Frames(20);
+            }
+            // Each of the helicopter's bonuses; the same one stays on offer until it flies away.
+            auto* helicopter = framework::Models::Get<game::HelicopterModel>();
+            auto* heli = GameUI::Get<game::HelicopterWindow>();
+            std::set<game::HelicopterWindow::OfferType> seen;
+            for (int i = 0; i < 60 && seen.size() < 3; ++i) {
+                heli->Open();
+                if (seen.insert(heli->Type()).second) {
+                    Frames(40);
+                    Expect("HelicopterWindow " + std::to_string(static_cast<int>(heli->Type())));
+                }
+                heli->Close();
+                helicopter->Hide();
+                Frames(20);
+            }
+            EXPECT_EQ(seen.size(), 3u);
         }
     }
 }
