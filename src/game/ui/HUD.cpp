@@ -384,7 +384,7 @@ void HUD::UpdateDoubleIncomeStatus() {
     }
     if (_doubleIncomeButton) {
         if (!_doubleIncomeButton->gameObject().activeInHierarchy()) _doubleIncomeButton->gameObject().SetActive(true);
-        _doubleIncomeButton->Text(Localization::Localized("cash_x2") + " \n " +
+        _doubleIncomeButton->Text(Localization::Localized("cash_x2") + "\n" +
                                   framework::TimeAndValuesDrawer::GetTimeStr(
                                       _boosts->GetNewBoostDuration(DOUBLE_INCOME_BOOST_ID), 2, false));
     }

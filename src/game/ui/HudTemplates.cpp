@@ -172,6 +172,8 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_doubleIncomeButton = AddButton(*doubleHolder, "DoubleIncomeButton", {190.0f, 140.0f}, {0.0f, 0.0f}, "DoubleIncome");
     hud->_doubleIncomeButton->_text = AddText(hud->_doubleIncomeButton->gameObject(), "Text", "", {180.0f, 120.0f},
                                              {0.0f, 0.0f}, 30.0f);
+    // Its two lines are written: a wide font shrinks them rather than breaking "x2" off.
+    hud->_doubleIncomeButton->_text->wordWrap = false;
     engine::GameObject* status = Anchored(*root, "DoubleIncomeStatus", {220.0f, 90.0f}, TOP_LEFT, {115.0f, -680.0f});
     Tag(*status, E::DoubleIncomeStatus);
     AddImage(*status, "StatusBack", false);

@@ -1,4 +1,4 @@
-// Every screen laid out on a 16:9 and a 20:9 phone in both languages: no text outside its box, no two
+// Every screen laid out on 16:9, 20:9 and 22:9 phones and a 4:3 tablet in both languages: no text outside its box, no two
 // buttons over one another, nothing cut by the screen's edge.
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, EveryScreenFitsBothPhoneShapesInBothLanguages) {
+TEST_F(LayoutTest, EveryScreenFitsEveryPhoneShapeInBothLanguages) {
     Load(true, {"CurrencyUnlocked", "ProgressUnlocked", "TaskCards", "CardsUnlocked", "StoreUnlocked", "SpawnUnlocked",
                 "ProductionUnlocked", "CapacityUnlocked", "UpgradeMaraudersUnlocked", "DoubleIncomeButton", "DailyRewardUnlocked"});
     // Taken at level 1, so the first task runs on and its claim tutorial does not start; three task slots.
@@ -135,9 +135,10 @@ TEST_F(LayoutTest, EveryScreenFitsBothPhoneShapesInBothLanguages) {
     // A box's show, rolling and then with its summary, from the store's box and from a daily reward's.
     const std::vector<std::pair<std::string, int>> shows{{"RewardOpeningWindow rolling", 40}, {"RewardOpeningWindow summary", 420}};
     Script("start-offer " + std::to_string(game::StartOfferWindow::OFFER_ID) + "\n");
-    for (const glm::ivec2 size : {glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)}) {
+    const std::vector<std::pair<std::string, glm::ivec2>> shapes{
+        {"16:9", {1080, 1920}}, {"20:9", {1080, 2400}}, {"22:9", {1080, 2640}}, {"4:3", {1440, 1920}}};
+    for (const auto& [shape, size] : shapes) {
         for (const Language language : {Language::En, Language::Ru}) {
-            const std::string shape = size.y == 1920 ? "16:9" : "20:9";
             SCOPED_TRACE(shape + (language == Language::En ? " English" : " Russian"));
             engine::Screen::SetSize(size.x, size.y);
             engine::Camera::SetScreenSize(size.x, size.y);
