@@ -1,4 +1,5 @@
 #include "game/ui/HUD.h"
+#include "game/ui/WorldButtonsPlacement.h"
 
 #include <algorithm>
 
@@ -224,6 +225,7 @@ void HUD::WireButtons() {
 void HUD::UpdateMe(float deltaTime) {
     UpdateDoubleIncomeTimer();
     UpdateHudOfferItems();
+    world_buttons::KeepClear(*this);
     if (_nextBuildingArrow) _nextBuildingArrow->Redraw(*this);
     BaseWindow::UpdateMe(deltaTime);
 }
