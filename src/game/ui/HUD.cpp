@@ -225,9 +225,26 @@ void HUD::WireButtons() {
 void HUD::UpdateMe(float deltaTime) {
     UpdateDoubleIncomeTimer();
     UpdateHudOfferItems();
+    KeepTextsReadable();
     world_buttons::KeepClear(*this);
     if (_nextBuildingArrow) _nextBuildingArrow->Redraw(*this);
     BaseWindow::UpdateMe(deltaTime);
+}
+
+void HUD::KeepTextsReadable() {
+    const float floor = std::min(engine::Screen::MinTextSize(), READABLE_TEXT_CAP);
+    auto keep = [this, floor](engine::GameObject& root) {
+        for (engine::Text* t : root.GetComponentsInChildren<engine::Text>(true)) {
+            const auto [it, added] = _ownTextSizes.try_emplace(t, t->fontSizeMin, t->fontSizeMax, t->fontSize);
+            const glm::vec3 own = it->second;
+            t->fontSizeMin = std::max(own.x, std::floor(floor));
+            t->fontSizeMax = std::max(own.y, t->fontSizeMin);
+            if (!t->autoSize) t->fontSize = std::max(own.z, floor);
+        }
+    };
+    keep(gameObject());
+    if (_overlay) keep(_overlay->gameObject());
+    if (_adCountUI) keep(_adCountUI->gameObject());
 }
 
 void HUD::UpdateLocalization() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/Camera.h"
@@ -60,8 +61,9 @@ TEST_F(LayoutCheck, FindsTextsOutOfTheirBoxesButtonsOverOneAnotherAndPartsPastTh
 class LayoutTest : public gamescreens::GameScreensFixture {
 protected:
     // Letters as wide as the window's font draws them on average (0.6 of the size, Cyrillic included),
-    // not the headless half: a caption that only fits the narrower measure is caught here.
-    void SetUp() override {
+    // not the headless half: a caption that only fits the narrower measure is caught here. Set once the
+    // game runs, as starting the engine puts the headless measure back.
+    void WideLetters() {
         engine::Text::SetMeasurer([](const std::vector<engine::TextRun>& runs, float size, float maxWidth) {
             engine::TextMetrics m = engine::Text::HeadlessMeasure(runs, size * 1.2f, maxWidth);
             m.height = static_cast<float>(m.lines) * 1.25f * size;
@@ -83,6 +85,11 @@ protected:
         EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const engine::GameObject* s) { return s->name() == root; }))
             << screen << " is not shown";
         const auto problems = game::layout_check::Check(shown);
+        // The HUD reads on the phone: no text under the device's smallest readable size.
+        const float readable = std::floor(std::min(engine::Screen::MinTextSize(), game::HUD::READABLE_TEXT_CAP));
+        if (screen == "HUD")
+            for (const engine::Text* t : hud->gameObject().GetComponentsInChildren<engine::Text>())
+                if (!t->text.empty()) EXPECT_GE(t->LaidOutFontSize(), readable) << game::layout_check::PathOf(t->gameObject());
         for (const auto& p : problems) ADD_FAILURE() << screen << ": " << game::layout_check::Describe(p);
         // The top window's content stays on the screen.
         const engine::Rect all{0.0f, 0.0f, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
@@ -97,6 +104,7 @@ protected:
 TEST_F(LayoutTest, EveryScreenFitsEveryPhoneShapeInBothLanguages) {
     Load(true, {"CurrencyUnlocked", "ProgressUnlocked", "TaskCards", "CardsUnlocked", "StoreUnlocked", "SpawnUnlocked",
                 "ProductionUnlocked", "CapacityUnlocked", "UpgradeMaraudersUnlocked", "DoubleIncomeButton", "DailyRewardUnlocked"});
+    WideLetters();
     // Taken at level 1, so the first task runs on and its claim tutorial does not start; three task slots.
     Take(1);
     Take(2);
@@ -135,13 +143,14 @@ TEST_F(LayoutTest, EveryScreenFitsEveryPhoneShapeInBothLanguages) {
     // A box's show, rolling and then with its summary, from the store's box and from a daily reward's.
     const std::vector<std::pair<std::string, int>> shows{{"RewardOpeningWindow rolling", 40}, {"RewardOpeningWindow summary", 420}};
     Script("start-offer " + std::to_string(game::StartOfferWindow::OFFER_ID) + "\n");
+    // Phones and a tablet by their size in points, as a window or a page feeds them.
     const std::vector<std::pair<std::string, glm::ivec2>> shapes{
-        {"16:9", {1080, 1920}}, {"20:9", {1080, 2400}}, {"22:9", {1080, 2640}}, {"4:3", {1440, 1920}}};
+        {"16:9", {450, 800}}, {"20:9", {412, 915}}, {"22:9", {360, 880}}, {"4:3", {600, 800}}};
     for (const auto& [shape, size] : shapes) {
         for (const Language language : {Language::En, Language::Ru}) {
             SCOPED_TRACE(shape + (language == Language::En ? " English" : " Russian"));
-            engine::Screen::SetSize(size.x, size.y);
-            engine::Camera::SetScreenSize(size.x, size.y);
+            engine::Screen::SetDeviceSize(size.x, size.y);
+            engine::Camera::SetScreenSize(engine::Screen::width(), engine::Screen::height());
             framework::Localization::ApplyLanguage(language);
             Frames(2);
             for (const auto& [name, open] : screens) {
