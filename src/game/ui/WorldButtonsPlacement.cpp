@@ -97,16 +97,16 @@ void KeepClear(const HUD& hud) {
     buildings->Foreach([&](BuildingModel* b) {
         BuildingUI* ui = b->View() ? b->View()->UI() : nullptr;
         if (!ui) return;
-        const auto* canvas = ui->gameObject().GetComponent<engine::WorldCanvas>();
-        const auto anchor = canvas ? canvas->ScreenAnchor() : std::nullopt;
         const auto drawn = ui->ButtonsScreenRect();
-        if (!anchor || !screen.Contains(*anchor) || !drawn) {
-            if (ui->ButtonsShift() != glm::vec2(0.0f)) ui->ShiftButtons(glm::vec2(0.0f));
-            return;
-        }
         // Worked out from the buttons' own place, so the move does not feed on itself.
         const glm::vec2 shift = ui->ButtonsShift();
-        const engine::Rect home{drawn->x - shift.x, drawn->y - shift.y, drawn->width, drawn->height};
+        const engine::Rect home = drawn ? engine::Rect{drawn->x - shift.x, drawn->y - shift.y, drawn->width, drawn->height}
+                                        : engine::Rect{};
+        // Out of sight they stay at their place; a part in sight comes in whole.
+        if (!drawn || !home.Overlaps(screen)) {
+            if (shift != glm::vec2(0.0f)) ui->ShiftButtons(glm::vec2(0.0f));
+            return;
+        }
         const glm::vec2 move = ClearMove(home, free, taken);
         // Again each frame while moved: the zoom changes what a screen pixel is in the tree's units.
         if (move != shift || move != glm::vec2(0.0f)) ui->ShiftButtons(move);

@@ -1,6 +1,6 @@
 #pragma once
-// The city's floating lock and price buttons stay clear of the HUD: while their building is on the screen
-// they are drawn, and tapped, in the free area between the HUD's parts, as near their place as it allows.
+// The city's floating lock and price buttons stay clear of the HUD: while they are on the screen they are
+// drawn, and tapped, whole in the free area between the HUD's parts, as near their place as it allows.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,8 +22,8 @@ std::vector<engine::Rect> HudRects(const HUD& hud);
 // The shortest move that puts the rectangle inside the free area and off every taken one; when there is
 // none, the move that puts it inside the free area (as far as it fits).
 glm::vec2 ClearMove(const engine::Rect& r, const engine::Rect& free, const std::vector<engine::Rect>& taken);
-// Moves each building's lock and price buttons clear of the HUD while the building is on the screen,
-// back to their place otherwise.
+// Moves each building's lock and price buttons clear of the HUD while any part of them is on the
+// screen, back to their place otherwise.
 void KeepClear(const HUD& hud);
 
 }  // namespace world_buttons
