@@ -94,6 +94,9 @@ void KeepClear(const HUD& hud) {
     const engine::Rect safe = engine::Screen::safeArea();
     const engine::Rect free = Grown(safe, -MARGIN);
     const engine::Rect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    // Those at their place stand first; those moved keep off them and off each other.
+    std::vector<std::pair<BuildingUI*, engine::Rect>> toMove;
+    std::vector<engine::Rect> placed;
     buildings->Foreach([&](BuildingModel* b) {
         BuildingUI* ui = b->View() ? b->View()->UI() : nullptr;
         if (!ui) return;
@@ -107,10 +110,20 @@ void KeepClear(const HUD& hud) {
             if (shift != glm::vec2(0.0f)) ui->ShiftButtons(glm::vec2(0.0f));
             return;
         }
-        const glm::vec2 move = ClearMove(home, free, taken);
-        // Again each frame while moved: the zoom changes what a screen pixel is in the tree's units.
-        if (move != shift || move != glm::vec2(0.0f)) ui->ShiftButtons(move);
+        if (ClearMove(home, free, taken) == glm::vec2(0.0f)) {
+            if (shift != glm::vec2(0.0f)) ui->ShiftButtons(glm::vec2(0.0f));
+            placed.push_back(home);
+        } else {
+            toMove.emplace_back(ui, home);
+        }
     });
+    taken.insert(taken.end(), placed.begin(), placed.end());
+    for (const auto& [ui, home] : toMove) {
+        const glm::vec2 move = ClearMove(home, free, taken);
+        // Again each frame: the zoom changes what a screen pixel is in the tree's units.
+        ui->ShiftButtons(move);
+        taken.push_back({home.x + move.x, home.y + move.y, home.width, home.height});
+    }
 }
 
 }  // namespace game::world_buttons

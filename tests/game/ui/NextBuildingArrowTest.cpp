@@ -148,6 +148,12 @@ TEST_F(NextBuildingArrowTest, WorldButtonsStayClearOfTheHudAndTakeTapsWhereTheyA
         const engine::Rect safe = engine::Screen::safeArea();
         EXPECT_TRUE(safe.Contains(drawn.min()) && safe.Contains(drawn.max()));
         EXPECT_LT(glm::length(ui->ButtonsShift()), 600.0f) << "near its building";
+        // Nor over another building's buttons.
+        buildings->Foreach([&](game::BuildingModel* other) {
+            const auto* otherUi = other->View() ? other->View()->UI() : nullptr;
+            if (otherUi && otherUi != ui && otherUi->ButtonsScreenRect())
+                EXPECT_FALSE(drawn.Overlaps(*otherUi->ButtonsScreenRect())) << "over building " << other->Id();
+        });
         if (buildings->GetBuilding(c.building)->State() == game::BuildingState::NotBuilt)
             EXPECT_FALSE(Arrow()->IsShown()) << "in plain sight";
     }
