@@ -155,6 +155,7 @@ private:
     // Small meshes (marauders, road tiles) moved into place on the CPU and drawn with one call.
     MeshBuffer _batch;
     ArtMeshPtr _puff;
+    ArtMeshPtr _chip;
     std::unordered_map<const ArtMesh*, MeshBuffer> _meshes;
     std::map<const Mesh*, std::pair<std::weak_ptr<Mesh>, ArtMeshPtr>> _boxes;
     std::unordered_map<std::string, GLuint> _sprites;

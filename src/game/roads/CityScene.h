@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/view/BaseBehaviour.h"
 #include "game/buildings/BuildingType.h"
 #include "game/roads/Node.h"

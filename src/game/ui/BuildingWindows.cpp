@@ -16,7 +16,6 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameLocalization.h"
 #include "game/core/GameModel.h"
-#include "game/core/PlayerMessages.h"
 #include "game/input/GameCamera.h"
 #include "game/input/InputModel.h"
 #include "game/meta/BadgesModel.h"
@@ -278,11 +277,7 @@ void BuildingInfoWindow::OnBuildingUpgraded() {
         return;
     }
     // Charged first: a level is only given for a price that was paid.
-    if (!_game->Spend(T::Soft, _price)) {
-        PlayerMessages::Show("soft_not_enough");
-        RedrawBuildingInfo();
-        return;
-    }
+    if (!ui_tools::SpendSoftOrRefuse(*_game, _price, [this] { RedrawBuildingInfo(); })) return;
     const double before = _building->ParamValue(T::BuildingIncome);
     _building->Upgrade(1);
     const double after = _building->ParamValue(T::BuildingIncome);
@@ -417,11 +412,7 @@ void UpgradeBuildingsItem::OnPressedUpgradeBuilding() {
         if (_window) _window->Redraw(this);
         return;
     }
-    if (!_game->Spend(T::Soft, _price)) {
-        PlayerMessages::Show("soft_not_enough");
-        Redraw();
-        return;
-    }
+    if (!ui_tools::SpendSoftOrRefuse(*_game, _price, [this] { Redraw(); })) return;
     BuildingModel* building = Building;
     building->BuyAutoCollect();
     UpgradeBuildingsWindow* window = _window;
@@ -435,11 +426,7 @@ void UpgradeBuildingsItem::OnPressedUpgradeAutoSpawn() {
         if (_window) _window->Redraw(this);
         return;
     }
-    if (!_game->Spend(T::Soft, _price)) {
-        PlayerMessages::Show("soft_not_enough");
-        Redraw();
-        return;
-    }
+    if (!ui_tools::SpendSoftOrRefuse(*_game, _price, [this] { Redraw(); })) return;
     _game->GetParam(T::AutoSpawn, true)->IncLevel();
     _game->TrySpawnMarauder();
     if (_badges) _badges->Update(BadgeNotificationType::UpgradeBuildings);

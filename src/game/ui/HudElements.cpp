@@ -93,6 +93,13 @@ void FlyBubblesFromPointer(BubbleTypes type, int count) {
     if (auto* bubbles = framework::GameUI::Get<ResourceBubblesContainer>()) bubbles->Show(type, count);
 }
 
+bool SpendSoftOrRefuse(GameModel& game, double price, const std::function<void()>& redraw) {
+    if (game.Spend(GameParamType::Soft, price)) return true;
+    PlayerMessages::Show("soft_not_enough");
+    if (redraw) redraw();
+    return false;
+}
+
 }  // namespace ui_tools
 
 // ---- CurrencyUI ----
@@ -288,11 +295,7 @@ void HUDBottomButton::OnPressedButton() {
         Redraw();
         return;
     }
-    if (!_game->Spend(T::Soft, _priceValue)) {
-        PlayerMessages::Show("soft_not_enough");
-        Redraw();
-        return;
-    }
+    if (!ui_tools::SpendSoftOrRefuse(*_game, _priceValue, [this] { Redraw(); })) return;
     switch (_gameParam) {
     case T::MarauderPrice: _game->TrySpawnMarauder(); break;
     case T::MarauderProduction:

@@ -66,6 +66,7 @@ void BuildingAsset::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_roadNode);
     map.Remap(_nodesContainer);
     map.Remap(_upgradeVfx);
+    map.Remap(_celebrationVfx);
     for (auto*& c : _destructionContainer) map.Remap(c);
     for (auto*& c : _destructionInc) map.Remap(c);
 }

@@ -42,6 +42,7 @@ public:
     int CurrentDestructionLevel() const { return _currentDestructionLevel; }
     const std::vector<DestructionContainer*>& DestructionStages() const { return _destructionContainer; }
     GameVfx* UpgradeVfx() const { return _upgradeVfx; }
+    GameVfx* CelebrationVfx() const { return _celebrationVfx; }
     glm::vec3 ViewOffset() const { return {_viewOffset, 0.0f, _viewOffset}; }
 
     // Scene authoring.
@@ -51,6 +52,7 @@ public:
     void SetNodesContainer(NodesContainer* container) { _nodesContainer = container; }
     void SetViewOffset(float offset) { _viewOffset = offset; }
     void SetUpgradeVfx(GameVfx* vfx) { _upgradeVfx = vfx; }
+    void SetCelebrationVfx(GameVfx* vfx) { _celebrationVfx = vfx; }
 
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -60,6 +62,7 @@ private:
     Node* _roadNode = nullptr;
     float _viewOffset = -1.0f;
     GameVfx* _upgradeVfx = nullptr;
+    GameVfx* _celebrationVfx = nullptr;
     NodesContainer* _nodesContainer = nullptr;
     std::vector<DestructionContainer*> _destructionContainer;
     std::vector<DestructionIncremental*> _destructionInc;

@@ -20,6 +20,8 @@ namespace game {
 namespace {
 
 constexpr int DEBRIS_PIECES = 3;
+// Chips of confetti in the burst when a building is taken: a handful, so a frame stays cheap.
+constexpr int CELEBRATION_CHIPS = 36;
 
 engine::MeshRenderer* AddBox(engine::GameObject& object, const glm::vec3& size, std::shared_ptr<engine::Material> material) {
     object.AddComponent<engine::MeshFilter>(engine::Mesh::Box(size));
@@ -189,6 +191,22 @@ void BuildStages(BuildingAsset& asset, const BuildingPartsSettings& settings) {
     burst->_type = GameVfxType::BuildingUpgrade;
     burst->_particle = vfx->AddComponent<engine::ParticleSystem>();
     asset.SetUpgradeVfx(burst);
+
+    // Confetti over the roof when the building is taken: one burst of the marauders' colours and gold.
+    engine::GameObject* party = engine::GameObject::Create("CelebrationVfx", &assetObject.transform());
+    party->transform().localPosition = {0.0f, settings.ColliderSize.y, 0.0f};
+    auto* celebration = party->AddComponent<GameVfx>();
+    celebration->_type = GameVfxType::Celebration;
+    engine::ParticleSystem* confetti = party->AddComponent<engine::ParticleSystem>();
+    confetti->duration = 0.1f;
+    confetti->burstCount = CELEBRATION_CHIPS;
+    confetti->startLifetime = 1.6f;
+    confetti->startSpeed = 2.4f;
+    confetti->gravity = 3.2f;
+    confetti->colors = {{1.0f, 0.8f, 0.1f, 1.0f}, {0.95f, 0.25f, 0.35f, 1.0f}, {0.2f, 0.7f, 1.0f, 1.0f},
+                        {0.35f, 0.9f, 0.35f, 1.0f}, {0.85f, 0.4f, 1.0f, 1.0f}};
+    celebration->_particle = confetti;
+    asset.SetCelebrationVfx(celebration);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/views/CityArt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -11,11 +12,13 @@
 
 #include "engine/Animator.h"
 #include "engine/SceneArt.h"
+#include "engine/Time.h"
 #include "framework/tools/EnumTools.h"
 #include "game/roads/CityScene.h"
 #include "game/roads/Road.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingView.h"
+#include "game/views/HelicopterView.h"
 #include "game/views/UnitView.h"
 
 namespace game {
@@ -925,6 +928,14 @@ void CityArt::Register() {
             return mesh;
         },
         true);
+    // Its rotor turns with the game's time: one cached mesh per rotor position.
+    auto rotors = std::make_shared<std::array<ArtMeshPtr, 8>>();
+    engine::SceneArt::Register<HelicopterView>([rotors](const HelicopterView&) -> ArtMeshPtr {
+        const int step = static_cast<int>(std::floor(engine::Time::UnscaledTime() * 30.0)) % 8;
+        auto& mesh = (*rotors)[static_cast<std::size_t>(step < 0 ? step + 8 : step)];
+        if (!mesh) mesh = Helicopter(step < 0 ? step + 8 : step);
+        return mesh;
+    });
     engine::SceneArt::SetGroundColor(LAWN);
     RegisterIcons();
     RegisterPanels();

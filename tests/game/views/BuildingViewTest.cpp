@@ -228,6 +228,8 @@ TEST_F(BuildingViewTest, TapBuildingCollectsWaitingIncomeAndOtherwiseOpensTheInf
     const double income = b.ParamValue(T::GainedSoft);
     ASSERT_GT(income, 0);
     const double before = Soft();
+    // Bought, the building drew the camera: it looks away again.
+    game::GameCamera::Instance()->Focus(B(6).View()->PositionWithAssetOffset(), false, false);
     std::string printed;
     auto dump = Run("tap-building 1", &printed);
     EXPECT_NE(printed.find("the camera centres building 1"), std::string::npos) << "building 1 starts off the screen";
