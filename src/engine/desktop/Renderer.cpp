@@ -413,6 +413,22 @@ Renderer::TextTexture* Renderer::TextureForText(const std::string& key, const st
     return it->second.texture ? &it->second : nullptr;
 }
 
+// The colour a renderer shows ("_Color", else the plain one) with its opacity ("_Opacity").
+glm::vec4 Renderer::MaterialTint(const MeshRenderer& renderer, glm::vec4 plain) {
+    static const int COLOR = Shader::PropertyToID("_Color");
+    static const int OPACITY = Shader::PropertyToID("_Opacity");
+    const Material* material = renderer.sharedMaterial.get();
+    const bool hasBlock = renderer.HasPropertyBlock();
+    MaterialPropertyBlock block;
+    if (hasBlock) renderer.GetPropertyBlock(block);
+    glm::vec4 tint = plain;
+    if ((hasBlock && block.Has(COLOR)) || (material && material->HasProperty(COLOR)))
+        tint = renderer.GetEffectiveColor(COLOR);
+    if ((hasBlock && block.Has(OPACITY)) || (material && material->HasProperty(OPACITY)))
+        tint.a *= std::clamp(renderer.GetEffectiveFloat(OPACITY), 0.0f, 1.0f);
+    return tint;
+}
+
 void Renderer::CollectScene(const GameObject& object, bool covered, std::vector<SceneItem>& solid,
                             std::vector<SceneItem>& clear) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
@@ -428,8 +444,13 @@ void Renderer::CollectScene(const GameObject& object, bool covered, std::vector<
     bool coversChildren = covered;
     for (const auto& c : object.Components()) {
         if (SceneArt::Covers(*c)) coversChildren = true;
-        if (ArtMeshPtr mesh = SceneArt::MeshFor(*c); mesh && !mesh->vertices.empty()) {
-            solid.push_back({Buffer(mesh), matrix(), glm::vec4(1.0f)});
+        bool tinted = false;
+        if (ArtMeshPtr mesh = SceneArt::MeshFor(*c, &tinted); mesh && !mesh->vertices.empty()) {
+            glm::vec4 tint(1.0f);
+            if (tinted)
+                if (const auto* renderer = object.GetComponent<MeshRenderer>()) tint = MaterialTint(*renderer, tint);
+            if (tint.a <= 0.01f) continue;
+            (tint.a < 0.99f ? clear : solid).push_back({Buffer(mesh), matrix(), tint});
             continue;
         }
         if (auto* renderer = dynamic_cast<const MeshRenderer*>(c.get()); renderer && renderer->enabled && !covered) {
@@ -437,17 +458,7 @@ void Renderer::CollectScene(const GameObject& object, bool covered, std::vector<
             if (!filter || !filter->sharedMesh) continue;
             ArtMeshPtr box = BoxFor(filter->sharedMesh);
             if (box->vertices.empty()) continue;
-            static const int COLOR = Shader::PropertyToID("_Color");
-            static const int OPACITY = Shader::PropertyToID("_Opacity");
-            const Material* material = renderer->sharedMaterial.get();
-            const bool hasBlock = renderer->HasPropertyBlock();
-            MaterialPropertyBlock block;
-            if (hasBlock) renderer->GetPropertyBlock(block);
-            glm::vec4 tint(0.85f, 0.83f, 0.8f, 1.0f);
-            if ((hasBlock && block.Has(COLOR)) || (material && material->HasProperty(COLOR)))
-                tint = renderer->GetEffectiveColor(COLOR);
-            if ((hasBlock && block.Has(OPACITY)) || (material && material->HasProperty(OPACITY)))
-                tint.a *= std::clamp(renderer->GetEffectiveFloat(OPACITY), 0.0f, 1.0f);
+            const glm::vec4 tint = MaterialTint(*renderer, glm::vec4(0.85f, 0.83f, 0.8f, 1.0f));
             if (tint.a <= 0.01f) continue;
             (tint.a < 0.99f ? clear : solid).push_back({Buffer(box), matrix(), tint});
             continue;

@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/BuildingWindows.h"
 
 #include <algorithm>
@@ -36,9 +37,7 @@ namespace st = screen_text;
 
 namespace {
 
-std::string BuildingIcon(const BuildingModel& building) {
-    return "Buildings/" + framework::EnumTools::Name(building.Type());
-}
+const std::string& BuildingIcon(const BuildingModel& building) { return GameResourcesTools::GetSprite(building.Type()); }
 
 // Where the building stands with auto-collect: on, on sale in the improvements, or the level it comes at.
 std::string AutoCollectNote(BuildingModel& building) {
@@ -219,7 +218,7 @@ void BuildingInfoWindow::RedrawBuildingInfo() {
         _incomeText->text = "<color=#FFFFFF> " + st::Amount(b.ParamValue(T::BuildingIncome)) + "</color> " + sprite::ARROW +
                             st::Amount(b.GetNextLevelIncomeValue());
     if (_cycleDelayText) _cycleDelayText->text = st::Amount(b.ParamValue(T::BuildingCycleDelay)) + Localization::Localized("ss");
-    if (_autoCollectImage) _autoCollectImage->sprite = b.AutoCollectUnlocked() ? "AutoCollectOn" : "AutoCollectOff";
+    if (_autoCollectImage) _autoCollectImage->sprite = GameResourcesTools::GetSprite(b.AutoCollectUnlocked() ? "AutoCollectOn" : "AutoCollectOff");
     if (_autoCollectText) _autoCollectText->text = AutoCollectNote(b);
     if (_slider) {
         const GameProgress* boost = b.GetProgress(T::BuildingBoostLevel);
@@ -398,7 +397,7 @@ void UpgradeBuildingsItem::Redraw() {
 void UpgradeBuildingsItem::UpdateAutoSpawn() {
     _game = framework::Models::Get<GameModel>();
     _badges = framework::Models::Get<BadgesModel>();
-    if (_icon) _icon->sprite = "IconAutoSpawn";
+    if (_icon) _icon->sprite = GameResourcesTools::GetSprite("IconAutoSpawn");
     if (_itemName) _itemName->text = Localization::Localized("looters");
     if (_upgradeName) _upgradeName->text = Localization::Localized("auto_spawn");
     _price = _game && _game->Balance ? _game->Balance->AutoSpawnPrice : 0.0;

@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/HudElements.h"
 
 #include <fmt/format.h>
@@ -43,8 +44,8 @@ void CostLook::Clear() {
     _links.Drop();
     _followed = nullptr;
     _currency = GameParamType::None;
-    if (auto* button = gameObject().GetComponent<framework::BaseButton>(); button && button->_image)
-        button->_image->material = button->Interactable() ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+    if (auto* button = gameObject().GetComponent<framework::BaseButton>())
+        GameResourcesTools::SetGrayscaleState(button->_image, !button->Interactable());
 }
 
 bool CostLook::Affordable() const { return _otherwise && (!_followed || _followed->Value() >= _price); }
@@ -52,8 +53,7 @@ bool CostLook::Affordable() const { return _otherwise && (!_followed || _followe
 void CostLook::Redraw() {
     auto* button = gameObject().GetComponent<framework::BaseButton>();
     if (!button || !button->_image || _currency == GameParamType::None) return;
-    button->_image->material =
-        button->Interactable() && Affordable() ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+    GameResourcesTools::SetGrayscaleState(button->_image, !(button->Interactable() && Affordable()));
 }
 
 namespace ui_tools {
@@ -72,7 +72,7 @@ void ShowCost(framework::BaseButton* button, GameParamType currency, double pric
 void SetUsable(framework::BaseButton* button, bool usable) {
     if (!button) return;
     button->SetInteractable(usable);
-    if (button->_image) button->_image->material = usable ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+    GameResourcesTools::SetGrayscaleState(button->_image, !usable);
 }
 
 void SetActive(engine::GameObject* object, bool active) {

@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/StoreWindows.h"
 
 #include <algorithm>
@@ -445,7 +446,7 @@ SkipTimeWindow* SkipTimeWindow::Open(double value, const OfferConfig& offer, glm
     const char* key = offer.Id == 4 ? "cash_per_hour" : offer.Id == 5 ? "cash_per_four_hour" : offer.Id == 6 ? "cash_per_twenty_four_hour" : nullptr;
     if (key) {
         if (_infoText) _infoText->text = Localization::Localized(key);
-        if (_icon) _icon->sprite = key;
+        if (_icon) _icon->sprite = GameResourcesTools::GetSprite(key);
     }
     if (_cashText) _cashText->text = st::SoftPrice(value);
     if (_buyButton) _buyButton->Text(fmt::format("{} <sprite name=Hard>", st::Plain(offer.Price)));
@@ -477,7 +478,7 @@ void HudOfferItem::RemapReferences(const engine::CloneMap& map) {
 
 void HudOfferItem::Show(const OfferData& offer) {
     OfferId = offer._id;
-    if (_icon && offer.Config) _icon->sprite = offer.Config->Visual;
+    if (_icon && offer.Config) _icon->sprite = GameResourcesTools::GetSprite(offer.Config->Visual);
     const int id = offer._id;
     if (_button)
         _button->SetCallback([id] {
