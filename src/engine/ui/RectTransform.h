@@ -12,6 +12,11 @@ namespace engine {
 
 class WorldCanvas;
 
+// A turn within the screen's plane (about the axis out of the screen), in degrees: how UI elements rotate.
+inline glm::quat AroundViewAxis(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
 class RectTransform : public Cloneable<RectTransform> {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};
@@ -46,6 +51,8 @@ public:
     glm::vec2 Position() const { return LocalToScreen(glm::vec2(0.0f)); }
     void SetPosition(glm::vec2 screen);
     glm::vec2 ScreenCenter() const { return LocalToScreen(rect().center()); }
+    // The screen rectangle this one covers, through its parents' moves, scales and turns.
+    Rect ScreenRect() const;
     bool ContainsScreenPoint(glm::vec2 screen) const { return rect().Contains(ScreenToLocal(screen)); }
 
     // The world canvas this rectangle floats with, if any.

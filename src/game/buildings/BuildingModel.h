@@ -118,6 +118,8 @@ public:
 private:
     void CreateParameters();
     void OnMarauderCompleted();
+    // Confetti and a fanfare when the building is taken in play; a catch-up takes buildings quietly.
+    void Celebrate();
     void OnCycleCompleted();
     void OnBoostLevelCap();
     void OnBoostStateChanged(Boost* boost);

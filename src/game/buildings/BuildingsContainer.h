@@ -53,6 +53,9 @@ private:
     BuildingModel* GetOrCreateBare(int id);
     void OnStateChanged(BuildingModel* building, BuildingState state);
     void OnBuilt(BuildingModel* building);
+    // The camera glides to a building just bought, where its marauders head, unless the tutorial leads the
+    // camera, another focus is under way (the next-building arrow's, a window's) or the player drags.
+    void GlideToBought(const BuildingModel& building);
 
     void OnUpgradeFocused();
 

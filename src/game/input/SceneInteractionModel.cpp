@@ -8,6 +8,9 @@
 #include "framework/ui/BaseWindow.h"
 #include "framework/ui/InteractableUIItem.h"
 #include "game/buildings/BuildingModel.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/views/BuildingUI.h"
+#include "game/views/BuildingView.h"
 #include "game/core/VibratorModel.h"
 #include "game/input/GameCamera.h"
 #include "game/input/InputModel.h"
@@ -72,17 +75,38 @@ bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
     // The nearest area that is seen: hidden floating widgets take no taps, as hidden screen elements take
     // no pointer, so a taken building's hidden price button above it does not keep a tap from the pickup
     // button under it. A building's body, and a shown button that takes no press now, cover what lies behind.
+    const WorldButtonArea* nearest = nullptr;
     for (const auto& hit :
          engine::Physics::RaycastAll(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI))) {
         auto* area = hit.gameObject()->GetComponent<WorldButtonArea>();
         if (!area || (!area->Solid && !area->Shown())) continue;
-        framework::BaseButton* button = area->Pressable();
-        if (!button) return false;
+        nearest = area;
+        break;
+    }
+    auto press = [](framework::BaseButton* button) {
         framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
         button->SimulateClick();
         return true;
-    }
-    return false;
+    };
+    // A shown button under the finger comes first: a lock or price button moved clear of the HUD may stand
+    // over another building's waiting income, and the income is what the tap is for.
+    // A button drawn away from its area is not under the finger there.
+    framework::BaseButton* moved = nullptr;
+    bool nearestMovedAway = false;
+    framework::BaseButton* first = nearest && nearest->Shown() ? nearest->Pressable() : nullptr;
+    if (const auto* buildings = framework::Models::Get<BuildingsContainer>())
+        buildings->Foreach([&, screen](BuildingModel* b) {
+            const BuildingUI* ui = b->View() ? b->View()->UI() : nullptr;
+            if (!ui) return;
+            if (!moved) moved = ui->MovedButtonAt(screen);
+            if (first && ui->IsMovedButton(first)) nearestMovedAway = true;
+        });
+    if (first && !nearestMovedAway) return press(first);
+    // A lock or price button moved clear of the HUD takes the tap where it is drawn.
+    if (moved) return moved->Interactable() && press(moved);
+    if (!nearest) return false;
+    framework::BaseButton* button = nearest->Pressable();
+    return button && press(button);
 }
 
 void SceneInteractionModel::OnTap(const glm::vec2& screen) {

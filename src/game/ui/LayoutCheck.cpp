@@ -9,6 +9,7 @@
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/BaseWindow.h"
 #include "framework/ui/GameUI.h"
+#include "framework/ui/UIPaths.h"
 #include "game/ui/HUD.h"
 
 namespace game::layout_check {
@@ -38,23 +39,14 @@ bool IsAncestor(const engine::GameObject& a, const engine::GameObject& b) {
 
 std::string PathOf(const engine::GameObject& element) {
     // Up to the screen, leaving out the interface's root above it.
-    std::string path = element.name();
-    for (const engine::GameObject* p = element.Parent(); p && p->Parent(); p = p->Parent()) path = p->name() + "/" + path;
-    return path;
+    const engine::GameObject* screen = &element;
+    while (screen->Parent() && screen->Parent()->Parent()) screen = screen->Parent();
+    return framework::ui_paths::PathOf(element, *screen, screen->name());
 }
 
 engine::Rect ScreenRect(const engine::GameObject& element) {
     const auto* rt = element.GetComponent<engine::RectTransform>();
-    if (!rt) return {};
-    const engine::Rect local = rt->rect();
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (const glm::vec2 c : {local.min(), local.max(), glm::vec2(local.x, local.y + local.height),
-                              glm::vec2(local.x + local.width, local.y)}) {
-        const glm::vec2 p = rt->LocalToScreen(c);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return rt ? rt->ScreenRect() : engine::Rect{};
 }
 
 std::vector<Problem> Check(const std::vector<const engine::GameObject*>& roots) {

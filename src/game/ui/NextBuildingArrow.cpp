@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/NextBuildingArrow.h"
 
 #include <algorithm>
@@ -33,17 +34,7 @@ bool Inside(const engine::Rect& outer, const engine::Rect& inner) {
 
 }  // namespace
 
-engine::Rect ScreenRectOf(const engine::RectTransform& rt) {
-    const engine::Rect local = rt.rect();
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (const glm::vec2 corner : {local.min(), local.max(), glm::vec2(local.x, local.y + local.height),
-                                   glm::vec2(local.x + local.width, local.y)}) {
-        const glm::vec2 p = rt.LocalToScreen(corner);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
+engine::Rect ScreenRectOf(const engine::RectTransform& rt) { return rt.ScreenRect(); }
 
 void NextBuildingArrow::RemapReferences(const engine::CloneMap& map) {
     BaseUIBehaviour::RemapReferences(map);
@@ -161,7 +152,7 @@ void NextBuildingArrow::Redraw(const HUD& hud) {
     }
     const double price = _target->ParamValue(GameParamType::BuildingPrice);
     _bright = price <= soft;
-    if (_icon) _icon->sprite = framework::EnumTools::Name(_target->Type());
+    if (_icon) _icon->sprite = GameResourcesTools::GetSprite(_target->Type());
     if (_price) _price->text = "<sprite name=Soft> " + PrettyPrint::ToFormattedString(price, "0.##");
     // Dimmer while it cannot be paid: still findable, not yet calling.
     const engine::Color tint = _bright ? engine::Colors::White : engine::Color(0.7f, 0.7f, 0.7f, DIM_ALPHA);

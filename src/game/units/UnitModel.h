@@ -59,6 +59,8 @@ public:
     bool RunBetweenBuildings(int from, int to);
     // The new path starts at the node the unit was approaching.
     bool RunToBuildingId(int buildingId);
+    // Walks from node from through to towards building id (none: on into the streets) without recording a
+    // target building.
     bool RunBetweenFromNode(int from, int to, int id);
     bool MoveOnStart();
 
