@@ -13,6 +13,7 @@
 #include <emscripten.h>
 
 #include "engine/Audio.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/web/PageQuery.h"
 #include "engine/web/SdlAudioPlayer.h"
