@@ -442,9 +442,25 @@ long long BuildingModel::QuietSteps(float step, long long limit) const {
 
 void BuildingModel::SkipSteps(long long steps, float step) {
     if (!View() || steps <= 0) return;
-    if (_state == S::NewCycle && _cycle) _cycle->SkipChanges(step, steps);
-    // The view only animates: it catches up in one go.
-    View()->UpdateMe(static_cast<float>(static_cast<double>(step) * static_cast<double>(steps)));
+    SkipCycle(steps, step);
+    CatchUpView(steps, step);
+}
+
+bool BuildingModel::CollectsInRuns() const {
+    return View() && Components().empty() && _state == S::NewCycle && _cycle && AutoCollectUnlocked() && _game &&
+           _game->Flags.Has(GameFlag::TutorialFinished);
+}
+
+void BuildingModel::SkipCycle(long long steps, float step) {
+    if (View() && steps > 0 && _state == S::NewCycle && _cycle) _cycle->SkipChanges(step, steps);
+}
+
+void BuildingModel::EndCycle(float step) {
+    if (View() && _state == S::NewCycle && _cycle) _cycle->Change(step, true);
+}
+
+void BuildingModel::CatchUpView(long long steps, float step) {
+    if (View() && steps > 0) View()->UpdateMe(static_cast<float>(static_cast<double>(step) * static_cast<double>(steps)));
 }
 
 std::string BuildingModel::ToString() const {

@@ -102,6 +102,16 @@ public:
     // Runs of background steps: quiet while the cycle runs short of its end and nothing else is attached.
     long long QuietSteps(float step, long long limit) const;
     void SkipSteps(long long steps, float step);
+    // Whether the catch-up may take its cycle ends in runs: a cycle whose money is collected by itself, after
+    // the intro, with nothing else attached. A collection adds the income to the soft currency and raises
+    // what the single step raises, which only counts it (tasks, badges, analytics) or draws later.
+    bool CollectsInRuns() const;
+    // The cycle's part of steps single steps that all stay short of its end.
+    void SkipCycle(long long steps, float step);
+    // The cycle's part of one single step (the one that ends it, in a run).
+    void EndCycle(float step);
+    // The view's part of steps single steps, in one go: it only animates.
+    void CatchUpView(long long steps, float step);
 
     std::string ToString() const;
 

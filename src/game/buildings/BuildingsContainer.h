@@ -34,6 +34,10 @@ public:
     }
 
     long long QuietSteps(float step, long long limit) const override;
+    // Quiet steps, and through them the cycle ends of buildings that collect their money by themselves: SkipSteps
+    // runs those ends in the single steps' order (earliest first, then in list order), so the money adds up as
+    // the steps add it.
+    long long RunnableSteps(float step, long long limit) const override;
     void SkipSteps(long long steps, float step) override;
 
     void AddUpgradedBuilding(BuildingModel* building) { _buildingsUpgraded.push_back(building); }
@@ -55,6 +59,14 @@ private:
     void OnBuilt(BuildingModel* building);
 
     void OnUpgradeFocused();
+
+    // SkipSteps' working list, kept for the next run: each collecting building's next cycle end in the run.
+    struct CycleEnd {
+        long long step;  // the step of the run that ends the cycle, from 1
+        long long taken;  // the steps of the run the building has taken
+        BuildingModel* building;
+    };
+    std::vector<CycleEnd> _cycleEnds;
 
     std::vector<BuildingModel*> _buildingsUpgraded;
     BuildingModel* _focusedBuilding = nullptr;
