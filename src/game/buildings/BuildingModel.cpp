@@ -1,5 +1,7 @@
 #include "game/buildings/BuildingModel.h"
 
+#include "engine/JsonText.h"
+
 #include <cmath>
 
 #include "framework/model/Models.h"
@@ -479,6 +481,16 @@ engine::Json BuildingModel::ToJson() const {
     for (const auto& p : _progresses) progresses.push_back(*p);
     j["_progresses"] = std::move(progresses);
     return j;
+}
+
+void BuildingModel::WriteText(engine::JsonText& out) const {
+    out.BeginObject();
+    out.Member("_type", static_cast<int>(_type)).Member("_state", static_cast<int>(_state)).Member("_id", _id);
+    out.Key("_params").BeginArray();
+    for (const auto& p : _params) p->WriteText(out);
+    out.EndArray().Key("_progresses").BeginArray();
+    for (const auto& p : _progresses) p->WriteText(out);
+    out.EndArray().EndObject();
 }
 
 std::unique_ptr<BuildingModel> BuildingModel::FromJson(const engine::Json& j) {

@@ -14,6 +14,10 @@
 #include "game/numbers/GameProgress.h"
 #include "game/numbers/IModelWithParam.h"
 
+namespace engine {
+class JsonText;
+}
+
 namespace game {
 
 class Boost;
@@ -117,6 +121,8 @@ public:
 
     // Stored form: _type, _state, _id, _params, _progresses.
     engine::Json ToJson() const;
+    // The same form's text, written straight.
+    void WriteText(engine::JsonText& out) const;
     static std::unique_ptr<BuildingModel> FromJson(const engine::Json& j);
 
     engine::Event<BuildingState> StateChangedEvent;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/JsonText.h"
+
 #include "engine/Log.h"
 #include "framework/tools/AppEventsProvider.h"
 #include "framework/tools/SingletonAsset.h"
@@ -235,6 +237,14 @@ engine::Json BuildingsContainer::ToJson() const {
     engine::Json j;
     j["All"] = std::move(all);
     return j;
+}
+
+bool BuildingsContainer::WriteText(std::string& out) const {
+    engine::JsonText text(out);
+    text.BeginObject().Key("All").BeginArray();
+    for (const BuildingModel* b : All) b->WriteText(text);
+    text.EndArray().EndObject();
+    return !text.WroteNonFinite();
 }
 
 std::vector<std::unique_ptr<BuildingModel>> BuildingsContainer::FromJson(const engine::Json& j) {

@@ -1,6 +1,7 @@
 #pragma once
 // Every building of the city: created in balance order, bound to their scene views, unlocked in a chain.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Event.h"
@@ -46,6 +47,8 @@ public:
 
     // Stored form: {"All": [building, ...]} in container order.
     engine::Json ToJson() const;
+    // The same form's text, written straight; false when it holds a number that is not finite.
+    bool WriteText(std::string& out) const;
     // The buildings of a stored document, bare (not initialised), in its order.
     static std::vector<std::unique_ptr<BuildingModel>> FromJson(const engine::Json& j);
     void CopyFrom(const std::vector<std::unique_ptr<BuildingModel>>& source);
