@@ -12,6 +12,7 @@
 
 #include "app/AppPaths.h"
 #include "engine/DateTime.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/dev/ScenarioRunner.h"

@@ -58,8 +58,8 @@ void LocalAdvertisingService::ShowRewardedAd(std::string_view adUnitId) {
     }
     _showing = true;
     _showLeft = _current == Outcome::Closed ? _showSeconds * 0.5f : _showSeconds;
+    _clickPending = _current == Outcome::Clicked;
     DisplayedEvent.Raise(unit);
-    if (_current == Outcome::Clicked) ClickedEvent.Raise(unit);
 }
 
 void LocalAdvertisingService::Update(float dt) {
@@ -77,7 +77,12 @@ void LocalAdvertisingService::Update(float dt) {
     }
     if (_showing) {
         _showLeft -= dt;
-        if (_showLeft <= 0.0f) FinishShow();
+        // The player taps the video halfway through; it plays on to its end.
+        if (_clickPending && _showLeft <= _showSeconds * 0.5f) {
+            _clickPending = false;
+            ClickedEvent.Raise(_unit);
+        }
+        if (_showing && _showLeft <= 0.0f) FinishShow();
     }
 }
 

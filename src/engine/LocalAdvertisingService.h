@@ -9,7 +9,7 @@ namespace engine {
 
 class LocalAdvertisingService : public AdvertisingService {
 public:
-    // What the next shown video does.
+    // What the next shown video does: Clicked is tapped halfway through and still plays to its end.
     enum class Outcome { Watched, Clicked, Closed, FailLoad, FailShow };
 
     static constexpr float LOAD_SECONDS = 0.5f;
@@ -55,6 +55,7 @@ private:
     float _loadLeft = 0.0f;
     bool _ready = false;
     bool _showing = false;
+    bool _clickPending = false;
     float _showLeft = 0.0f;
     float _showSeconds = SHOW_SECONDS;
     int _loadRequests = 0;

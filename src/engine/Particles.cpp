@@ -13,7 +13,10 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       loop(other.loop),
       burstCount(other.burstCount),
       emissionRate(other.emissionRate),
-      startLifetime(other.startLifetime) {}
+      startLifetime(other.startLifetime),
+      colors(other.colors),
+      startSpeed(other.startSpeed),
+      gravity(other.gravity) {}
 
 void ParticleSystem::Play() {
     _playing = true;

@@ -1,6 +1,10 @@
 #pragma once
 // A particle effect stand-in: it plays, stops and counts. Play emits a burst; a looping effect keeps
 // emitting at its rate; a one-shot effect stops by itself after its duration; particles live their lifetime.
+#include <vector>
+
+#include <glm/glm.hpp>
+
 #include "engine/Scene.h"
 
 namespace engine {
@@ -15,6 +19,11 @@ public:
     int burstCount = 10;
     float emissionRate = 0.0f;  // particles per second while playing
     float startLifetime = 1.0f;
+    // The look: without colours, grey puffs rising slowly (smoke, dust); with them, small chips of these
+    // colours in turn, thrown up and out at startSpeed and falling back with gravity (confetti, coins).
+    std::vector<glm::vec4> colors;
+    float startSpeed = 0.0f;
+    float gravity = 0.0f;
 
     void Play();
     // Stops emitting; with clear the living particles vanish at once.

@@ -13,6 +13,7 @@ struct Registry {
     struct Entry {
         SceneArt::Provider provider;
         bool covers = false;
+        bool tinted = false;
     };
     std::unordered_map<std::type_index, Entry> providers;
     std::map<std::string, SceneArt::Painter, std::less<>> sprites;
@@ -114,14 +115,16 @@ void ArtMesh::Append(const ArtMesh& other, const glm::mat4& m) {
         vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::normalize(n * v.normal), v.color});
 }
 
-void SceneArt::RegisterType(std::type_index type, Provider provider, bool covers) {
-    R().providers[type] = Registry::Entry{std::move(provider), covers};
+void SceneArt::RegisterType(std::type_index type, Provider provider, bool covers, bool tinted) {
+    R().providers[type] = Registry::Entry{std::move(provider), covers, tinted};
 }
 
-ArtMeshPtr SceneArt::MeshFor(const Component& component) {
+ArtMeshPtr SceneArt::MeshFor(const Component& component, bool* tinted) {
     auto& providers = R().providers;
     auto it = providers.find(std::type_index(typeid(component)));
-    return it == providers.end() ? nullptr : it->second.provider(component);
+    if (it == providers.end()) return nullptr;
+    if (tinted) *tinted = it->second.tinted;
+    return it->second.provider(component);
 }
 
 bool SceneArt::Covers(const Component& component) {
@@ -138,6 +141,12 @@ const SceneArt::Painter* SceneArt::FindSprite(std::string_view name) {
     auto& sprites = R().sprites;
     auto it = sprites.find(name);
     return it == sprites.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SceneArt::SpriteNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : R().sprites) names.push_back(entry.first);
+    return names;
 }
 
 void SceneArt::RegisterPanel(std::string name, PanelStyle style) { R().panels[std::move(name)] = style; }

@@ -84,20 +84,26 @@ public:
     // The mesh of every component of type T (exactly T); providers cache what they return, so an
     // unchanged look is the same pointer frame after frame. A provider that covers its object draws the
     // whole look of the subtree: plain mesh renderers below it are not drawn on their own.
+    // A tinted provider's mesh is drawn in the colour and opacity ("_Color", "_Opacity") that the mesh
+    // renderer on the same object shows, so material animations of that renderer show on the art.
     template <class T>
-    static void Register(std::function<ArtMeshPtr(const T&)> provider, bool covers = false) {
+    static void Register(std::function<ArtMeshPtr(const T&)> provider, bool covers = false, bool tinted = false) {
         RegisterType(std::type_index(typeid(T)),
-                     [p = std::move(provider)](const Component& c) { return p(static_cast<const T&>(c)); }, covers);
+                     [p = std::move(provider)](const Component& c) { return p(static_cast<const T&>(c)); }, covers,
+                     tinted);
     }
-    static void RegisterType(std::type_index type, Provider provider, bool covers = false);
-    // None when the component's type has no provider or the provider draws nothing now.
-    static ArtMeshPtr MeshFor(const Component& component);
+    static void RegisterType(std::type_index type, Provider provider, bool covers = false, bool tinted = false);
+    // None when the component's type has no provider or the provider draws nothing now; tinted tells
+    // whether the provider asked for its renderer's tint.
+    static ArtMeshPtr MeshFor(const Component& component, bool* tinted = nullptr);
     static bool Covers(const Component& component);
     static bool HasProviders();
 
     // A picture painted on first use into a square of the size the backend asks for.
     static void RegisterSprite(std::string name, Painter painter);
     static const Painter* FindSprite(std::string_view name);
+    // The names of every picture registered, in name order.
+    static std::vector<std::string> SpriteNames();
     static void RegisterPanel(std::string name, PanelStyle style);
     static const PanelStyle* FindPanel(std::string_view name);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "framework/localization/Localization.h"
 #include "framework/tools/Utilities.h"

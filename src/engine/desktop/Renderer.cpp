@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Camera.h"
 #include "engine/LocalAdvertisingService.h"
@@ -147,6 +148,22 @@ glm::vec3 PuffOffset(std::size_t n, float age) {
     return {std::cos(a) * r, age * 0.55f, std::sin(a) * r};
 }
 
+// A flat square chip of confetti, one unit across, centred on its origin.
+ArtMeshPtr MakeChip() {
+    auto m = std::make_shared<ArtMesh>();
+    m->AddBox({0.0f, -0.1f, 0.0f}, {1.0f, 0.2f, 1.0f}, glm::vec4(1.0f), true);
+    return m;
+}
+
+// Where the n-th chip of a burst flies: up and out along its own direction, falling back with gravity.
+glm::vec3 ChipOffset(std::size_t n, float age, float speed, float gravity) {
+    const float a = static_cast<float>(n) * 2.39996f;
+    const float spread = 0.35f + 0.3f * static_cast<float>(n % 4) / 3.0f;
+    const float rise = 0.75f + 0.25f * static_cast<float>((n * 7) % 5) / 4.0f;
+    return {std::cos(a) * spread * speed * age, rise * speed * age - 0.5f * gravity * age * age,
+            std::sin(a) * spread * speed * age};
+}
+
 }  // namespace
 
 Renderer::~Renderer() { Shutdown(); }
@@ -234,6 +251,7 @@ bool Renderer::Init(std::string& error) {
     _stencil = stencilBits > 0;
     _gl.GenBuffers(1, &_quadVbo);
     _puff = MakePuff();
+    _chip = MakeChip();
     std::string fontError;
     if (!_text.Open(fontError)) Log::Warning(fontError + "; texts are not drawn");
     if (_text.IsOpen())
@@ -395,6 +413,22 @@ Renderer::TextTexture* Renderer::TextureForText(const std::string& key, const st
     return it->second.texture ? &it->second : nullptr;
 }
 
+// The colour a renderer shows ("_Color", else the plain one) with its opacity ("_Opacity").
+glm::vec4 Renderer::MaterialTint(const MeshRenderer& renderer, glm::vec4 plain) {
+    static const int COLOR = Shader::PropertyToID("_Color");
+    static const int OPACITY = Shader::PropertyToID("_Opacity");
+    const Material* material = renderer.sharedMaterial.get();
+    const bool hasBlock = renderer.HasPropertyBlock();
+    MaterialPropertyBlock block;
+    if (hasBlock) renderer.GetPropertyBlock(block);
+    glm::vec4 tint = plain;
+    if ((hasBlock && block.Has(COLOR)) || (material && material->HasProperty(COLOR)))
+        tint = renderer.GetEffectiveColor(COLOR);
+    if ((hasBlock && block.Has(OPACITY)) || (material && material->HasProperty(OPACITY)))
+        tint.a *= std::clamp(renderer.GetEffectiveFloat(OPACITY), 0.0f, 1.0f);
+    return tint;
+}
+
 void Renderer::CollectScene(const GameObject& object, bool covered, std::vector<SceneItem>& solid,
                             std::vector<SceneItem>& clear) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
@@ -410,8 +444,13 @@ void Renderer::CollectScene(const GameObject& object, bool covered, std::vector<
     bool coversChildren = covered;
     for (const auto& c : object.Components()) {
         if (SceneArt::Covers(*c)) coversChildren = true;
-        if (ArtMeshPtr mesh = SceneArt::MeshFor(*c); mesh && !mesh->vertices.empty()) {
-            solid.push_back({Buffer(mesh), matrix(), glm::vec4(1.0f)});
+        bool tinted = false;
+        if (ArtMeshPtr mesh = SceneArt::MeshFor(*c, &tinted); mesh && !mesh->vertices.empty()) {
+            glm::vec4 tint(1.0f);
+            if (tinted)
+                if (const auto* renderer = object.GetComponent<MeshRenderer>()) tint = MaterialTint(*renderer, tint);
+            if (tint.a <= 0.01f) continue;
+            (tint.a < 0.99f ? clear : solid).push_back({Buffer(mesh), matrix(), tint});
             continue;
         }
         if (auto* renderer = dynamic_cast<const MeshRenderer*>(c.get()); renderer && renderer->enabled && !covered) {
@@ -419,17 +458,7 @@ void Renderer::CollectScene(const GameObject& object, bool covered, std::vector<
             if (!filter || !filter->sharedMesh) continue;
             ArtMeshPtr box = BoxFor(filter->sharedMesh);
             if (box->vertices.empty()) continue;
-            static const int COLOR = Shader::PropertyToID("_Color");
-            static const int OPACITY = Shader::PropertyToID("_Opacity");
-            const Material* material = renderer->sharedMaterial.get();
-            const bool hasBlock = renderer->HasPropertyBlock();
-            MaterialPropertyBlock block;
-            if (hasBlock) renderer->GetPropertyBlock(block);
-            glm::vec4 tint(0.85f, 0.83f, 0.8f, 1.0f);
-            if ((hasBlock && block.Has(COLOR)) || (material && material->HasProperty(COLOR)))
-                tint = renderer->GetEffectiveColor(COLOR);
-            if ((hasBlock && block.Has(OPACITY)) || (material && material->HasProperty(OPACITY)))
-                tint.a *= std::clamp(renderer->GetEffectiveFloat(OPACITY), 0.0f, 1.0f);
+            const glm::vec4 tint = MaterialTint(*renderer, glm::vec4(0.85f, 0.83f, 0.8f, 1.0f));
             if (tint.a <= 0.01f) continue;
             (tint.a < 0.99f ? clear : solid).push_back({Buffer(box), matrix(), tint});
             continue;
@@ -438,6 +467,24 @@ void Renderer::CollectScene(const GameObject& object, bool covered, std::vector<
             const glm::vec3 origin = object.transform().position();
             const float life = std::max(particles->startLifetime, 0.01f);
             const auto& ages = particles->Ages();
+            if (!particles->colors.empty()) {
+                for (std::size_t i = 0; i < ages.size(); ++i) {
+                    const float k = std::clamp(ages[i] / life, 0.0f, 1.0f);
+                    // Each chip tumbles about its own axis as it flies.
+                    const float a = static_cast<float>(i) * 2.39996f;
+                    const glm::vec3 axis = glm::normalize(glm::vec3(std::cos(a), 0.6f, std::sin(a)));
+                    glm::mat4 m = glm::translate(glm::mat4(1.0f), origin + ChipOffset(i, ages[i], particles->startSpeed,
+                                                                                       particles->gravity));
+                    m = glm::rotate(m, ages[i] * (6.0f + static_cast<float>(i % 5)), axis);
+                    m = glm::scale(m, glm::vec3(0.07f));
+                    glm::vec4 tint = particles->colors[i % particles->colors.size()];
+                    // Whole until the last quarter of its life, then fading out.
+                    tint.a *= std::clamp((1.0f - k) * 4.0f, 0.0f, 1.0f);
+                    if (tint.a > 0.99f) solid.push_back({Buffer(_chip), m, tint});
+                    else if (tint.a > 0.01f) clear.push_back({Buffer(_chip), m, tint});
+                }
+                continue;
+            }
             for (std::size_t i = 0; i < ages.size(); ++i) {
                 const float k = std::clamp(ages[i] / life, 0.0f, 1.0f);
                 const float size = 0.1f + 0.22f * k;

@@ -17,6 +17,7 @@
 namespace engine {
 class GameObject;
 class Mesh;
+class MeshRenderer;
 class RectTransform;
 }  // namespace engine
 
@@ -116,6 +117,7 @@ private:
                  std::string& error);
     MeshBuffer* Buffer(const ArtMeshPtr& mesh);
     ArtMeshPtr BoxFor(const std::shared_ptr<Mesh>& mesh);
+    static glm::vec4 MaterialTint(const MeshRenderer& renderer, glm::vec4 plain);
     GLuint SpriteTexture(const std::string& name);
     TextTexture* TextureForText(const std::string& key, const std::vector<TextRun>& runs, float pixelSize, float maxWidth);
     GLuint Upload(const SpritePixels& pixels);
@@ -155,6 +157,7 @@ private:
     // Small meshes (marauders, road tiles) moved into place on the CPU and drawn with one call.
     MeshBuffer _batch;
     ArtMeshPtr _puff;
+    ArtMeshPtr _chip;
     std::unordered_map<const ArtMesh*, MeshBuffer> _meshes;
     std::map<const Mesh*, std::pair<std::weak_ptr<Mesh>, ArtMeshPtr>> _boxes;
     std::unordered_map<std::string, GLuint> _sprites;

@@ -96,6 +96,15 @@ std::vector<std::int16_t> SynthClips::Make(SynthClip clip) {
         }
         return b.Pcm();
     }
+    case SynthClip::Fanfare: {
+        // A quick rising arpeggio ending on a held high note, with a sparkle of noise: something was won.
+        Buffer b(0.8f);
+        const int notes[] = {3, 7, 10, 15};
+        for (int i = 0; i < 4; ++i)
+            b.Tone(i * 0.08f, i == 3 ? 0.5f : 0.12f, Note(notes[i]), Note(notes[i]), 0.3f, i == 3 ? 5.0f : 14.0f, true);
+        b.Noise(0.24f, 0.4f, 0.12f, 10.0f);
+        return b.Pcm();
+    }
     case SynthClip::Music: {
         // Four bars of a bouncy tune over a walking bass, 120 beats a minute; it loops seamlessly.
         constexpr float BEAT = 0.5f;
@@ -148,6 +157,7 @@ SynthClip SynthClips::ForName(std::string_view name) {
     auto has = [&n](const char* word) { return n.find(word) != std::string::npos; };
     if (has("music") || has("theme") || has("background")) return SynthClip::Music;
     if (has("siren") || has("police")) return SynthClip::Siren;
+    if (has("celebrat") || has("fanfare") || has("cheer")) return SynthClip::Fanfare;
     if (has("crush") || has("break") || has("destroy") || has("smash")) return SynthClip::Crush;
     if (has("pickup") || has("coin") || has("collect") || has("reward")) return SynthClip::Pickup;
     if (has("close")) return SynthClip::WindowClose;

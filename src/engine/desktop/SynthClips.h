@@ -6,7 +6,7 @@
 
 namespace engine::desktop {
 
-enum class SynthClip { Click = 0, WindowOpen, WindowClose, Pickup, Crush, Siren, Music };
+enum class SynthClip { Click = 0, WindowOpen, WindowClose, Pickup, Crush, Siren, Music, Fanfare };
 
 class SynthClips {
 public:

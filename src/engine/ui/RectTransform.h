@@ -12,6 +12,11 @@ namespace engine {
 
 class WorldCanvas;
 
+// A turn within the screen's plane (about the axis out of the screen), in degrees: how UI elements rotate.
+inline glm::quat AroundViewAxis(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
 class RectTransform : public Cloneable<RectTransform> {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/localization/Token.h"
 #include "framework/tools/EnumTools.h"
 

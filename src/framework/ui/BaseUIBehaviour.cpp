@@ -14,8 +14,6 @@ void CollectAnims(engine::GameObject& object, std::vector<CustomGuiAnim*>& out) 
         if (child->activeSelf()) CollectAnims(*child, out);
 }
 
-glm::quat AroundViewAxis(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
-
 }  // namespace
 
 engine::RectTransform* BaseUIBehaviour::CacheInfo() {
@@ -162,7 +160,7 @@ engine::TweenHandle BaseUIBehaviour::AnimateRotation(float degrees, float durati
     engine::Transform* t = &transform();
     *_rotationTween = CustomizeTween(
         engine::Tweens::To([t] { return t->localRotation; }, [t](const glm::quat& q) { t->localRotation = q; },
-                           AroundViewAxis(degrees), duration),
+                           engine::AroundViewAxis(degrees), duration),
         ease, delay, std::move(onComplete));
     return *_rotationTween;
 }

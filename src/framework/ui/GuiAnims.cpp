@@ -145,7 +145,7 @@ void RotationGuiAnim::PlayOpenAnim(UICallback callback) {
         return;
     }
     engine::Transform* t = &rt->transform();
-    t->localRotation = glm::angleAxis(glm::radians(_outOffScreenRotation), glm::vec3(0.0f, 0.0f, 1.0f));
+    t->localRotation = engine::AroundViewAxis(_outOffScreenRotation);
     *Tween = Customize(engine::Tweens::To([t] { return t->localRotation; },
                                           [t](const glm::quat& q) { t->localRotation = q; },
                                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f), DurationShow),

@@ -218,6 +218,17 @@ void BuildingModel::OnMarauderCompleted() {
     _cycle->Reset();
     SetState(S::NewCycle);
     _pendingMarauder.SetValue(0);
+    Celebrate();
+}
+
+void BuildingModel::Celebrate() {
+    // A building taken while the player was away is found taken: no party for each of them on return.
+    if (CatchUp::Running()) return;
+    BuildingAsset* asset = View() ? View()->Asset() : nullptr;
+    GameVfx* vfx = asset ? asset->CelebrationVfx() : nullptr;
+    if (!vfx) return;
+    vfx->Play();
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->PlaySound(GameSoundType::Celebration);
 }
 
 void BuildingModel::OnCycleCompleted() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/view/ModelWithView.h"
 #include "game/buildings/BuildingState.h"
 #include "game/buildings/BuildingType.h"
@@ -134,6 +134,8 @@ public:
 private:
     void CreateParameters();
     void OnMarauderCompleted();
+    // Confetti and a fanfare when the building is taken in play; a catch-up takes buildings quietly.
+    void Celebrate();
     void OnCycleCompleted();
     void OnBoostLevelCap();
     void OnBoostStateChanged(Boost* boost);

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/Json.h"
 #include "engine/JsonText.h"
-
 #include "engine/Log.h"
+#include "framework/model/Models.h"
 #include "framework/tools/AppEventsProvider.h"
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameEvents.h"
 #include "game/core/MainGame.h"
 #include "framework/localization/Localization.h"
 #include "game/input/GameCamera.h"
+#include "game/input/InputModel.h"
+#include "game/tutorial/TutorialModel.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
@@ -68,6 +71,19 @@ void BuildingsContainer::OnBuilt(BuildingModel* building) {
         }
     }
     BuiltEvent.Raise(building);
+    GlideToBought(*building);
+}
+
+void BuildingsContainer::GlideToBought(const BuildingModel& building) {
+    GameCamera* camera = GameCamera::Instance();
+    const BuildingView* view = building.View();
+    if (!camera || !view) return;
+    const auto* tutorial = framework::Models::Get<TutorialModel>();
+    const auto* input = framework::Models::Get<InputModel>();
+    if ((tutorial && tutorial->IsActive()) || camera->IsFocusing() || camera->FocusTransform() ||
+        (input && input->Flags().Has(InputFlag::Dragging)))
+        return;
+    camera->Glide(view->PositionWithAssetOffset());
 }
 
 BuildingModel* BuildingsContainer::AddBuilding(int id) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/buildings/BuildingModel.h"
 #include "game/buildings/ModelsContainer.h"
 #include "game/catchup/IStepSkipping.h"
@@ -60,6 +60,9 @@ private:
     BuildingModel* GetOrCreateBare(int id);
     void OnStateChanged(BuildingModel* building, BuildingState state);
     void OnBuilt(BuildingModel* building);
+    // The camera glides to a building just bought, where its marauders head, unless the tutorial leads the
+    // camera, another focus is under way (the next-building arrow's, a window's) or the player drags.
+    void GlideToBought(const BuildingModel& building);
 
     void OnUpgradeFocused();
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/DateTime.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/core/SnapshotParts.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/numbers/ExtensionMethods.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/tools/EnumTools.h"
 #include "framework/tools/Random.h"
 #include "game/core/Reward.h"

@@ -299,15 +299,18 @@ void GameModel::TrySpawnMarauder() {
     _marauderProductionProgress->Reset();
     GetParam(T::MarauderPrice, true)->IncLevel();
     AppEventsProvider::TriggerEvent(GameEvents::SpawnMarauders);
-    ListenToUnit(unit, target != nullptr);
-    UnitLinks& links = _unitLinks[unit];
-    links.countsCapacity = true;
-    if (target) {
-        target->WaitForMarauders(value);
-        links.building = target;
-        links.value = value;
-    }
+    SeeOffUnit(unit, target, value, true);
     if (unit->IsStopped()) ReleaseUnit(unit);
+}
+
+void GameModel::SeeOffUnit(UnitModel* unit, BuildingModel* building, double value, bool countsCapacity) {
+    ListenToUnit(unit, building != nullptr);
+    UnitLinks& links = _unitLinks[unit];
+    if (countsCapacity) links.countsCapacity = true;
+    if (!building) return;
+    building->WaitForMarauders(value);
+    links.building = building;
+    links.value = value;
 }
 
 void GameModel::ListenToUnit(UnitModel* unit, bool arrival) {
@@ -367,14 +370,10 @@ void GameModel::MoveUnitsToBuilding(BuildingModel* building) {
     for (UnitModel* unit : _units->GetFreeUnits()) {
         // A unit that no road takes there keeps walking and is not counted.
         if (!unit->RunToBuildingId(building->Id())) continue;
-        ListenToUnit(unit, true);
         if (!_cards) _cards = Models::Get<CardsModel>();
         const CardData* card = _cards ? _cards->GetCard(unit->Id()) : nullptr;
-        const double value = card ? card->ParamValue(T::MarauderValue) : unit->MarauderValue();
-        building->WaitForMarauders(value);
-        UnitLinks& links = _unitLinks[unit];
-        links.building = building;
-        links.value = value;
+        // A sent wanderer keeps the place at the base it took, if it took one.
+        SeeOffUnit(unit, building, card ? card->ParamValue(T::MarauderValue) : unit->MarauderValue(), false);
         if (building->GetLeftMarauders() <= 0) break;
     }
 }
@@ -390,13 +389,8 @@ void GameModel::TutorSpawnMarauders(const glm::vec3& pos, int from, int to) {
     // With no building waiting the marauder walks the road from one node to the other and wanders on.
     unit->RunBetweenFromNode(from, to, target ? target->Id() : -1);
     _marauderCapacity->Play();
-    ListenToUnit(unit, true);
-    if (target) {
-        target->WaitForMarauders(value);
-        UnitLinks& links = _unitLinks[unit];
-        links.building = target;
-        links.value = value;
-    }
+    // The intro's street marauders take no place at the base.
+    SeeOffUnit(unit, target, value, false);
     if (_units->GetUnits().size() == 2) AppEventsProvider::TriggerEvent(GameEvents::TutorialMarauderSpawned);
     if (unit->IsStopped()) ReleaseUnit(unit);
 }
@@ -408,15 +402,7 @@ void GameModel::SpawnUnit(UnitModel* unit) {
     unit->Start();
     unit->MoveOnStart();
     BuildingModel* building = _buildings && unit->BuildingId() > 0 ? _buildings->GetBuilding(unit->BuildingId()) : nullptr;
-    ListenToUnit(unit, building != nullptr);
-    UnitLinks& links = _unitLinks[unit];
-    links.countsCapacity = true;
-    if (building) {
-        const double value = unit->MarauderValue();
-        building->WaitForMarauders(value);
-        links.building = building;
-        links.value = value;
-    }
+    SeeOffUnit(unit, building, unit->MarauderValue(), true);
     if (unit->IsStopped()) ReleaseUnit(unit);
 }
 

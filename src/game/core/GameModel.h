@@ -134,6 +134,9 @@ private:
     void OnCameToBuilding(UnitModel* unit, BuildingModel* building);
     // Follows a unit's arrival (when it heads for a building) and its stop.
     void ListenToUnit(UnitModel* unit, bool arrival);
+    // A unit sent out: its arrival and stop are followed, a building it heads for expects its value, and one
+    // that took a place at the base gives it back when it goes.
+    void SeeOffUnit(UnitModel* unit, BuildingModel* building, double value, bool countsCapacity);
     void ForgetUnit(UnitModel* unit);
     // A unit that cannot move gives back its capacity slot and its building's pending value, and goes.
     void ReleaseUnit(UnitModel* unit);

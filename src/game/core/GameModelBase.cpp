@@ -1,5 +1,6 @@
 #include "game/core/GameModelBase.h"
 
+#include "engine/Json.h"
 #include "framework/tools/SingletonAsset.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/model/BaseModel.h"
 #include "framework/tools/FlagsContainer.h"
 #include "game/core/GameBalance.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/core/CitySnapshot.h"
 #include "game/numbers/GameParam.h"
 #include "game/numbers/GameProgress.h"
@@ -63,28 +63,6 @@ public:
                          const std::vector<std::shared_ptr<GameParam>>& source);
     static void CopyFrom(std::vector<std::unique_ptr<GameProgress>>& destination,
                          const std::vector<std::unique_ptr<GameProgress>>& source);
-
-    // Generic list conversions: each element's JSON text, and records read back from such texts.
-    template <class T>
-    static std::vector<std::string> CollectionToJsons(const std::vector<T>& list) {
-        std::vector<std::string> out;
-        out.reserve(list.size());
-        for (const T& item : list) out.push_back(engine::Json(item).dump());
-        return out;
-    }
-    template <class T>
-    static std::vector<T> CollectionFromJsons(std::vector<std::string>& texts, bool clear) {
-        std::vector<T> out;
-        for (const std::string& text : texts) {
-            std::string error;
-            auto j = engine::ParseJson(text, error);
-            T item{};
-            if (j) from_json(*j, item);
-            out.push_back(std::move(item));
-        }
-        if (clear) texts.clear();
-        return out;
-    }
 
     // Back to program start.
     static void Reset();

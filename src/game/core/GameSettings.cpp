@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/localization/Localization.h"
 
 namespace game {

@@ -49,7 +49,8 @@ GameSounds* GameSounds::Create(engine::Transform* parent) {
 std::vector<GameSound> GameSounds::DefaultSounds() {
     std::vector<GameSound> list;
     for (auto type : {GameSoundType::ButtonClick, GameSoundType::Pickup, GameSoundType::Open, GameSoundType::Close,
-                      GameSoundType::Background, GameSoundType::Police, GameSoundType::Crush})
+                      GameSoundType::Background, GameSoundType::Police, GameSoundType::Crush,
+                      GameSoundType::Celebration})
         list.push_back(GameSound{type, std::make_shared<engine::AudioClip>(
                                            engine::AudioClip{framework::EnumTools::Name(type), 0.0f})});
     return list;

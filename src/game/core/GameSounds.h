@@ -21,6 +21,7 @@ enum class GameSoundType {
     Background = 6,
     Police = 7,
     Crush = 8,
+    Celebration = 9,
 };
 
 // Declared for the scene data; no code selects sounds by them.
@@ -90,7 +91,7 @@ private:
 template <>
 struct framework::EnumMembers<game::GameSoundType> {
     using E = game::GameSoundType;
-    static constexpr std::array<EnumMember<E>, 9> list{{{E::None, "None"},
+    static constexpr std::array<EnumMember<E>, 10> list{{{E::None, "None"},
                                                         {E::ButtonClick, "ButtonClick"},
                                                         {E::Tap, "Tap"},
                                                         {E::Pickup, "Pickup"},
@@ -98,5 +99,6 @@ struct framework::EnumMembers<game::GameSoundType> {
                                                         {E::Close, "Close"},
                                                         {E::Background, "Background"},
                                                         {E::Police, "Police"},
-                                                        {E::Crush, "Crush"}}};
+                                                        {E::Crush, "Crush"},
+                                                        {E::Celebration, "Celebration"}}};
 };

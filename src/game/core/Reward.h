@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/tools/EnumTools.h"
 
 namespace game {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Json.h"
 #include "framework/tools/EnumTools.h"
 #include "game/buildings/BuildingState.h"
 #include "game/core/GameBalance.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/DateTime.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace game {
 

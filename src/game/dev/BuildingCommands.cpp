@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/Json.h"
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"

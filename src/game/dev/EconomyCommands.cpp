@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Json.h"
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameBalance.h"
 #include "game/dev/GameCommands.h"

@@ -6,6 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Json.h"
 #include "engine/Physics.h"
 #include "framework/tools/GameLayers.h"
 #include "game/dev/ScenarioRunner.h"

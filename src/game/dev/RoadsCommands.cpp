@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Json.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/roads/CityScene.h"
 #include "game/roads/DistancesContainer.h"

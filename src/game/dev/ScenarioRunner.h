@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/DateTime.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/core/MainGame.h"
 
 namespace game {

@@ -2,10 +2,12 @@
 
 #include <ostream>
 
+#include "engine/Json.h"
 #include "framework/model/Models.h"
 #include "framework/tools/TypeName.h"
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/GameUI.h"
+#include "framework/ui/UIPaths.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/input/SceneInteractionModel.h"
 #include "game/meta/HelicopterModel.h"
@@ -15,21 +17,13 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-std::string PathOf(const engine::GameObject& object, const engine::GameObject& root, const std::string& rootName) {
-    std::vector<const engine::GameObject*> chain;
-    for (const engine::GameObject* o = &object; o && o != &root; o = o->Parent()) chain.push_back(o);
-    std::string path = rootName;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) path += "/" + (*it)->name();
-    return path;
-}
-
 void CollectButtons(const engine::GameObject& node, const engine::GameObject& root, const std::string& rootName,
                     engine::Json& out) {
     if (!node.activeSelf()) return;
     // A tutorial step that lets one button take clicks refuses the others.
     const framework::BaseButton* only = framework::BaseButton::AllowedTutorialButton;
     if (auto* b = node.GetComponent<framework::BaseButton>(); b && node.GetComponent<engine::RectTransform>())
-        out[PathOf(node, root, rootName)] = b->Interactable() && (!only || only == b);
+        out[framework::ui_paths::PathOf(node, root, rootName)] = b->Interactable() && (!only || only == b);
     for (const auto& child : node.Children()) CollectButtons(*child, root, rootName, out);
 }
 

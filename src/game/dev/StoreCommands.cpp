@@ -1,5 +1,6 @@
 #include "game/dev/StoreCommands.h"
 
+#include "engine/Json.h"
 #include "engine/Storage.h"
 #include "game/dev/ScenarioRunner.h"
 

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/Json.h"
 #include "framework/model/Models.h"
 #include "framework/ui/GameUI.h"
 #include "game/dev/ScenarioRunner.h"

@@ -7,19 +7,21 @@
 #include <string_view>
 
 #include "engine/Input.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "framework/tools/TypeName.h"
 #include "framework/ui/GameUI.h"
+#include "framework/ui/UIPaths.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/ui/Messages.h"
 
 namespace game {
 namespace {
 
-using framework::BaseUI;
 using framework::GameUI;
+namespace ui_paths = framework::ui_paths;
 
 bool ParseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -27,52 +29,6 @@ bool ParseNumber(const std::string& s, double& out) {
     errno = 0;
     out = std::strtod(s.c_str(), &end);
     return end == s.c_str() + s.size() && errno == 0 && std::isfinite(out);
-}
-
-std::vector<std::string> Split(const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return parts;
-}
-
-BaseUI* FindScreen(const std::string& typeName) {
-    for (BaseUI* ui : GameUI::AllGuis())
-        if (framework::TypeName(typeid(*ui)) == typeName) return ui;
-    for (BaseUI* ui : GameUI::AllWindows())
-        if (framework::TypeName(typeid(*ui)) == typeName) return ui;
-    return nullptr;
-}
-
-engine::GameObject* FindDescendant(engine::GameObject& from, const std::string& name) {
-    for (const auto& child : from.Children())
-        if (child->name() == name) return child.get();
-    for (const auto& child : from.Children())
-        if (auto* found = FindDescendant(*child, name)) return found;
-    return nullptr;
-}
-
-// Each name is looked for among the children first, then deeper, so both full and short paths resolve.
-engine::GameObject* Resolve(engine::GameObject& root, const std::vector<std::string>& names) {
-    engine::GameObject* at = &root;
-    for (std::size_t i = 1; i < names.size(); ++i) {
-        at = FindDescendant(*at, names[i]);
-        if (!at) return nullptr;
-    }
-    return at;
-}
-
-std::string PathOf(const engine::GameObject& object, const engine::GameObject& root, const std::string& rootName) {
-    std::vector<const engine::GameObject*> chain;
-    for (const engine::GameObject* o = &object; o && o != &root; o = o->Parent()) chain.push_back(o);
-    std::string path = rootName;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) path += "/" + (*it)->name();
-    return path;
 }
 
 void Tap(glm::vec2 at) {
@@ -83,10 +39,9 @@ void Tap(glm::vec2 at) {
 }
 
 std::string RunPress(const std::string& path) {
-    const auto names = Split(path);
-    BaseUI* screen = FindScreen(names[0]);
-    if (!screen) return "press: there is no screen " + names[0];
-    engine::GameObject* target = Resolve(screen->gameObject(), names);
+    const std::string screenName = ui_paths::Split(path).front();
+    if (!ui_paths::FindScreen(screenName)) return "press: there is no screen " + screenName;
+    engine::GameObject* target = ui_paths::FindElement(path);
     if (!target) return "press: " + path + " names no element";
     auto* button = target->GetComponent<framework::BaseButton>();
     auto* rt = target->GetComponent<engine::RectTransform>();
@@ -125,7 +80,7 @@ void CollectTexts(const engine::GameObject& node, const engine::GameObject& root
                   engine::Json& out) {
     if (!node.activeSelf()) return;
     if (auto* t = node.GetComponent<engine::Text>(); t && !t->text.empty())
-        out[PathOf(node, root, rootName)] = t->text;
+        out[ui_paths::PathOf(node, root, rootName)] = t->text;
     for (const auto& child : node.Children()) CollectTexts(*child, root, rootName, out);
 }
 

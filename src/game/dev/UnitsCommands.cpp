@@ -1,5 +1,6 @@
 #include "game/dev/UnitsCommands.h"
 
+#include "engine/Json.h"
 #include "framework/model/Models.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/units/UnitsContainer.h"

@@ -12,9 +12,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "framework/model/Models.h"
-#include "framework/tools/TypeName.h"
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/GameUI.h"
+#include "framework/ui/UIPaths.h"
 #include "game/core/GameModel.h"
 #include "game/dev/GameCommands.h"
 #include "game/dev/ScenarioRunner.h"
@@ -36,34 +36,6 @@ bool ParseCount(const std::string& s, int& out, int max) {
     if (end != s.c_str() + s.size() || errno != 0 || v < 0 || v > max) return false;
     out = static_cast<int>(v);
     return true;
-}
-
-std::vector<std::string> Split(const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
-        parts.push_back(path.substr(start, slash - start));
-    parts.push_back(path.substr(start));
-    return parts;
-}
-
-engine::GameObject* FindDescendant(engine::GameObject& from, const std::string& name) {
-    for (const auto& child : from.Children())
-        if (child->name() == name) return child.get();
-    for (const auto& child : from.Children())
-        if (auto* found = FindDescendant(*child, name)) return found;
-    return nullptr;
-}
-
-// A screen by its type name, then each further name among the descendants.
-engine::GameObject* Resolve(const std::vector<std::string>& names) {
-    engine::GameObject* at = nullptr;
-    for (framework::BaseUI* ui : framework::GameUI::AllGuis())
-        if (framework::TypeName(typeid(*ui)) == names[0]) at = &ui->gameObject();
-    for (framework::BaseUI* ui : framework::GameUI::AllWindows())
-        if (!at && framework::TypeName(typeid(*ui)) == names[0]) at = &ui->gameObject();
-    for (std::size_t i = 1; at && i < names.size(); ++i) at = FindDescendant(*at, names[i]);
-    return at;
 }
 
 // Whether the element draws something the player can see.
@@ -116,7 +88,7 @@ std::string Locate(const std::vector<std::string>& args, std::ostream& out) {
         if (!view) return fmt::format("locate: there is no building {} in the city", id);
         PrintButtons(out, view->gameObject(), count);
     } else {
-        engine::GameObject* element = Resolve(Split(args[0]));
+        engine::GameObject* element = framework::ui_paths::FindElement(args[0]);
         if (!element) return "locate: " + args[0] + " names no element";
         PrintVisible(out, *element, count);
     }

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/Camera.h"
+#include "engine/Json.h"
 #include "engine/Physics.h"
 #include "framework/model/Models.h"
 #include "framework/tools/EnumTools.h"

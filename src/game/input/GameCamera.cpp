@@ -165,6 +165,19 @@ void GameCamera::Focus(const glm::vec3& point, bool animated, bool zoom) {
     _zoomTween = engine::ValueTweens::Start(std::move(z));
 }
 
+void GameCamera::Glide(const glm::vec3& point) {
+    Interrupt();
+    StopFollowMovement();
+    const glm::vec3 start = transform().localPosition;
+    const glm::vec3 end = ToCamPos(point);
+    engine::ValueTweenSettings move;
+    move.duration = _focusDuration;
+    move.ease = engine::Ease::OutCubic;
+    move.onUpdate = [this, start, end](float t) { transform().localPosition = Lerp(start, end, t); };
+    move.onComplete = [this] { _tween = 0; };
+    _tween = engine::ValueTweens::Start(std::move(move));
+}
+
 void GameCamera::FocusToMap(float zoom) {
     if (zoom == 0.0f) zoom = _maxCamSize;
     _targetZoomSize = zoom;

@@ -70,6 +70,10 @@ public:
     // A scene object's position plus an offset (a building view passes its asset's view offset).
     void Focus(const engine::Transform& target, bool animated, bool zoom, const glm::vec3& viewOffset = glm::vec3(0.0f));
     void Focus(const glm::vec3& point, bool animated, bool zoom);
+    // A short glide that centres the point, for the camera moves the game makes on its own: a drag or any focus
+    // stops it at once, it leaves scene drags on and announces nothing.
+    void Glide(const glm::vec3& point);
+    bool IsGliding() const { return IsFocusing() && !_tweenBlocksDrag; }
     // Zooms out towards size (0: the largest pinch size), at most by the focus zoom length per call.
     void FocusToMap(float zoom = 0.0f);
 

@@ -59,8 +59,9 @@ void AdModel::ShowAd(AdType type, std::function<void()> grant) {
 
 void AdModel::AdModelOnRewardedVideoShowed(AdWatchType type, int code) {
     switch (type) {
-    // A click is not a watched video: the reward comes with the reward report only.
-    case AdWatchType::Clicked: break;
+    // A click on the video counts as watching it: the reward comes at once. The adapter reports each video
+    // once, so the reward at the video's end grants nothing more.
+    case AdWatchType::Clicked:
     case AdWatchType::Watched: {
         if (!_game) _game = framework::Models::Get<GameModel>();
         if (_game) {

@@ -1,7 +1,7 @@
 #include "game/meta/AnalyticsModel.h"
 
-#include <cctype>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "framework/tools/EnumTools.h"
@@ -10,17 +10,9 @@
 
 namespace game {
 namespace {
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string TextArg(const framework::EventArgs& args, std::size_t i) { return AnalyticsWrapper::ArgText(args, i); }
 
-std::string TextArg(const framework::EventArgs& args, std::size_t i) {
-    if (i >= args.size()) return {};
-    if (const auto* s = std::any_cast<std::string>(&args[i])) return *s;
-    if (const auto* v = std::any_cast<int>(&args[i])) return std::to_string(*v);
-    return {};
-}
+std::string Lower(std::string text) { return AnalyticsWrapper::Lower(std::move(text)); }
 
 std::string PlacementArg(const framework::EventArgs& args) {
     return framework::EnumTools::Name(framework::EventArg<AdType>(args, 0, AdType::None));

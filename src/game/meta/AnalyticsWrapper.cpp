@@ -14,14 +14,13 @@
 #endif
 
 namespace game {
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+
+std::string AnalyticsWrapper::Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
-// An argument as text: strings as they are, numbers in their usual form.
-std::string ArgText(const framework::EventArgs& args, std::size_t i) {
+std::string AnalyticsWrapper::ArgText(const framework::EventArgs& args, std::size_t i) {
     if (i >= args.size()) return {};
     const std::any& a = args[i];
     if (const auto* s = std::any_cast<std::string>(&a)) return *s;
@@ -33,7 +32,6 @@ std::string ArgText(const framework::EventArgs& args, std::size_t i) {
     if (const auto* v = std::any_cast<AdType>(&a)) return framework::EnumTools::Name(*v);
     return {};
 }
-}  // namespace
 
 engine::Json AnalyticsWrapper::ToDictionary(const AnalyticsParameters& parameters) {
     engine::Json j = engine::Json::object();

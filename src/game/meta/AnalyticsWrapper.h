@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/tools/AppEventsProvider.h"
 
 namespace game {
@@ -23,6 +23,11 @@ public:
     virtual void TutorialStep(const std::string& /*step*/) {}
     virtual void CustomEventProcess(int /*event*/, const framework::EventArgs& /*arguments*/) {}
 
+    // Argument i of an app event as report text: strings as they are, whole numbers in digits, doubles and
+    // floats in their shortest form that reads back the same ("12", "0.5", "1e+20"), an ad type by its name;
+    // a missing argument or one of any other type is empty.
+    static std::string ArgText(const framework::EventArgs& args, std::size_t i);
+    static std::string Lower(std::string text);
     static engine::Json ToDictionary(const AnalyticsParameters& parameters);
     // Text forms of the values, for services that take text maps.
     static std::map<std::string, std::string> ToTextDictionary(const AnalyticsParameters& parameters);

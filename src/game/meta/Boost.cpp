@@ -1,5 +1,6 @@
 #include "game/meta/Boost.h"
 
+#include "engine/Json.h"
 #include "game/numbers/RepeatedSum.h"
 
 #include "engine/Log.h"

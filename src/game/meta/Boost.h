@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/model/BaseModel.h"
 #include "framework/tools/EnumTools.h"
 #include "game/core/GameBalance.h"

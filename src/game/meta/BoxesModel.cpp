@@ -1,5 +1,6 @@
 #include "game/meta/BoxesModel.h"
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Random.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/model/BaseModel.h"
 #include "game/catchup/IStepSkipping.h"
 #include "game/core/GameBalance.h"

@@ -124,6 +124,8 @@ engine::Json CardData::ToJson() const {
     return j;
 }
 
+std::unique_ptr<CardData> CardData::Clone() const { return FromJson(ToJson()); }
+
 std::unique_ptr<CardData> CardData::FromJson(const engine::Json& j) {
     auto card = std::make_unique<CardData>();
     if (auto it = j.find("_params"); it != j.end() && it->is_array()) {

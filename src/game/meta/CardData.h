@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/tools/Random.h"
 #include "game/core/GameBalance.h"
 #include "game/numbers/GameParam.h"
@@ -52,7 +52,7 @@ public:
     // Stored form: _params, _progresses, _id, _amount, _level.
     engine::Json ToJson() const;
     static std::unique_ptr<CardData> FromJson(const engine::Json& j);
-    std::unique_ptr<CardData> Clone() const { return FromJson(ToJson()); }
+    std::unique_ptr<CardData> Clone() const;
     // Takes over the stored fields of source in place (marauders keep pointing at this card); the derived
     // fields wait for the next UpdateParamAndValues.
     void CopyFrom(const CardData& source);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "framework/model/Models.h"
 #include "framework/tools/AppEventsProvider.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/model/BaseModel.h"
 #include "game/core/Reward.h"
 #include "game/meta/CardData.h"

@@ -3,8 +3,11 @@
 #include "framework/model/Models.h"
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameModel.h"
+#include "game/input/GameCamera.h"
 #include "game/roads/CityScene.h"
 #include "game/views/HelicopterView.h"
+
+template class framework::ModelWithView<game::HelicopterView>;
 
 namespace game {
 
@@ -16,8 +19,7 @@ float HelicopterModel::ConfigDelay() const {
 void HelicopterModel::BindView() {
     if (_view) return;
     const CityScene* city = CityScene::Instance();
-    _view = city ? city->GetHelicopter() : nullptr;
-    if (_view) _view->SetModel(this);
+    if (HelicopterView* view = city ? city->GetHelicopter() : nullptr) SetView(view);
 }
 
 framework::BaseModel* HelicopterModel::Start() {
@@ -29,7 +31,7 @@ framework::BaseModel* HelicopterModel::Start() {
     } else {
         _waitingForUnlock = true;
     }
-    return framework::BaseModel::Start();
+    return ModelWithView::Start();
 }
 
 void HelicopterModel::Update(float deltaTime) {
@@ -50,7 +52,11 @@ void HelicopterModel::Update(float deltaTime) {
 
 void HelicopterModel::Fly() {
     if (_view) {
-        _view->Spawn();
+        // Across what the player looks at; the authored route where no camera looks.
+        if (const engine::Camera* camera = GameCamera::EngineCam())
+            _view->Spawn(*camera);
+        else
+            _view->Spawn();
         // A view without a route named its fault: wait for the next turn.
         if (!_view->IsMoving()) {
             _delay = ConfigDelay();
@@ -81,8 +87,6 @@ void HelicopterModel::Hide() {
     if (_view) _view->Hide();
     HideAction.Raise();
 }
-
-glm::vec3 HelicopterModel::Position() const { return _view ? _view->transform().position() : glm::vec3(0.0f); }
 
 glm::vec3 HelicopterModel::FinishPosition() const { return _view ? _view->FinishPosition() : glm::vec3(0.0f); }
 

@@ -1,18 +1,25 @@
 #pragma once
-// The bonus helicopter: it waits HelicopterDelay seconds, flies its scene view from a start point of the
-// city's route to a finish point, hides, and waits again. Without a view in the scene a flight lasts
-// FLIGHT_SECONDS_WITHOUT_VIEW.
+// The bonus helicopter: it waits HelicopterDelay seconds, flies its scene view across the part of the city the
+// camera shows (from off the screen to off the screen), hides, and waits again. Without a view in the scene a
+// flight lasts FLIGHT_SECONDS_WITHOUT_VIEW.
 #include <glm/glm.hpp>
 
 #include "engine/Event.h"
-#include "framework/model/BaseModel.h"
+#include "framework/view/ModelWithView.h"
 
 namespace game {
 
 class GameModel;
 class HelicopterView;
 
-class HelicopterModel : public framework::BaseModel {
+}  // namespace game
+
+// The view is only declared here: its members are made once, in HelicopterModel.cpp, where the view is complete.
+extern template class framework::ModelWithView<game::HelicopterView>;
+
+namespace game {
+
+class HelicopterModel : public framework::ModelWithView<HelicopterView> {
 public:
     static constexpr float FLIGHT_SECONDS_WITHOUT_VIEW = 10.0f;
 
@@ -23,9 +30,6 @@ public:
     bool IsFlying() const { return _flying; }
     float Delay() const { return _delay; }
     int Flights() const { return _flights; }
-    HelicopterView* View() const { return _view; }
-    // Where the view is; the origin without one.
-    glm::vec3 Position() const;
     // The zero vector while the helicopter is not flying.
     glm::vec3 FinishPosition() const;
 
@@ -39,7 +43,6 @@ private:
     float ConfigDelay() const;
 
     GameModel* _game = nullptr;
-    HelicopterView* _view = nullptr;
     float _delay = 0.0f;
     bool _waitingForUnlock = false;
     bool _flying = false;

@@ -2,7 +2,7 @@
 // One timed offer: its id, the seconds left and whether it still runs.
 #include <array>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/tools/EnumTools.h"
 #include "game/core/GameBalance.h"
 
@@ -18,13 +18,7 @@ struct OfferData {
     // The HUD was told to hide its icon when the time ran out.
     bool IconHidden = false;
 
-    engine::Json ToJson() const {
-        engine::Json j;
-        j["_id"] = _id;
-        j["_duration"] = _duration;
-        j["_state"] = static_cast<int>(_state);
-        return j;
-    }
+    engine::Json ToJson() const;
     static OfferData FromJson(const engine::Json& j);
 };
 

@@ -24,6 +24,14 @@ namespace {
 const GameBalance* Balance() { return framework::SingletonAsset<GameBalance>::Instance(); }
 }  // namespace
 
+engine::Json OfferData::ToJson() const {
+    engine::Json j;
+    j["_id"] = _id;
+    j["_duration"] = _duration;
+    j["_state"] = static_cast<int>(_state);
+    return j;
+}
+
 OfferData OfferData::FromJson(const engine::Json& j) {
     OfferData o;
     int state = 0;

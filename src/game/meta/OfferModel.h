@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/model/BaseModel.h"
 #include "game/catchup/IStepSkipping.h"
 #include "game/meta/OfferData.h"

@@ -1,5 +1,6 @@
 #include "game/meta/RandomTaskRecord.h"
 
+#include "engine/Json.h"
 #include "framework/tools/EnumTools.h"
 #include "game/numbers/BigNumber.h"
 

@@ -3,7 +3,7 @@
 // model stores these beside the statuses and a restart rebuilds the random tasks still on the cards.
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/core/GameBalance.h"
 #include "game/core/Reward.h"
 

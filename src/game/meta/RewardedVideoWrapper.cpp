@@ -33,13 +33,14 @@ void RewardedVideoWrapper::Init() {
     s.LoadedEvent.Subscribe([this](const std::string&) { retryAttempt = 0; });
     s.LoadFailedEvent.Subscribe([this](const std::string&, int code) { OnLoadFailed(code); });
     s.DisplayFailedEvent.Subscribe([this](const std::string&, int code) {
+        _onScreen = false;
         Report(AdWatchType::ErrorDisplay, code);
         Load();
     });
     s.DisplayedEvent.Subscribe([](const std::string&) {});
-    // A click is not a watched video: the reward comes with the reward callback only.
-    s.ClickedEvent.Subscribe([](const std::string&) {});
+    s.ClickedEvent.Subscribe([this](const std::string&) { Report(AdWatchType::Clicked, 0); });
     s.HiddenEvent.Subscribe([this](const std::string&) {
+        _onScreen = false;
         Report(AdWatchType::Canceled, 0);
         Load();
     });
@@ -53,6 +54,7 @@ void RewardedVideoWrapper::Load() {
 }
 
 void RewardedVideoWrapper::OnLoadFailed(int code) {
+    _onScreen = false;
     Report(AdWatchType::ErrorLoaded, code);
     retryAttempt += 1;
     const float delay = std::pow(2.0f, static_cast<float>(std::min(MAX_RETRY_EXPONENT, retryAttempt)));
@@ -78,6 +80,7 @@ void RewardedVideoWrapper::Report(AdWatchType type, int code) {
 
 void RewardedVideoWrapper::ShowRewardedVideo(ShowCallback callback) {
     _callback = std::move(callback);
+    _onScreen = true;
     engine::AdvertisingService::Current().ShowRewardedAd(_adUnitId);
 }
 

@@ -20,7 +20,9 @@ public:
     void Start() override;
     void ShowRewardedVideo(ShowCallback callback) override;
     bool RewardVideoAvailable() override;
-    bool VideoShowing() const override { return static_cast<bool>(_callback); }
+    // Until the video is closed, even once it has reported: a clicked video stays on screen, and a second
+    // video shown meanwhile would take the first one's later reports.
+    bool VideoShowing() const override { return _callback || _onScreen; }
     void Update(float deltaTime) override;
 
     int RetryAttempt() const { return retryAttempt; }
@@ -35,6 +37,7 @@ private:
     std::string _sdkKey;
     std::string _adUnitId;
     ShowCallback _callback;
+    bool _onScreen = false;
     int retryAttempt = 0;
     float _retryLeft = 0.0f;
     bool _initialized = false;

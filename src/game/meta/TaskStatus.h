@@ -2,7 +2,7 @@
 // The stored state of one task; the game model keeps every status ever handed out.
 #include <array>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/tools/EnumTools.h"
 
 namespace game {

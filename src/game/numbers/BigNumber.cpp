@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Json.h"
 #include "game/numbers/ExtensionMethods.h"
 #include "game/numbers/PrettyPrint.h"
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/numbers/BitCast.h"
 #include "game/numbers/RepeatedSum.h"
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Json.h"
 #include "engine/JsonText.h"
 #include "game/numbers/RepeatedSum.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/tools/EnumTools.h"
 #include "game/numbers/BigNumber.h"
 

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Animator.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Resources.h"
@@ -18,6 +19,7 @@
 #include "game/views/BuildingParts.h"
 #include "game/views/BuildingView.h"
 #include "game/views/HelicopterView.h"
+#include "game/views/MaterialComponents.h"
 
 namespace game {
 namespace {
@@ -572,6 +574,10 @@ void CityScene::BuildFrom(const CityData& data) {
     }
 
     for (auto* view : _buildings) view->Init();
+    // Some facades have their windows lit, some not, drawn anew at every launch.
+    auto* windows = engine::GameObject::Create("Windows", &transform())->AddComponent<MaterialWindows>();
+    windows->_tag = BuildingParts::WINDOWS_TAG;
+    windows->_threshold = WINDOWS_LIT;
     BuildHelicopter();
 }
 

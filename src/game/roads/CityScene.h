@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/view/BaseBehaviour.h"
 #include "game/buildings/BuildingType.h"
 #include "game/roads/Node.h"
@@ -117,6 +117,8 @@ protected:
 private:
     // The helicopter's tappable box, in world units.
     static inline const glm::vec3 HELICOPTER_SIZE{0.8f, 0.4f, 0.8f};
+    // The share of facades with their windows lit.
+    static constexpr float WINDOWS_LIT = 0.5f;
 
     void BuildFrom(const CityData& data);
     void BuildHelicopter();

@@ -13,8 +13,6 @@
 namespace game {
 namespace {
 
-glm::quat AroundViewAxis(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
-
 // The finger's height: what must fit above a button for it to point down at it.
 constexpr float FINGER_REACH = 110.0f;
 
@@ -89,7 +87,7 @@ void TutorialFinger::PlaceOn(framework::BaseButton* button, glm::vec2 offset) {
         rt->anchoredPosition = position;
     }
     transform().localScale = mark ? mark->Scale : glm::vec3(1.0f);
-    transform().localRotation = AroundViewAxis(rotation);
+    transform().localRotation = engine::AroundViewAxis(rotation);
     *_clickHandle = button->ClickedEvent->Subscribe([this] { Remove(); });
     if (transform().parent() != &button->transform() && buttonRt) {
         *_localOnButton = buttonRt->rect().center() + position;

@@ -10,6 +10,7 @@
 #include "framework/tools/AppEventsProvider.h"
 #include "framework/ui/BaseWindow.h"
 #include "framework/ui/GameUI.h"
+#include "framework/ui/UIPaths.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
@@ -30,7 +31,7 @@ TutorialStepsBase::TutorialStepsBase()
       SceneInteraction(Models::Get<SceneInteractionModel>()),
       Buildings(Models::Get<BuildingsContainer>()),
       Units(Models::Get<UnitsContainer>()),
-      Hud(tutorial_targets::FindScreen(tutorial_targets::HUD)),
+      Hud(framework::ui_paths::FindScreen(tutorial_targets::HUD)),
       TutorialWindow(framework::GameUI::Get<game::TutorialWindow>()) {}
 
 TutorialStepsBase::~TutorialStepsBase() {

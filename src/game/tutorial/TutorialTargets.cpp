@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/model/Models.h"
-#include "framework/tools/TypeName.h"
 #include "framework/ui/GameUI.h"
+#include "framework/ui/UIPaths.h"
 #include "game/buildings/BuildingModel.h"
 #include "game/meta/TaskModel.h"
 #include "game/views/BuildingUI.h"
@@ -17,54 +17,16 @@
 #include "game/ui/TaskCards.h"
 
 namespace game::tutorial_targets {
-namespace {
 
-std::vector<std::string> Split(const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return parts;
-}
-
-engine::GameObject* FindDescendant(const engine::GameObject& from, const std::string& name) {
-    for (const auto& child : from.Children())
-        if (child->name() == name && !child->IsDestroyed()) return child.get();
-    for (const auto& child : from.Children())
-        if (auto* found = FindDescendant(*child, name)) return found;
-    return nullptr;
-}
-
-}  // namespace
-
-framework::BaseUI* FindScreen(const std::string& typeName) {
-    for (framework::BaseUI* ui : framework::GameUI::AllGuis())
-        if (framework::TypeName(typeid(*ui)) == typeName) return ui;
-    for (framework::BaseUI* ui : framework::GameUI::AllWindows())
-        if (framework::TypeName(typeid(*ui)) == typeName) return ui;
-    return nullptr;
-}
+namespace ui_paths = framework::ui_paths;
 
 bool IsScreenOpened(const std::string& typeName) {
-    const framework::BaseUI* screen = FindScreen(typeName);
+    const framework::BaseUI* screen = ui_paths::FindScreen(typeName);
     return screen && screen->IsOpened();
 }
 
-engine::GameObject* FindElement(const std::string& path) {
-    const std::vector<std::string> names = Split(path);
-    framework::BaseUI* screen = FindScreen(names.front());
-    if (!screen) return nullptr;
-    engine::GameObject* at = &screen->gameObject();
-    for (std::size_t i = 1; i < names.size() && at; ++i) at = FindDescendant(*at, names[i]);
-    return at;
-}
-
 framework::BaseButton* FindButton(const std::string& path) {
-    engine::GameObject* element = FindElement(path);
+    engine::GameObject* element = ui_paths::FindElement(path);
     return element ? element->GetComponentInChildren<framework::BaseButton>(true) : nullptr;
 }
 

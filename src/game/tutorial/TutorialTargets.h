@@ -1,7 +1,6 @@
 #pragma once
-// What the tutorial points at and drives, found by the names the screens give their elements: a path
-// "Screen/Child/..." starts at the screen of that class name and looks for each next name among the children
-// first, then deeper. The HUD's and the task model's own operations are reached through here as well.
+// What the tutorial points at and drives, found by the names the screens give their elements (paths as in
+// framework/ui/UIPaths.h). The HUD's and the task model's own operations are reached through here as well.
 #include <string>
 
 #include "engine/Scene.h"
@@ -16,9 +15,7 @@ namespace tutorial_targets {
 
 inline constexpr const char* HUD = "HUD";
 
-framework::BaseUI* FindScreen(const std::string& typeName);
 bool IsScreenOpened(const std::string& typeName);
-engine::GameObject* FindElement(const std::string& path);
 // The first framework button at or inside the element at path, inactive ones too.
 framework::BaseButton* FindButton(const std::string& path);
 // The pickup button among the floating widgets of the building's view.

@@ -61,8 +61,6 @@ std::string VisiblePrefix(const std::string& text, int count) {
     return out;
 }
 
-glm::quat AroundViewAxis(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
-
 }  // namespace
 
 int TutorialWindow::CharacterCount(const std::string& text) {
@@ -220,7 +218,7 @@ void TutorialWindow::ShowArrow(const framework::BaseUIBehaviour& element) {
     _arrow->SetActive(true);
     rt->SetPosition(target->ScreenCenter() + (mark ? mark->Anchor : glm::vec2(0.0f)));
     _arrow->transform().localScale = mark ? mark->Scale : glm::vec3(1.0f);
-    _arrow->transform().localRotation = AroundViewAxis(mark ? mark->Rotation : 0.0f);
+    _arrow->transform().localRotation = engine::AroundViewAxis(mark ? mark->Rotation : 0.0f);
 }
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/BuildingWindows.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameLocalization.h"
 #include "game/core/GameModel.h"
-#include "game/core/PlayerMessages.h"
 #include "game/input/GameCamera.h"
 #include "game/input/InputModel.h"
 #include "game/meta/BadgesModel.h"
@@ -37,9 +37,7 @@ namespace st = screen_text;
 
 namespace {
 
-std::string BuildingIcon(const BuildingModel& building) {
-    return "Buildings/" + framework::EnumTools::Name(building.Type());
-}
+const std::string& BuildingIcon(const BuildingModel& building) { return GameResourcesTools::GetSprite(building.Type()); }
 
 // Where the building stands with auto-collect: on, on sale in the improvements, or the level it comes at.
 std::string AutoCollectNote(BuildingModel& building) {
@@ -220,7 +218,7 @@ void BuildingInfoWindow::RedrawBuildingInfo() {
         _incomeText->text = "<color=#FFFFFF> " + st::Amount(b.ParamValue(T::BuildingIncome)) + "</color> " + sprite::ARROW +
                             st::Amount(b.GetNextLevelIncomeValue());
     if (_cycleDelayText) _cycleDelayText->text = st::Amount(b.ParamValue(T::BuildingCycleDelay)) + Localization::Localized("ss");
-    if (_autoCollectImage) _autoCollectImage->sprite = b.AutoCollectUnlocked() ? "AutoCollectOn" : "AutoCollectOff";
+    if (_autoCollectImage) _autoCollectImage->sprite = GameResourcesTools::GetSprite(b.AutoCollectUnlocked() ? "AutoCollectOn" : "AutoCollectOff");
     if (_autoCollectText) _autoCollectText->text = AutoCollectNote(b);
     if (_slider) {
         const GameProgress* boost = b.GetProgress(T::BuildingBoostLevel);
@@ -278,11 +276,7 @@ void BuildingInfoWindow::OnBuildingUpgraded() {
         return;
     }
     // Charged first: a level is only given for a price that was paid.
-    if (!_game->Spend(T::Soft, _price)) {
-        PlayerMessages::Show("soft_not_enough");
-        RedrawBuildingInfo();
-        return;
-    }
+    if (!ui_tools::SpendSoftOrRefuse(*_game, _price, [this] { RedrawBuildingInfo(); })) return;
     const double before = _building->ParamValue(T::BuildingIncome);
     _building->Upgrade(1);
     const double after = _building->ParamValue(T::BuildingIncome);
@@ -403,7 +397,7 @@ void UpgradeBuildingsItem::Redraw() {
 void UpgradeBuildingsItem::UpdateAutoSpawn() {
     _game = framework::Models::Get<GameModel>();
     _badges = framework::Models::Get<BadgesModel>();
-    if (_icon) _icon->sprite = "IconAutoSpawn";
+    if (_icon) _icon->sprite = GameResourcesTools::GetSprite("IconAutoSpawn");
     if (_itemName) _itemName->text = Localization::Localized("looters");
     if (_upgradeName) _upgradeName->text = Localization::Localized("auto_spawn");
     _price = _game && _game->Balance ? _game->Balance->AutoSpawnPrice : 0.0;
@@ -417,11 +411,7 @@ void UpgradeBuildingsItem::OnPressedUpgradeBuilding() {
         if (_window) _window->Redraw(this);
         return;
     }
-    if (!_game->Spend(T::Soft, _price)) {
-        PlayerMessages::Show("soft_not_enough");
-        Redraw();
-        return;
-    }
+    if (!ui_tools::SpendSoftOrRefuse(*_game, _price, [this] { Redraw(); })) return;
     BuildingModel* building = Building;
     building->BuyAutoCollect();
     UpgradeBuildingsWindow* window = _window;
@@ -435,11 +425,7 @@ void UpgradeBuildingsItem::OnPressedUpgradeAutoSpawn() {
         if (_window) _window->Redraw(this);
         return;
     }
-    if (!_game->Spend(T::Soft, _price)) {
-        PlayerMessages::Show("soft_not_enough");
-        Redraw();
-        return;
-    }
+    if (!ui_tools::SpendSoftOrRefuse(*_game, _price, [this] { Redraw(); })) return;
     _game->GetParam(T::AutoSpawn, true)->IncLevel();
     _game->TrySpawnMarauder();
     if (_badges) _badges->Update(BadgeNotificationType::UpgradeBuildings);

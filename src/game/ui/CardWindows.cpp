@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/CardWindows.h"
 
 #include <fmt/format.h>
@@ -69,7 +70,7 @@ void CardUI::Redraw() {
     if (!Card) return;
     const MarauderCardConfig* config = Card->Config();
     if (_icon) {
-        if (config) _icon->sprite = config->Visual;
+        if (config) _icon->sprite = GameResourcesTools::GetCardSprite(config->Visual);
         _icon->color = Card->IsExists() ? engine::Colors::White : engine::Colors::Black;
     }
     if (_title && config) _title->text = Localization::Localized(config->Name);
@@ -79,7 +80,7 @@ void CardUI::Redraw() {
 
 void CardUI::RedrawValues() {
     if (!Card) return;
-    if (_icon) _icon->material = Card->IsExists() ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+    GameResourcesTools::SetGrayscaleState(_icon, !Card->IsExists());
     if (_level) _level->text = std::to_string(Card->Level());
     if (_amountProgress)
         _amountProgress->text = fmt::format("{}{}{}/{}", _amountPrefix, Card->Amount(), _amountSuffix, Card->NextLevelAmount);
@@ -234,10 +235,10 @@ void CardInfoWindow::Redraw() {
         for (const GameParam& bonus : Card->Bonuses()) {
             if (!(bonus.Value() > 0)) continue;
             if (bonus.Type() == T::BuildingCycleDelay) {
-                if (_incomeBonus->_image) _incomeBonus->_image->sprite = "IconClock";
+                if (_incomeBonus->_image) _incomeBonus->_image->sprite = GameResourcesTools::GetSprite("IconClock");
                 _incomeBonus->Draw(Localization::Localized("marauder_bonus"), st::Amount(bonus.Value() * 100) + "%");
             } else if (bonus.Type() == T::BuildingIncome) {
-                if (_incomeBonus->_image) _incomeBonus->_image->sprite = "IconSoft";
+                if (_incomeBonus->_image) _incomeBonus->_image->sprite = GameResourcesTools::GetSprite("IconSoft");
                 _incomeBonus->Draw(Localization::Localized("marauder_bonus"), "x" + st::Amount(bonus.Value() * 100) + "%");
             }
             break;

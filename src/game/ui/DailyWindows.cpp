@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/DailyWindows.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ void DailyRewardItem::Show(bool currentDay, const DailyReward* item, bool receiv
     if (!item) return;
     if (_day) _day->text = fmt::format("{} {}", Localization::Localized("day"), item->Day);
     if (_count) _count->text = std::to_string(item->Value);
-    if (_icon) _icon->sprite = item->Image;
+    if (_icon) _icon->sprite = GameResourcesTools::GetSprite(item->Image);
     ui_tools::SetActive(_glow, false);
     ui_tools::SetActive(_mark, received);
     ui_tools::SetActive(_lock, locked);

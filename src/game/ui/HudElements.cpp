@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/HudElements.h"
 
 #include <fmt/format.h>
@@ -43,8 +44,8 @@ void CostLook::Clear() {
     _links.Drop();
     _followed = nullptr;
     _currency = GameParamType::None;
-    if (auto* button = gameObject().GetComponent<framework::BaseButton>(); button && button->_image)
-        button->_image->material = button->Interactable() ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+    if (auto* button = gameObject().GetComponent<framework::BaseButton>())
+        GameResourcesTools::SetGrayscaleState(button->_image, !button->Interactable());
 }
 
 bool CostLook::Affordable() const { return _otherwise && (!_followed || _followed->Value() >= _price); }
@@ -52,8 +53,7 @@ bool CostLook::Affordable() const { return _otherwise && (!_followed || _followe
 void CostLook::Redraw() {
     auto* button = gameObject().GetComponent<framework::BaseButton>();
     if (!button || !button->_image || _currency == GameParamType::None) return;
-    button->_image->material =
-        button->Interactable() && Affordable() ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+    GameResourcesTools::SetGrayscaleState(button->_image, !(button->Interactable() && Affordable()));
 }
 
 namespace ui_tools {
@@ -72,7 +72,7 @@ void ShowCost(framework::BaseButton* button, GameParamType currency, double pric
 void SetUsable(framework::BaseButton* button, bool usable) {
     if (!button) return;
     button->SetInteractable(usable);
-    if (button->_image) button->_image->material = usable ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+    GameResourcesTools::SetGrayscaleState(button->_image, !usable);
 }
 
 void SetActive(engine::GameObject* object, bool active) {
@@ -91,6 +91,13 @@ void FlyBubbles(BubbleTypes type, double count, glm::vec2 from) {
 
 void FlyBubblesFromPointer(BubbleTypes type, int count) {
     if (auto* bubbles = framework::GameUI::Get<ResourceBubblesContainer>()) bubbles->Show(type, count);
+}
+
+bool SpendSoftOrRefuse(GameModel& game, double price, const std::function<void()>& redraw) {
+    if (game.Spend(GameParamType::Soft, price)) return true;
+    PlayerMessages::Show("soft_not_enough");
+    if (redraw) redraw();
+    return false;
 }
 
 }  // namespace ui_tools
@@ -288,11 +295,7 @@ void HUDBottomButton::OnPressedButton() {
         Redraw();
         return;
     }
-    if (!_game->Spend(T::Soft, _priceValue)) {
-        PlayerMessages::Show("soft_not_enough");
-        Redraw();
-        return;
-    }
+    if (!ui_tools::SpendSoftOrRefuse(*_game, _priceValue, [this] { Redraw(); })) return;
     switch (_gameParam) {
     case T::MarauderPrice: _game->TrySpawnMarauder(); break;
     case T::MarauderProduction:

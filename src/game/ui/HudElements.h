@@ -242,6 +242,9 @@ glm::vec2 ScreenPoint(const engine::Component* element);
 void FlyBubbles(BubbleTypes type, double count, glm::vec2 from);
 // From the button under the pointer, else the screen centre.
 void FlyBubblesFromPointer(BubbleTypes type, int count);
+// Charges a purchase in soft currency; a price the player cannot pay (the state can have moved since the last
+// redraw) shows "soft_not_enough", charges nothing and redraws. Whether it was paid.
+bool SpendSoftOrRefuse(GameModel& game, double price, const std::function<void()>& redraw);
 }  // namespace ui_tools
 
 }  // namespace game

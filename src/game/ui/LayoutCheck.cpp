@@ -9,6 +9,7 @@
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/BaseWindow.h"
 #include "framework/ui/GameUI.h"
+#include "framework/ui/UIPaths.h"
 #include "game/ui/HUD.h"
 
 namespace game::layout_check {
@@ -38,9 +39,9 @@ bool IsAncestor(const engine::GameObject& a, const engine::GameObject& b) {
 
 std::string PathOf(const engine::GameObject& element) {
     // Up to the screen, leaving out the interface's root above it.
-    std::string path = element.name();
-    for (const engine::GameObject* p = element.Parent(); p && p->Parent(); p = p->Parent()) path = p->name() + "/" + path;
-    return path;
+    const engine::GameObject* screen = &element;
+    while (screen->Parent() && screen->Parent()->Parent()) screen = screen->Parent();
+    return framework::ui_paths::PathOf(element, *screen, screen->name());
 }
 
 engine::Rect ScreenRect(const engine::GameObject& element) {

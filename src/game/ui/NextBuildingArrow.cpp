@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/NextBuildingArrow.h"
 
 #include <algorithm>
@@ -161,7 +162,7 @@ void NextBuildingArrow::Redraw(const HUD& hud) {
     }
     const double price = _target->ParamValue(GameParamType::BuildingPrice);
     _bright = price <= soft;
-    if (_icon) _icon->sprite = framework::EnumTools::Name(_target->Type());
+    if (_icon) _icon->sprite = GameResourcesTools::GetSprite(_target->Type());
     if (_price) _price->text = "<sprite name=Soft> " + PrettyPrint::ToFormattedString(price, "0.##");
     // Dimmer while it cannot be paid: still findable, not yet calling.
     const engine::Color tint = _bright ? engine::Colors::White : engine::Color(0.7f, 0.7f, 0.7f, DIM_ALPHA);

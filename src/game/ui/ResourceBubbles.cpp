@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/ResourceBubbles.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ void ResourceBubbleUI::SetTimings(float firstPhaseDuration, float secondPhaseDel
 void ResourceBubbleUI::Redraw(BubbleTypes type, double) {
     if (type == BubbleTypes::Card) return;
     if (_currencyContainer) _currencyContainer->SetActive(true);
-    if (_image) _image->sprite = fmt::format("Icon{}", framework::EnumTools::Name(type));
+    if (_image) _image->sprite = GameResourcesTools::GetSprite(fmt::format("Icon{}", framework::EnumTools::Name(type)));
 }
 
 void ResourceBubbleUI::SetRange(float range) {

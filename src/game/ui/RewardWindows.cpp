@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/RewardWindows.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ void BoxRewardItemUI::DrawCard(CardData* card, bool owned) {
     ui_tools::SetActive(_cardUI->_upgradeIcon, false);
     if (_cardUI->_icon) {
         _cardUI->_icon->color = owned ? engine::Colors::White : engine::Colors::Black;
-        _cardUI->_icon->material = owned ? engine::ImageMaterial::Default : engine::ImageMaterial::Grey;
+        GameResourcesTools::SetGrayscaleState(_cardUI->_icon, !owned);
     }
 }
 

@@ -272,6 +272,14 @@ void CheaperBuilding(SpritePixels& p) {
     Stroke(p, {0.76f, 0.72f}, {0.88f, 0.58f}, 0.08f, arrow);
 }
 
+// A framed landscape: the picture shown for a name that has none.
+void Placeholder(SpritePixels& p) {
+    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x90a4ae));
+    Box(p, 0.24f, 0.28f, 0.76f, 0.72f, Hex(0xeceff1));
+    Poly(p, {{0.28f, 0.68f}, {0.44f, 0.44f}, {0.56f, 0.6f}, {0.62f, 0.52f}, {0.72f, 0.68f}}, Hex(0x78909c));
+    Disc(p, 0.62f, 0.38f, 0.06f, Hex(0xffb300));
+}
+
 void Alias(const std::string& name, const std::string& of) {
     if (const SceneArt::Painter* painter = SceneArt::FindSprite(of)) SceneArt::RegisterSprite(name, *painter);
 }
@@ -311,6 +319,7 @@ void ScreenArt::Register() {
     SceneArt::RegisterPanel("Legendary", PanelStyle{Hex(0xffe082), Hex(0xffb300), Hex(0xe65100), 20.0f, 6.0f});
     SceneArt::RegisterPanel("ComingSoon", PanelStyle{Hex(0x90a4ae, 0.6f), Hex(0x607d8b, 0.6f), clear, 20.0f, 0.0f});
 
+    SceneArt::RegisterSprite("Placeholder", Placeholder);
     SceneArt::RegisterSprite("IconSettings", Gear);
     SceneArt::RegisterSprite("CheckMark", Check);
     for (const char* name : {"IconClock", "IconTimeSkip", "cash_per_hour", "cash_per_four_hour", "cash_per_twenty_four_hour",

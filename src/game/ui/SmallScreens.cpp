@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/SmallScreens.h"
 
 #include "engine/Log.h"
@@ -47,8 +48,8 @@ void SettingsWindow::UpdateLocalization() {
 void SettingsWindow::RedrawSoundButtons() {
     const bool musicMuted = _settings && _settings->IsMusicMuted();
     const bool soundMuted = _settings && _settings->IsSoundMuted();
-    if (_musicButton) _musicButton->SetSprite(musicMuted ? SPRITE_OFF : SPRITE_ON);
-    if (_soundButton) _soundButton->SetSprite(soundMuted ? SPRITE_OFF : SPRITE_ON);
+    if (_musicButton) _musicButton->SetSprite(GameResourcesTools::GetSprite(musicMuted ? SPRITE_OFF : SPRITE_ON));
+    if (_soundButton) _soundButton->SetSprite(GameResourcesTools::GetSprite(soundMuted ? SPRITE_OFF : SPRITE_ON));
 }
 
 void SettingsWindow::RedrawLanguageButtons() {

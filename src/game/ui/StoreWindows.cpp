@@ -1,6 +1,8 @@
+#include "game/core/GameResources.h"
 #include "game/ui/StoreWindows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -8,6 +10,7 @@
 #include "framework/localization/Localization.h"
 #include "framework/model/Models.h"
 #include "framework/tools/Random.h"
+#include "framework/tools/SingletonAsset.h"
 #include "framework/tools/Utilities.h"
 #include "framework/ui/GameUI.h"
 #include "game/buildings/BuildingsContainer.h"
@@ -95,7 +98,7 @@ void StoreItem::Redraw(const OfferConfig& offer) {
         if (_value) _value->text = Localization::Localized(offer.Name);
         break;
     case RewardType::Box: {
-        const GameBalance* balance = _game ? _game->Balance : nullptr;
+        const GameBalance* balance = framework::SingletonAsset<GameBalance>::Instance();
         const BoxConfig* box = balance ? balance->GetBoxConfig(static_cast<int>(offer.Value)) : nullptr;
         if (_value) _value->text = Localization::Localized(offer.Name);
         const bool free = box && box->Price == 0;
@@ -334,19 +337,44 @@ framework::BaseUI* HelicopterWindow::Open() {
     ui_tools::SetActive(_typeHard, _type == OfferType::Hard);
     ui_tools::SetActive(_typeBuildingPrice, _type == OfferType::BuildingPrice);
     ui_tools::SetActive(_typeTimeSkip, _type == OfferType::TimeSkip);
-    const char* token = _type == OfferType::BuildingPrice ? "ad_offer_type_building_price"
-                        : _type == OfferType::Hard        ? "ad_offer_type_hard"
-                                                          : "ad_offer_type_time_skip";
-    if (_description) _description->text = Localization::Localized(token);
+    Describe();
     ui_tools::ShowCost(_hardButton, T::Hard, HARD_PRICE);
     if (IsOpened()) return this;
     return BaseWindow::Open();
+}
+
+std::string HelicopterWindow::BonusText(OfferType type) const {
+    switch (type) {
+    case OfferType::BuildingPrice: {
+        // The discount boost's own numbers: its factor and the length of the run it would start now.
+        const GameBalance* balance = framework::SingletonAsset<GameBalance>::Instance();
+        const BoostConfig* boost = balance ? balance->GetBoostConfig(PRICE_DISCOUNT_BOOST_ID) : nullptr;
+        const auto* boosts = framework::Models::Get<BoostsModel>();
+        const double seconds = boosts ? boosts->GetNewBoostDuration(PRICE_DISCOUNT_BOOST_ID) : (boost ? boost->Duration : 0.0);
+        const double percent = boost ? std::round((1.0 - static_cast<double>(boost->K)) * 100.0) : 0.0;
+        return Localization::Localized("helicopter_bonus_building_price",
+                                       {st::Plain(percent), TimeAndValuesDrawer::GetTimeStr(seconds, 2, false)});
+    }
+    case OfferType::Hard:
+        return Localization::Localized("helicopter_bonus_hard", {std::string(sprite::HARD) + st::Plain(HARD_VALUE)});
+    case OfferType::TimeSkip:
+        return Localization::Localized("helicopter_bonus_time_skip",
+                                       {TimeAndValuesDrawer::GetTimeStr(SKIP_TIME, 2, false),
+                                        st::SoftPrice(_game ? _game->SkipTimeIncome(SKIP_TIME) : 0.0)});
+    case OfferType::None: break;
+    }
+    return {};
+}
+
+void HelicopterWindow::Describe() {
+    if (_description && _type != OfferType::None) _description->text = BonusText(_type);
 }
 
 void HelicopterWindow::UpdateLocalization() {
     if (_adButton) _adButton->Text(std::string(sprite::AD) + Localization::Localized("get"));
     if (_hardButton) _hardButton->Text(fmt::format("{}{}", sprite::HARD, st::Plain(HARD_PRICE)));
     if (_title) _title->text = Localization::Localized("your_reward");
+    Describe();
     BaseWindow::UpdateLocalization();
 }
 
@@ -418,7 +446,7 @@ SkipTimeWindow* SkipTimeWindow::Open(double value, const OfferConfig& offer, glm
     const char* key = offer.Id == 4 ? "cash_per_hour" : offer.Id == 5 ? "cash_per_four_hour" : offer.Id == 6 ? "cash_per_twenty_four_hour" : nullptr;
     if (key) {
         if (_infoText) _infoText->text = Localization::Localized(key);
-        if (_icon) _icon->sprite = key;
+        if (_icon) _icon->sprite = GameResourcesTools::GetSprite(key);
     }
     if (_cashText) _cashText->text = st::SoftPrice(value);
     if (_buyButton) _buyButton->Text(fmt::format("{} <sprite name=Hard>", st::Plain(offer.Price)));
@@ -450,7 +478,7 @@ void HudOfferItem::RemapReferences(const engine::CloneMap& map) {
 
 void HudOfferItem::Show(const OfferData& offer) {
     OfferId = offer._id;
-    if (_icon && offer.Config) _icon->sprite = offer.Config->Visual;
+    if (_icon && offer.Config) _icon->sprite = GameResourcesTools::GetSprite(offer.Config->Visual);
     const int id = offer._id;
     if (_button)
         _button->SetCallback([id] {

@@ -128,12 +128,16 @@ public:
     void OnPressedAd();
     void OnPressedHard();
     OfferType Type() const { return _type; }
+    // What the bonus gives, in words and numbers: the discount and how long it runs, the crystals, the
+    // income of the skipped time.
+    std::string BonusText(OfferType type) const;
 
 protected:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void Done();
+    void Describe();
     OfferType _type = OfferType::None;
     glm::vec2 _adButtonPosition{0.0f};
     GameModel* _game = nullptr;

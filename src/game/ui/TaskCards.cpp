@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/ui/TaskCards.h"
 
 #include <algorithm>
@@ -32,13 +33,13 @@ std::string TaskIcon(const BaseTaskHandler& task, const BuildingsContainer* buil
         // Random tasks name no building: their icon stays as it is.
         const std::string& var = task.Data().Var1;
         const BuildingModel* b = buildings && !var.empty() ? buildings->GetBuilding(std::atoi(var.c_str())) : nullptr;
-        return b ? "Buildings/" + framework::EnumTools::Name(b->Type()) : std::string();
+        return b ? GameResourcesTools::GetSprite(b->Type()) : std::string();
     }
-    case TaskType::UpgradeCard: return "IconUpgradeCards";
-    case TaskType::SpawnMarauders: return "IconSpawnMarauders";
-    case TaskType::CollectSoft: return "IconSoftTask";
-    case TaskType::CollectTokens: return "IconTokens";
-    case TaskType::BuildingLevels: return "IconAllBuildings";
+    case TaskType::UpgradeCard: return GameResourcesTools::GetSprite("IconUpgradeCards");
+    case TaskType::SpawnMarauders: return GameResourcesTools::GetSprite("IconSpawnMarauders");
+    case TaskType::CollectSoft: return GameResourcesTools::GetSprite("IconSoftTask");
+    case TaskType::CollectTokens: return GameResourcesTools::GetSprite("IconTokens");
+    case TaskType::BuildingLevels: return GameResourcesTools::GetSprite("IconAllBuildings");
     default: return {};
     }
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Json.h"
 #include "game/units/MovementComponent.h"
 #include "game/roads/Node.h"
 #include "game/views/UnitView.h"
@@ -75,13 +76,9 @@ bool UnitModel::RunToBuildingId(int buildingId) {
 }
 
 bool UnitModel::RunBetweenFromNode(int from, int to, int id) {
-    // The target is kept as for every other run, so a save taken on the way restores a unit that still
-    // heads there.
-    const int before = _buildingId;
-    if (id > 0) _buildingId = id;
-    if (_movement && _movement->MoveFromNodeIdToBuilding(from, to, id)) return true;
-    _buildingId = before;
-    return false;
+    // Only the walk knows the building: the unit records no target, so a city tap does not make it sprint
+    // and a save restores it as a street marauder.
+    return _movement && _movement->MoveFromNodeIdToBuilding(from, to, id);
 }
 
 bool UnitModel::MoveOnStart() {

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/tools/FlagsContainer.h"
 #include "framework/view/ModelWithView.h"
 #include "game/core/GameBalance.h"
@@ -63,6 +63,8 @@ public:
     bool RunBetweenBuildings(int from, int to);
     // The new path starts at the node the unit was approaching.
     bool RunToBuildingId(int buildingId);
+    // Walks from node from through to towards building id (none: on into the streets) without recording a
+    // target building.
     bool RunBetweenFromNode(int from, int to, int id);
     bool MoveOnStart();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/buildings/ModelsContainer.h"
 #include "game/catchup/IStepSkipping.h"
 #include "game/units/UnitModel.h"

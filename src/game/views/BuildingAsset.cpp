@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/catchup/CatchUp.h"
 #include "game/roads/Node.h"
 #include "game/roads/NodesContainer.h"
 #include "game/views/Destruction.h"
@@ -20,7 +21,11 @@ void BuildingAsset::Init() {
     _currentDestructionLevel = 0;
     for (DestructionContainer* stage : _destructionContainer) stage->Init();
     _destructionInc = gameObject().GetComponentsInChildren<DestructionIncremental>(true);
-    for (DestructionIncremental* inc : _destructionInc) inc->SetMaxLevel(_maxDestructionLevel);
+    for (DestructionIncremental* inc : _destructionInc) {
+        inc->SetMaxLevel(_maxDestructionLevel);
+        // A counter outside the stages is initialised here: it shows its first number only.
+        inc->Init();
+    }
 }
 
 void BuildingAsset::CheckAsset() {
@@ -44,6 +49,11 @@ void BuildingAsset::AddAnimationNode(Node* node) {
 
 void BuildingAsset::ActivateNextDestruction() {
     if (_currentDestructionLevel >= _maxDestructionLevel) return;
+    // Time away is not watched: its stages take their final look, with no smoke, shards or fly-ins.
+    if (CatchUp::Running()) {
+        SkipDestruction();
+        return;
+    }
     _destructionContainer[static_cast<std::size_t>(_currentDestructionLevel)]->Activate();
     for (DestructionIncremental* inc : _destructionInc) inc->Activate();
     ++_currentDestructionLevel;
@@ -53,11 +63,19 @@ void BuildingAsset::SkipDestruction() {
     if (_currentDestructionLevel >= _maxDestructionLevel) return;
     _destructionContainer[static_cast<std::size_t>(_currentDestructionLevel)]->Skip();
     ++_currentDestructionLevel;
+    CountSkippedStages();
 }
 
 void BuildingAsset::SkipAllDestruction() {
     for (DestructionContainer* stage : _destructionContainer) stage->Skip();
     _currentDestructionLevel = _maxDestructionLevel;
+    CountSkippedStages();
+}
+
+void BuildingAsset::CountSkippedStages() {
+    // A counter shows the stages reached however they came: skipped ones count at once, without waiting.
+    for (DestructionIncremental* inc : _destructionInc)
+        while (inc->CurrentLevel() < _currentDestructionLevel && inc->CurrentLevel() < inc->_maxLevel) inc->Run();
 }
 
 void BuildingAsset::RemapReferences(const engine::CloneMap& map) {
@@ -66,6 +84,8 @@ void BuildingAsset::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_roadNode);
     map.Remap(_nodesContainer);
     map.Remap(_upgradeVfx);
+    map.Remap(_celebrationVfx);
+    map.Remap(_facade);
     for (auto*& c : _destructionContainer) map.Remap(c);
     for (auto*& c : _destructionInc) map.Remap(c);
 }

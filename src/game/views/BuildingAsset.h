@@ -7,6 +7,10 @@
 #include "framework/view/BaseBehaviour.h"
 #include "game/buildings/BuildingType.h"
 
+namespace engine {
+class MeshRenderer;
+}
+
 namespace game {
 
 class DestructionContainer;
@@ -28,7 +32,8 @@ public:
     void AddAnimationNode(Node* node);
     // The next stage animates (and the stage counters tick); past the last stage nothing happens.
     void ActivateNextDestruction();
-    // The next stage takes its final look at once; the stage counters stay as they are.
+    // The next stage takes its final look at once, and the stage counters show it at once. While a catch-up
+    // runs an activation is such a skip.
     void SkipDestruction();
     void SkipAllDestruction();
     // Authoring: takes the first node network under the asset when none is set.
@@ -42,6 +47,9 @@ public:
     int CurrentDestructionLevel() const { return _currentDestructionLevel; }
     const std::vector<DestructionContainer*>& DestructionStages() const { return _destructionContainer; }
     GameVfx* UpgradeVfx() const { return _upgradeVfx; }
+    GameVfx* CelebrationVfx() const { return _celebrationVfx; }
+    // The renderer whose material values the windows' darkening changes.
+    engine::MeshRenderer* Facade() const { return _facade; }
     glm::vec3 ViewOffset() const { return {_viewOffset, 0.0f, _viewOffset}; }
 
     // Scene authoring.
@@ -51,15 +59,21 @@ public:
     void SetNodesContainer(NodesContainer* container) { _nodesContainer = container; }
     void SetViewOffset(float offset) { _viewOffset = offset; }
     void SetUpgradeVfx(GameVfx* vfx) { _upgradeVfx = vfx; }
+    void SetCelebrationVfx(GameVfx* vfx) { _celebrationVfx = vfx; }
+    void SetFacade(engine::MeshRenderer* facade) { _facade = facade; }
 
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    void CountSkippedStages();
+
     BuildingType _type = BuildingType::None;
     std::vector<Node*> _entranceNodes;
     Node* _roadNode = nullptr;
     float _viewOffset = -1.0f;
     GameVfx* _upgradeVfx = nullptr;
+    GameVfx* _celebrationVfx = nullptr;
+    engine::MeshRenderer* _facade = nullptr;
     NodesContainer* _nodesContainer = nullptr;
     std::vector<DestructionContainer*> _destructionContainer;
     std::vector<DestructionIncremental*> _destructionInc;

@@ -1,7 +1,11 @@
 #include "game/views/BuildingParts.h"
 
-#include <fmt/format.h>
+#include <cmath>
 
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/Animator.h"
 #include "engine/Material.h"
 #include "engine/Particles.h"
 #include "engine/Physics.h"
@@ -14,12 +18,17 @@
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
 #include "game/views/Destruction.h"
+#include "game/views/DestructionLook.h"
 #include "game/views/GameVfx.h"
+#include "game/views/MaterialComponents.h"
 
 namespace game {
 namespace {
 
 constexpr int DEBRIS_PIECES = 3;
+// Chips of confetti in the burst when a building is taken: a handful, so a frame stays cheap.
+constexpr int CELEBRATION_CHIPS = 36;
+using Look = DestructionLook::Kind;
 
 engine::MeshRenderer* AddBox(engine::GameObject& object, const glm::vec3& size, std::shared_ptr<engine::Material> material) {
     object.AddComponent<engine::MeshFilter>(engine::Mesh::Box(size));
@@ -33,6 +42,105 @@ std::shared_ptr<engine::Material> FacadeMaterial() {
     m->SetFloat(engine::Shader::PropertyToID("_Rim"), 0.0f);
     m->SetFloat(engine::Shader::PropertyToID("_Opacity"), 1.0f);
     return m;
+}
+
+// A piece of the wreckage: drawn by the art as its kind, with a renderer whose material values the effects animate.
+engine::GameObject* Piece(engine::GameObject& parent, const char* name, Look kind, const glm::vec3& place,
+                          const glm::vec3& size, const std::shared_ptr<engine::Material>& material) {
+    engine::GameObject* o = engine::GameObject::Create(name, &parent.transform());
+    o->transform().localPosition = place;
+    AddBox(*o, size, material);
+    o->AddComponent<DestructionLook>()->kind = kind;
+    return o;
+}
+
+template <class T>
+T* Effect(engine::GameObject& stage, const char* name) {
+    return engine::GameObject::Create(name, &stage.transform())->AddComponent<T>();
+}
+
+// The effects that come once in a building's wreck, spread over its stages: the first stage marks the
+// pavement, a middle one boards the door and tapes the lot off, a late one breaks, spins, tips and burns.
+// The stages' axes stand as the world's, whichever way the lot turns: the pieces stand on the two strips
+// of pavement the camera sees (+x and +z), only the planks go to the door.
+void AddMarks(engine::GameObject& stage, const std::shared_ptr<engine::Material>& material) {
+    auto* graffiti = Effect<DestructionSprite>(stage, "Graffiti");
+    engine::GameObject* tag = engine::GameObject::Create("Tag", &graffiti->transform());
+    tag->transform().localPosition = {-0.3f, 0.031f, 0.48f};
+    tag->AddComponent<engine::SpriteRenderer>()->sprite = "Graffiti";
+    tag->AddComponent<DestructionLook>()->kind = Look::Graffiti;
+
+    auto* soot = Effect<DestructionMaterialInstanceFloat>(stage, "Soot");
+    engine::GameObject* stain = Piece(soot->gameObject(), "Stain", Look::Soot, {0.02f, 0.032f, 0.47f}, {0.26f, 0.004f, 0.14f}, material);
+    // The stain's shader reads the stain's world rectangle.
+    stain->AddComponent<MaterialRect>();
+    soot->_renderers = {stain->GetComponent<engine::MeshRenderer>()};
+    soot->_floatProps = {"_Opacity"};
+    soot->_from = 0.0f;
+    soot->_to = 0.85f;
+    soot->_duration = 0.8f;
+    soot->_ease = engine::Ease::OutCubic;
+}
+
+// door: the direction the building's door faces, in the stages' axes.
+void AddBarricade(engine::GameObject& stage, const std::shared_ptr<engine::Material>& material, const glm::vec3& door) {
+    auto* planks = Effect<DestructionPlanks>(stage, "Planks");
+    planks->_duration = 0.4f;
+    planks->_operatePoint = door * 0.9f + glm::vec3(0.0f, 0.7f, 0.0f);
+    const float facing = glm::degrees(std::atan2(door.x, door.z));
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* plank = Piece(planks->gameObject(), "Plank", Look::Plank,
+                                          door * 0.46f + glm::vec3(0.0f, 0.07f + 0.07f * static_cast<float>(i), 0.0f),
+                                          {0.3f, 0.04f, 0.02f}, material);
+        plank->transform().SetLocalEulerAngles({0.0f, facing, i % 2 ? -8.0f : 7.0f});
+    }
+    auto* tape = Effect<DestructionSimpleObject>(stage, "Tape");
+    tape->_objects = {Piece(tape->gameObject(), "Tape", Look::Tape, {-0.06f, 0.03f, 0.56f}, {0.88f, 0.14f, 0.02f}, material)};
+}
+
+void AddHavoc(engine::GameObject& stage, const std::shared_ptr<engine::Material>& material) {
+    auto* shards = Effect<DestructionShards>(stage, "Showcase");
+    shards->_baseObject = Piece(shards->gameObject(), "Case", Look::Showcase, {0.47f, 0.03f, -0.2f}, {0.08f, 0.18f, 0.12f}, material);
+    shards->_operatePoint = {0.4f, 0.06f, -0.2f};
+    shards->force = 0.9f;
+    shards->torque = 400.0f;
+    shards->_opacity = true;
+    shards->_duration = 0.7f;
+    for (int i = 0; i < 6; ++i) {
+        const float a = static_cast<float>(i) * 1.05f;
+        engine::GameObject* shard = Piece(shards->gameObject(), "Shard", Look::Shard,
+                                          {0.47f + 0.03f * std::cos(a), 0.08f + 0.02f * static_cast<float>(i % 3), -0.2f + 0.04f * std::sin(a)},
+                                          glm::vec3(0.04f), material);
+        auto* body = shard->AddComponent<engine::Rigidbody>();
+        // Light glass drifts apart as it fades; it does not drop through the pavement.
+        body->useGravity = false;
+        shards->_rigidBodies.push_back(body);
+    }
+
+    auto* spin = Effect<DestructionRotator>(stage, "Sign");
+    engine::GameObject* pole = Piece(spin->gameObject(), "Pole", Look::Pole, {0.5f, 0.03f, -0.45f}, {0.03f, 0.36f, 0.03f}, material);
+    spin->_object = &Piece(*pole, "Board", Look::Sign, {0.0f, 0.34f, 0.0f}, {0.2f, 0.1f, 0.02f}, material)->transform();
+    spin->_fromSpeed = 0.0f;
+    spin->_toSpeed = 0.6f;
+    spin->_duration = 1.0f;
+    spin->_ease = engine::Ease::InOutCubic;
+
+    auto* tip = Effect<DestructionRunAnim>(stage, "Bin");
+    engine::GameObject* bin = Piece(tip->gameObject(), "Bin", Look::Bin, {-0.5f, 0.03f, 0.48f}, {0.09f, 0.12f, 0.09f}, material);
+    auto* animator = bin->AddComponent<engine::Animator>();
+    animator->AddState("TipOver", 0.6f);
+    tip->_animator = animator;
+    // Stopped just before the clip would start again.
+    tip->_duration = 0.55f;
+
+    auto* fire = Effect<DestructionSimpleObject>(stage, "BurningBarrel");
+    engine::GameObject* barrel = Piece(fire->gameObject(), "Barrel", Look::Barrel, {0.26f, 0.03f, 0.5f}, {0.08f, 0.1f, 0.08f}, material);
+    engine::GameObject* flames = Piece(*barrel, "Flames", Look::Fire, {0.0f, 0.1f, 0.0f}, {0.08f, 0.12f, 0.08f}, material);
+    auto* flicker = flames->AddComponent<MaterialInstancePulse>();
+    flicker->_propName = "_Opacity";
+    flicker->_range = {0.55f, 1.0f};
+    flicker->_speed = 9.0f;
+    fire->_objects = {barrel};
 }
 
 void BuildWidgets(BuildingView& view, const BuildingPartsSettings& settings) {
@@ -127,10 +235,22 @@ void BuildStages(BuildingAsset& asset, const BuildingPartsSettings& settings) {
     engine::GameObject* body = engine::GameObject::Create("Body", &assetObject.transform());
     body->transform().localPosition = {0.0f, settings.ColliderSize.y * 0.5f, 0.0f};
     engine::MeshRenderer* facade = AddBox(*body, settings.ColliderSize * 0.9f, facadeMaterial);
+    body->SetTag(BuildingParts::WINDOWS_TAG);
+    asset.SetFacade(facade);
+    auto pieceMaterial = std::make_shared<engine::Material>("Wreckage");
+    pieceMaterial->SetColor(engine::Shader::PropertyToID("_Color"), engine::Color(1.0f));
+    pieceMaterial->SetFloat(engine::Shader::PropertyToID("_Opacity"), 1.0f);
+    const int stageCount = settings.DestructionStages;
+    // The stages that get the effects that come once.
+    const int marksStage = 0, barricadeStage = stageCount / 3, havocStage = stageCount * 2 / 3;
 
     auto debrisMaterial = std::make_shared<engine::Material>("Debris");
     debrisMaterial->SetFloat(engine::Shader::PropertyToID("_Opacity"), 1.0f);
     engine::GameObject* stages = engine::GameObject::Create("Destruction", &assetObject.transform());
+    // The world's axes, so that what the stages add stands where the camera sees it.
+    const glm::quat turn = assetObject.transform().rotation();
+    stages->transform().localRotation = glm::inverse(turn);
+    const glm::vec3 door = glm::round(turn * glm::vec3(0.0f, 0.0f, 1.0f));
     for (int k = 0; k < settings.DestructionStages; ++k) {
         engine::GameObject* stage = engine::GameObject::Create(fmt::format("Stage {}", k), &stages->transform());
         stage->AddComponent<DestructionContainer>();
@@ -158,11 +278,13 @@ void BuildStages(BuildingAsset& asset, const BuildingPartsSettings& settings) {
         fly->_delayOffsetScale = 0.1f;
         fly->_delayOffsetOpacity = 0.1f;
         fly->_operatePoint = {0.0f, 1.0f, 1.0f};
+        // Rubble piles up along the lot's side that faces the camera, higher with every stage.
         for (int i = 0; i < DEBRIS_PIECES; ++i) {
             engine::GameObject* piece = engine::GameObject::Create(fmt::format("Piece {}", i), &debris->transform());
-            piece->transform().localPosition = {-0.5f + 0.5f * static_cast<float>(i), 0.1f + 0.25f * static_cast<float>(k),
-                                                settings.ColliderSize.z * 0.5f};
-            fly->_renderers.push_back(AddBox(*piece, glm::vec3(0.2f), debrisMaterial));
+            piece->transform().localPosition = {0.52f, 0.03f + 0.035f * static_cast<float>(k),
+                                                0.02f + 0.11f * static_cast<float>(i) + 0.04f * static_cast<float>(k % 2)};
+            fly->_renderers.push_back(AddBox(*piece, glm::vec3(0.08f), debrisMaterial));
+            piece->AddComponent<DestructionLook>()->kind = Look::Brick;
         }
 
         // A puff of smoke.
@@ -173,14 +295,28 @@ void BuildStages(BuildingAsset& asset, const BuildingPartsSettings& settings) {
         particles->burstCount = 12;
         particles->startLifetime = 0.8f;
         smoke->AddComponent<DestructionVFX>()->_particles = {particles};
+
+        if (k == marksStage) AddMarks(*stage, pieceMaterial);
+        if (k == barricadeStage) AddBarricade(*stage, pieceMaterial, door);
+        if (k == havocStage) AddHavoc(*stage, pieceMaterial);
     }
 
     // The stage counter on the building's sign: one number per stage reached.
     if (settings.DestructionStages > 0) {
         engine::GameObject* counter = engine::GameObject::Create("Counter", &assetObject.transform());
+        // On a post at the lot's corner nearest the camera; nothing shows before the first stage.
+        counter->transform().localRotation = glm::inverse(assetObject.transform().rotation());
+        counter->transform().localPosition = glm::inverse(assetObject.transform().rotation()) * glm::vec3(0.52f, 0.03f, 0.52f);
         auto* numbers = counter->AddComponent<DestructionStaticNumbers>();
-        for (int k = 0; k <= settings.DestructionStages; ++k)
-            numbers->_numbers.push_back(engine::GameObject::Create(fmt::format("{}", k), &counter->transform()));
+        for (int k = 0; k <= settings.DestructionStages; ++k) {
+            engine::GameObject* number = engine::GameObject::Create(fmt::format("{}", k), &counter->transform());
+            if (k > 0) {
+                auto* look = number->AddComponent<DestructionLook>();
+                look->kind = Look::Digit;
+                look->value = k;
+            }
+            numbers->_numbers.push_back(number);
+        }
     }
 
     // The burst when the building's boost level completes.
@@ -189,6 +325,22 @@ void BuildStages(BuildingAsset& asset, const BuildingPartsSettings& settings) {
     burst->_type = GameVfxType::BuildingUpgrade;
     burst->_particle = vfx->AddComponent<engine::ParticleSystem>();
     asset.SetUpgradeVfx(burst);
+
+    // Confetti over the roof when the building is taken: one burst of the marauders' colours and gold.
+    engine::GameObject* party = engine::GameObject::Create("CelebrationVfx", &assetObject.transform());
+    party->transform().localPosition = {0.0f, settings.ColliderSize.y, 0.0f};
+    auto* celebration = party->AddComponent<GameVfx>();
+    celebration->_type = GameVfxType::Celebration;
+    engine::ParticleSystem* confetti = party->AddComponent<engine::ParticleSystem>();
+    confetti->duration = 0.1f;
+    confetti->burstCount = CELEBRATION_CHIPS;
+    confetti->startLifetime = 1.6f;
+    confetti->startSpeed = 2.4f;
+    confetti->gravity = 3.2f;
+    confetti->colors = {{1.0f, 0.8f, 0.1f, 1.0f}, {0.95f, 0.25f, 0.35f, 1.0f}, {0.2f, 0.7f, 1.0f, 1.0f},
+                        {0.35f, 0.9f, 0.35f, 1.0f}, {0.85f, 0.4f, 1.0f, 1.0f}};
+    celebration->_particle = confetti;
+    asset.SetCelebrationVfx(celebration);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ struct BuildingPartsSettings {
 
 class BuildingParts {
 public:
+    // The tag of the facades whose windows the city lights at random.
+    static constexpr const char* WINDOWS_TAG = "BuildingWindows";
+
     // Adds the widgets, colliders and stages to a view that has its asset already.
     static void Build(BuildingView& view, const BuildingPartsSettings& settings);
 };

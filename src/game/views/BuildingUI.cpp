@@ -1,3 +1,4 @@
+#include "game/core/GameResources.h"
 #include "game/views/BuildingUI.h"
 
 #include "engine/Camera.h"
@@ -149,7 +150,7 @@ void BuildingUI::Init(BuildingModel* building) {
     }
 
     if (!building->IsHub()) {
-        const std::string sprite(framework::EnumTools::Name(building->Type()));
+        const std::string& sprite = GameResourcesTools::GetSprite(building->Type());
         for (engine::Image* icon : {_iconProgress, _iconUnlock, _iconCircle})
             if (icon) icon->sprite = sprite;
         if (_unlockText) _unlockText->text = framework::Localization::Localized("unlock");

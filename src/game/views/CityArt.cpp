@@ -1,6 +1,7 @@
 #include "game/views/CityArt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -10,12 +11,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Animator.h"
+#include "engine/Material.h"
 #include "engine/SceneArt.h"
+#include "engine/Time.h"
 #include "framework/tools/EnumTools.h"
 #include "game/roads/CityScene.h"
 #include "game/roads/Road.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingView.h"
+#include "game/views/HelicopterView.h"
+#include "game/views/DestructionLook.h"
 #include "game/views/UnitView.h"
 
 namespace game {
@@ -33,7 +38,14 @@ vec4 Hex(unsigned rgb) {
 // How a building looks at its share of destruction (0 whole, 1 wrecked).
 struct Wear {
     float k = 0.0f;
-    vec4 Window(vec4 lit) const { return glm::mix(lit, Hex(0x2b2d3a), std::min(1.0f, k * 1.5f)); }
+    // How dark the windows have gone, 0 to 1; below 0 it follows the share of destruction.
+    float dark = -1.0f;
+    // Unlit windows show the sky instead of the light behind them.
+    bool lit = true;
+    vec4 Window(vec4 light) const {
+        const vec4 pane = lit ? light : glm::mix(light, Hex(0x7d93b5), 0.45f);
+        return glm::mix(pane, Hex(0x2b2d3a), dark >= 0.0f ? dark : std::min(1.0f, k * 1.5f));
+    }
     bool Shards() const { return k >= 0.25f; }
     bool Boards() const { return k >= 0.5f; }
     // Signs hang askew, then fall over.
@@ -723,6 +735,8 @@ void RegisterIcons() {
     for (BuildingType type : framework::EnumTools::GetValues<BuildingType>(true))
         SceneArt::RegisterSprite(std::string(framework::EnumTools::Name(type)),
                                  [type](engine::SpritePixels& p) { BuildingIcon(p, type); });
+    // The building picture shown for a kind that has none.
+    SceneArt::RegisterSprite("Buildings/None", [](engine::SpritePixels& p) { BuildingIcon(p, BuildingType::None); });
 }
 
 // The interface's plates: drawn by the backend at any size.
@@ -742,6 +756,9 @@ void RegisterPanels() {
     SceneArt::RegisterPanel("HudBar", PanelStyle{vec4(0.12f, 0.14f, 0.24f, 0.78f), vec4(0.08f, 0.09f, 0.16f, 0.78f),
                                                  vec4(1.0f, 1.0f, 1.0f, 0.25f), 30.0f, 3.0f});
 }
+
+constexpr int DARK_STEPS = 8;
+constexpr int TIP_STEPS = 8;
 
 // ---- Marauders
 
@@ -864,6 +881,131 @@ ArtMeshPtr Helicopter(int rotorStep) {
     return m;
 }
 
+
+// ---- Pieces of the wreckage, each in its object's own space, standing on its origin.
+
+// A flat stroke on the ground from a to b (x, z), facing up.
+void GroundStroke(ArtMesh& m, glm::vec2 a, glm::vec2 b, float width, float y, vec4 color) {
+    const glm::vec2 d = glm::normalize(b - a), n = glm::vec2(-d.y, d.x) * (width * 0.5f);
+    auto at = [y](glm::vec2 p) { return vec3(p.x, y, p.y); };
+    m.AddQuad(at(a - n), at(a + n), at(b + n), at(b - n), color);
+}
+
+// A flat blob on the ground, facing up.
+void GroundBlob(ArtMesh& m, glm::vec2 radii, int points, vec4 color) {
+    for (int i = 0; i < points; ++i) {
+        auto at = [&](int j) {
+            const float a = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(points);
+            const float wobble = 0.75f + 0.25f * std::sin(static_cast<float>(j) * 2.7f);
+            return vec3(std::cos(a) * radii.x * wobble, 0.0f, std::sin(a) * radii.y * wobble);
+        };
+        m.AddTriangle(vec3(0.0f), at(i + 1), at(i), color);
+    }
+}
+
+// A seven-segment digit on a plate facing +z, its bottom at y; seen from the front, -x is on the right.
+void SegmentDigit(ArtMesh& m, int digit, float y, vec4 color) {
+    // Segments a to g: top, top right, bottom right, bottom, bottom left, top left, middle.
+    static const int SEGMENTS[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    const int on = SEGMENTS[std::clamp(digit, 0, 9)];
+    const float w = 0.07f, h = 0.12f, t = 0.016f, z = 0.012f;
+    const struct {
+        float x, y, sx, sy;
+    } seg[7] = {{0, h, w, t},          {-w / 2, h * 0.75f, t, h / 2}, {-w / 2, h * 0.25f, t, h / 2}, {0, 0, w, t},
+                {w / 2, h * 0.25f, t, h / 2}, {w / 2, h * 0.75f, t, h / 2}, {0, h / 2, w, t}};
+    for (int i = 0; i < 7; ++i)
+        if (on & (1 << i)) m.AddBox({seg[i].x, y + seg[i].y - seg[i].sy / 2, z}, {seg[i].sx, seg[i].sy, 0.004f}, color, true);
+}
+
+ArtMeshPtr PieceMesh(DestructionLook::Kind kind, int value, float tip) {
+    using K = DestructionLook::Kind;
+    auto m = std::make_shared<ArtMesh>();
+    switch (kind) {
+    case K::Plank:
+        m->AddBox({0, -0.02f, 0}, {0.32f, 0.04f, 0.02f}, Hex(0x9c6b3a), true);
+        m->AddBox({0, -0.004f, 0.0f}, {0.3f, 0.008f, 0.022f}, Hex(0x7a4f2a), true);
+        for (float x : {-0.13f, 0.13f}) m->AddBox({x, -0.006f, 0.012f}, {0.012f, 0.012f, 0.004f}, Hex(0x424242), true);
+        break;
+    case K::Tape:
+        for (float x : {-0.44f, 0.44f}) {
+            m->AddPrism({x, 0, 0}, 0.014f, 0.14f, 6, Hex(0xe53935));
+            m->AddPrism({x, 0.05f, 0}, 0.0145f, 0.03f, 6, Hex(0xffffff));
+        }
+        m->AddBox({0, 0.1f, 0}, {0.88f, 0.03f, 0.006f}, Hex(0xffd600), true);
+        for (int i = 0; i < 8; ++i) m->AddBox({-0.39f + 0.111f * static_cast<float>(i), 0.1f, 0}, {0.035f, 0.03f, 0.008f}, Hex(0x212121), true);
+        break;
+    case K::Graffiti: {
+        const vec4 pink = Hex(0xff3dbb), lime = Hex(0x76ff03);
+        const glm::vec2 zig[] = {{-0.09f, -0.03f}, {-0.05f, 0.04f}, {-0.01f, -0.04f}, {0.03f, 0.04f}, {0.07f, -0.03f}};
+        for (int i = 0; i + 1 < 5; ++i) GroundStroke(*m, zig[i], zig[i + 1], 0.018f, 0.0f, pink);
+        GroundStroke(*m, {-0.1f, 0.065f}, {0.1f, 0.06f}, 0.012f, 0.001f, lime);
+        break;
+    }
+    case K::Soot:
+        GroundBlob(*m, {0.13f, 0.07f}, 12, Hex(0x262626));
+        break;
+    case K::Showcase:
+        m->AddBox({0, 0, 0}, {0.13f, 0.03f, 0.09f}, Hex(0x455a64));
+        m->AddBox({0, 0.03f, 0}, {0.12f, 0.13f, 0.08f}, Hex(0xb3e5fc));
+        m->AddBox({0, 0.06f, 0}, {0.05f, 0.04f, 0.04f}, Hex(0xffc107));
+        m->AddBox({0, 0.16f, 0}, {0.13f, 0.02f, 0.09f}, Hex(0x455a64));
+        break;
+    case K::Shard: {
+        const vec3 a(-0.022f, -0.012f, 0), b(0.022f, -0.01f, 0.004f), c(0.002f, 0.024f, -0.004f);
+        m->AddTriangle(a, b, c, Hex(0xcfefff));
+        m->AddTriangle(a, c, b, Hex(0x9fd8f0));
+        break;
+    }
+    case K::Pole:
+        m->AddPrism({0, 0, 0}, 0.012f, 0.36f, 6, Hex(0x9e9e9e));
+        m->AddBox({0.05f, 0.35f, 0}, {0.1f, 0.012f, 0.012f}, Hex(0x9e9e9e), true);
+        break;
+    case K::Sign:
+        m->AddBox({0.1f, -0.1f, 0}, {0.16f, 0.1f, 0.02f}, Hex(0xff7043), true);
+        m->AddBox({0.1f, -0.065f, 0}, {0.12f, 0.022f, 0.024f}, Hex(0xffffff), true);
+        break;
+    case K::Bin: {
+        // Tips forward about its front foot; the rubbish spills once it is down.
+        ArtMesh bin;
+        bin.AddPrism({0, 0, -0.045f}, 0.042f, 0.1f, 8, Hex(0x2e7d32));
+        bin.AddPrism({0, 0.1f, -0.045f}, 0.046f, 0.016f, 8, Hex(0x1b5e20));
+        Underside(bin, {0, 0, -0.045f}, 0.042f, 8, Hex(0x1b5e20));
+        glm::mat4 t = glm::translate(glm::mat4(1.0f), vec3(0, 0, 0.045f));
+        t = glm::rotate(t, tip * glm::half_pi<float>(), vec3(1, 0, 0));
+        m->Append(bin, t);
+        if (tip > 0.6f)
+            for (int i = 0; i < 4; ++i)
+                m->AddBox({-0.04f + 0.027f * static_cast<float>(i), 0, 0.16f + 0.02f * static_cast<float>(i % 2)},
+                          {0.02f, 0.015f, 0.02f}, i % 2 ? Hex(0xeeeeee) : Hex(0x8d6e63));
+        break;
+    }
+    case K::Barrel:
+        m->AddPrism({0, 0, 0}, 0.04f, 0.1f, 10, Hex(0x8d3b1f));
+        for (float y : {0.02f, 0.07f}) m->AddPrism({0, y, 0}, 0.0415f, 0.01f, 10, Hex(0x4e2410));
+        break;
+    case K::Fire:
+        m->AddPrism({0, 0, 0}, 0.035f, 0.09f, 6, Hex(0xff6d00), 0.0f);
+        m->AddPrism({0.012f, 0, 0.008f}, 0.022f, 0.13f, 5, Hex(0xffab00), 0.0f);
+        m->AddPrism({-0.01f, 0, -0.006f}, 0.016f, 0.07f, 5, Hex(0xffea00), 0.0f);
+        break;
+    case K::Brick:
+        m->AddBox({0, -0.04f, 0}, {0.07f, 0.03f, 0.04f}, Hex(0xa1544a));
+        m->AddBox({0.02f, -0.01f, 0.01f}, {0.05f, 0.025f, 0.035f}, Hex(0x9e9e9e));
+        break;
+    case K::Digit: {
+        // The plate turns to the camera's side of the lot (+x and +z).
+        ArtMesh plate;
+        plate.AddPrism({0, 0, -0.02f}, 0.012f, 0.22f, 6, Hex(0x9e9e9e));
+        plate.AddBox({0, 0.2f, 0}, {0.13f, 0.17f, 0.02f}, Hex(0xfafafa), true);
+        plate.AddBox({0, 0.2f, -0.002f}, {0.145f, 0.185f, 0.02f}, Hex(0xc62828), true);
+        SegmentDigit(plate, value, 0.225f, Hex(0xc62828));
+        m->Append(plate, glm::rotate(glm::mat4(1.0f), glm::quarter_pi<float>(), vec3(0, 1, 0)));
+        break;
+    }
+    }
+    return m;
+}
+
 }  // namespace
 
 ArtMeshPtr CityArt::BuildingMesh(BuildingType type, float destruction) {
@@ -883,20 +1025,44 @@ ArtMeshPtr CityArt::HelicopterMesh(float seconds) {
 }
 
 void CityArt::Register() {
-    using Key = std::tuple<int, int>;
-    auto buildings = std::make_shared<std::map<Key, ArtMeshPtr>>();
+    using BuildingKey = std::tuple<int, int, int, bool>;
+    auto buildings = std::make_shared<std::map<BuildingKey, ArtMeshPtr>>();
     engine::SceneArt::Register<BuildingView>(
         [buildings](const BuildingView& view) -> ArtMeshPtr {
+            static const int COLOR = engine::Shader::PropertyToID("_Color");
+            static const int LIT = engine::Shader::PropertyToID("_Idx");
             const BuildingAsset* asset = view.Asset();
             const int max = asset ? asset->MaxDestructionLevel() : 0;
             const int level = asset ? std::min(asset->CurrentDestructionLevel(), max) : 0;
-            // Looks are kept per kind and per quarter of destruction.
+            // Looks are kept per kind, per quarter of destruction and per step of the windows' darkening.
             const int quarter = max > 0 ? (level * 4 + max - 1) / max : 0;
-            auto& mesh = (*buildings)[{static_cast<int>(view.Type()), quarter}];
-            if (!mesh) mesh = Building(view.Type(), Wear{static_cast<float>(quarter) / 4.0f});
+            Wear wear{static_cast<float>(quarter) / 4.0f};
+            int darkStep = -1;
+            if (const engine::MeshRenderer* facade = asset ? asset->Facade() : nullptr) {
+                // The windows effect dims the facade's light from white down to 0.4 at the last stage.
+                const float light = facade->GetEffectiveColor(COLOR).r;
+                darkStep = static_cast<int>(std::lround(std::clamp((1.0f - light) / 0.6f, 0.0f, 1.0f) * DARK_STEPS));
+                wear.dark = static_cast<float>(darkStep) / DARK_STEPS;
+                wear.lit = facade->GetEffectiveInt(LIT) != 0;
+            }
+            auto& mesh = (*buildings)[{static_cast<int>(view.Type()), quarter, darkStep, wear.lit}];
+            if (!mesh) mesh = Building(view.Type(), wear);
             return mesh;
         },
         true);
+    using PieceKey = std::tuple<int, int, int>;
+    auto pieces = std::make_shared<std::map<PieceKey, ArtMeshPtr>>();
+    engine::SceneArt::Register<DestructionLook>(
+        [pieces](const DestructionLook& look) -> ArtMeshPtr {
+            // A tipping piece follows its animator's clip in eight steps.
+            int step = 0;
+            if (const auto* animator = look.gameObject().GetComponent<engine::Animator>())
+                step = std::clamp(static_cast<int>(std::lround(animator->NormalizedTime() * TIP_STEPS)), 0, TIP_STEPS);
+            auto& mesh = (*pieces)[{static_cast<int>(look.kind), look.value, step}];
+            if (!mesh) mesh = PieceMesh(look.kind, look.value, static_cast<float>(step) / TIP_STEPS);
+            return mesh;
+        },
+        false, true);
     auto roads = std::make_shared<std::map<int, ArtMeshPtr>>();
     engine::SceneArt::Register<Road>([roads](const Road& road) -> ArtMeshPtr {
         auto& mesh = (*roads)[static_cast<int>(road.GetType())];
@@ -925,6 +1091,14 @@ void CityArt::Register() {
             return mesh;
         },
         true);
+    // Its rotor turns with the game's time: one cached mesh per rotor position.
+    auto rotors = std::make_shared<std::array<ArtMeshPtr, 8>>();
+    engine::SceneArt::Register<HelicopterView>([rotors](const HelicopterView&) -> ArtMeshPtr {
+        const int step = static_cast<int>(std::floor(engine::Time::UnscaledTime() * 30.0)) % 8;
+        auto& mesh = (*rotors)[static_cast<std::size_t>(step < 0 ? step + 8 : step)];
+        if (!mesh) mesh = Helicopter(step < 0 ? step + 8 : step);
+        return mesh;
+    });
     engine::SceneArt::SetGroundColor(LAWN);
     RegisterIcons();
     RegisterPanels();

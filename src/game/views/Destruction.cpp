@@ -5,9 +5,10 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/ValueTween.h"
-#include "framework/tools/Random.h"
 #include "game/views/BoundsUtils.h"
+#include "game/views/LookRandom.h"
 #include "game/views/MaterialInstanceSetter.h"
+#include "game/views/MaterialInstanceTween.h"
 
 namespace game {
 namespace {
@@ -35,8 +36,8 @@ engine::Color OwnColor(const engine::MeshRenderer* renderer, int id) {
 
 glm::vec3 RandomInUnitSphere() {
     for (int i = 0; i < 32; ++i) {
-        const glm::vec3 p(framework::Random::Range(-1.0f, 1.0f), framework::Random::Range(-1.0f, 1.0f),
-                          framework::Random::Range(-1.0f, 1.0f));
+        const glm::vec3 p(LookRandom::Range(-1.0f, 1.0f), LookRandom::Range(-1.0f, 1.0f),
+                          LookRandom::Range(-1.0f, 1.0f));
         if (glm::dot(p, p) <= 1.0f) return p;
     }
     return glm::vec3(0.0f);
@@ -57,10 +58,20 @@ void BaseDestruction::Activate() {
     Invoke(_delay, [this] { Run(); });
 }
 
-void BaseDestruction::Invoke(float delay, std::function<void()> action) { _calls.push_back({delay, std::move(action)}); }
+void BaseDestruction::Invoke(float delay, std::function<void()> action) {
+    _calls.push_back({delay, std::move(action)});
+    Wake();
+}
+
+bool BaseDestruction::Animating() const {
+    return std::any_of(_tweens.begin(), _tweens.end(), [](engine::TweenId id) { return engine::ValueTweens::IsActive(id); });
+}
 
 void BaseDestruction::Update() {
-    if (_calls.empty()) return;
+    if (_calls.empty()) {
+        if (!WantsFrames()) ReceiveFrameCallbacks(false);
+        return;
+    }
     const float dt = engine::Time::DeltaTime();
     std::vector<std::function<void()>> due;
     for (auto it = _calls.begin(); it != _calls.end();) {
@@ -82,7 +93,6 @@ void BaseDestruction::OnDestroy() {
 
 engine::TweenId BaseDestruction::Animate(float from, float to, float duration, float delay, engine::Ease ease,
                                          std::function<void(float)> onUpdate, std::function<void()> onComplete) {
-    std::erase_if(_tweens, [](engine::TweenId id) { return !engine::ValueTweens::IsActive(id); });
     engine::ValueTweenSettings s;
     s.from = from;
     s.to = to;
@@ -92,8 +102,13 @@ engine::TweenId BaseDestruction::Animate(float from, float to, float duration, f
     s.onUpdate = std::move(onUpdate);
     s.onComplete = std::move(onComplete);
     const engine::TweenId id = engine::ValueTweens::Start(std::move(s));
-    if (id) _tweens.push_back(id);
+    Track(id);
     return id;
+}
+
+void BaseDestruction::Track(engine::TweenId id) {
+    std::erase_if(_tweens, [](engine::TweenId t) { return !engine::ValueTweens::IsActive(t); });
+    if (id) _tweens.push_back(id);
 }
 
 void BaseDestruction::KillAnimations() {
@@ -209,9 +224,9 @@ void DestructionStaticObject::Run() {
         if (_opacity) {
             const float c = _opacityToDefault ? OwnFloat(r, opacityId) : 1.0f;
             const float from = _inverse ? c : 0.0f, to = _inverse ? 0.0f : c;
-            SetFloatOverride(r, opacityId, from);
-            Animate(from, to, _durationMultOpacity * d, _delayOffsetOpacity * index, _easeOpacity,
-                    [r, opacityId](float v) { SetFloatOverride(r, opacityId, v); });
+            Track(MaterialInstanceTween(r, _opacityProp)
+                      .FloatTween(_opacityProp, from, to, _durationMultOpacity * d, _delayOffsetOpacity * index,
+                                  _easeOpacity, true));
         }
         if (_move) {
             const glm::vec3 target = OperatePointWorld();
@@ -385,12 +400,14 @@ void DestructionRotator::Init() {
         return;
     }
     _speed = _fromSpeed;
+    Wake();
 }
 
 void DestructionRotator::Run() {
     if (!_object) return;
     KillAnimations();
     Animate(_speed, _toSpeed, _duration, _delay, _ease, [this](float v) { _speed = v; });
+    Wake();
 }
 
 void DestructionRotator::Update() {
@@ -415,15 +432,10 @@ void DestructionWindow::Run() {
     const int contrast = engine::Shader::PropertyToID(_contrastProp);
     const int intensity = engine::Shader::PropertyToID(_intensityProp);
     for (engine::MeshRenderer* r : _renderers) {
-        const engine::Color tintFrom = OwnColor(r, tint), tintTo = _lightTint;
-        const float contrastFrom = OwnFloat(r, contrast), intensityFrom = OwnFloat(r, intensity);
-        const float contrastTo = _contrast, intensityTo = _intensity;
-        Animate(0.0f, 1.0f, _duration, _delay, _ease, [=](float k) {
-            MaterialInstanceSetter s(r);
-            s.SetColor(tint, tintFrom + (tintTo - tintFrom) * k);
-            s.SetFloat(contrast, contrastFrom + (contrastTo - contrastFrom) * k);
-            s.SetFloat(intensity, intensityFrom + (intensityTo - intensityFrom) * k);
-        });
+        MaterialInstanceTween tween(r, {_lightTintProp, _contrastProp, _intensityProp});
+        Track(tween.ColorTween(_lightTintProp, OwnColor(r, tint), _lightTint, _duration, _delay, _ease));
+        Track(tween.FloatTween(_contrastProp, OwnFloat(r, contrast), _contrast, _duration, _delay, _ease));
+        Track(tween.FloatTween(_intensityProp, OwnFloat(r, intensity), _intensity, _duration, _delay, _ease));
     }
 }
 
@@ -463,7 +475,8 @@ void DestructionMaterialInstanceFloat::SetAll(float value) {
 
 void DestructionMaterialInstanceFloat::Run() {
     KillAnimations();
-    Animate(_from, _to, _duration, _delay, _ease, [this](float v) { SetAll(v); });
+    for (engine::MeshRenderer* r : _renderers)
+        if (r) Track(MaterialInstanceTween(r, _floatProps).FloatTween(_from, _to, _duration, _delay, _ease));
 }
 
 void DestructionMaterialInstanceFloat::RemapReferences(const engine::CloneMap& map) { RemapAll(map, _renderers); }
@@ -487,7 +500,6 @@ void DestructionPlanks::SetAll(bool active) {
 void DestructionPlanks::Run() {
     if (_places.size() != _renderers.size()) return;
     KillAnimations();
-    const int opacity = engine::Shader::PropertyToID(_opacityProp);
     const glm::vec3 from = OperatePointWorld();
     for (std::size_t i = 0; i < _renderers.size(); ++i) {
         engine::MeshRenderer* r = _renderers[i];
@@ -495,7 +507,6 @@ void DestructionPlanks::Run() {
         const glm::vec3 to = _places[i];
         const float delay = _duration * 0.5f * static_cast<float>(i);
         t->SetPosition(from);
-        SetFloatOverride(r, opacity, 0.0f);
         Animate(from.y, to.y, _duration, delay, engine::Ease::OutCubic, [t](float y) {
             glm::vec3 p = t->position();
             p.y = y;
@@ -507,8 +518,8 @@ void DestructionPlanks::Run() {
             p.z = from.z + (to.z - from.z) * k;
             t->SetPosition(p);
         });
-        Animate(0.0f, 1.0f, _duration * 0.5f, delay, engine::Ease::InCubic,
-                [r, opacity](float v) { SetFloatOverride(r, opacity, v); });
+        Track(MaterialInstanceTween(r, _opacityProp)
+                  .FloatTween(_opacityProp, 0.0f, 1.0f, _duration * 0.5f, delay, engine::Ease::InCubic, true));
     }
     SetAll(true);
 }
@@ -556,7 +567,6 @@ void DestructionShards::Run() {
     if (_shardPositions.size() != _rigidBodies.size()) return;
     if (_baseObject) _baseObject->SetActive(false);
     const glm::vec3 centre = OperatePointWorld();
-    const int opacity = engine::Shader::PropertyToID(_opacityProp);
     for (std::size_t i = 0; i < _rigidBodies.size(); ++i) {
         engine::Rigidbody* body = _rigidBodies[i];
         if (!body) continue;
@@ -564,14 +574,12 @@ void DestructionShards::Run() {
         body->SetKinematic(false);
         glm::vec3 direction = BoundsUtils::GetMeshBounds(body->gameObject()).center() - centre;
         if (glm::length(direction) > 0.0f) direction = glm::normalize(direction);
-        body->AddForce(direction * force * framework::Random::Range(0.5f, 1.5f));
+        body->AddForce(direction * force * LookRandom::Range(0.5f, 1.5f));
         body->AddTorque(RandomInUnitSphere() * torque);
-        if (_opacity && _shardRenderers[i]) {
-            engine::MeshRenderer* r = _shardRenderers[i];
-            SetFloatOverride(r, opacity, 1.0f);
-            Animate(1.0f, 0.0f, _durationMultOpacity * _duration, _delayOffsetOpacity + _delay, engine::Ease::OutCubic,
-                    [r, opacity](float v) { SetFloatOverride(r, opacity, v); });
-        }
+        if (_opacity && _shardRenderers[i])
+            Track(MaterialInstanceTween(_shardRenderers[i], _opacityProp)
+                      .FloatTween(_opacityProp, 1.0f, 0.0f, _durationMultOpacity * _duration, _delayOffsetOpacity + _delay,
+                                  engine::Ease::OutCubic, true));
     }
     Invoke(_duration, [this] { HideShards(); });
 }

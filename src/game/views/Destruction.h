@@ -44,9 +44,12 @@ public:
 protected:
     BaseDestruction() = default;
     BaseDestruction(const BaseDestruction& other);
-    void Awake() override { ReceiveFrameCallbacks(true); }
-    // Delayed calls advance only while the component is enabled and active.
+    // Delayed calls advance only while the component is enabled and active. An effect takes frames only
+    // while it has calls waiting or WantsFrames says so: a city of finished wrecks costs its frames nothing.
     void Update() override;
+    virtual bool WantsFrames() const { return false; }
+    void Wake() { ReceiveFrameCallbacks(true); }
+    bool Animating() const;
     void OnDestroy() override;
 
     void Invoke(float delay, std::function<void()> action);
@@ -54,6 +57,8 @@ protected:
     // A number animation owned by the effect: killed when it resets or is destroyed.
     engine::TweenId Animate(float from, float to, float duration, float delay, engine::Ease ease,
                             std::function<void(float)> onUpdate, std::function<void()> onComplete = nullptr);
+    // Keeps an animation (a material one too) so that a reset or a skip can stop it.
+    void Track(engine::TweenId id);
     void KillAnimations();
     // Every mesh renderer under the effect when the list is empty.
     std::vector<engine::MeshRenderer*> MeshRenderersOrAll(const std::vector<engine::MeshRenderer*>& listed) const;
@@ -236,14 +241,23 @@ public:
 
     void Init() override;
     void Run() override;
-    void Skip() override { KillAnimations(); _speed = _toSpeed; }
-    void Reset() override { KillAnimations(); _speed = _fromSpeed; }
+    void Skip() override {
+        KillAnimations();
+        _speed = _toSpeed;
+        Wake();
+    }
+    void Reset() override {
+        KillAnimations();
+        _speed = _fromSpeed;
+        Wake();
+    }
     // Turns per second.
     float Speed() const { return _speed; }
     void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Update() override;
+    bool WantsFrames() const override { return _object && (_speed != 0.0f || Animating()); }
 
 private:
     float _speed = 0.0f;

@@ -1,5 +1,6 @@
 #pragma once
-// A one-shot particle effect placed in the scene: the building upgrade burst, the daily card glow, the tap.
+// A one-shot particle effect placed in the scene: the building upgrade burst, the daily card glow, the tap,
+// the celebration when a building is taken.
 #include <array>
 
 #include "engine/Particles.h"
@@ -8,7 +9,7 @@
 
 namespace game {
 
-enum class GameVfxType { None = 0, BuildingUpgrade = 1, DailyCardGlow = 2, Tap = 3 };
+enum class GameVfxType { None = 0, BuildingUpgrade = 1, DailyCardGlow = 2, Tap = 3, Celebration = 4 };
 
 class GameVfx : public engine::Cloneable<GameVfx, framework::BaseBehaviour> {
 public:
@@ -27,6 +28,9 @@ public:
 template <>
 struct framework::EnumMembers<game::GameVfxType> {
     using E = game::GameVfxType;
-    static constexpr std::array<EnumMember<E>, 4> list{
-        {{E::None, "None"}, {E::BuildingUpgrade, "BuildingUpgrade"}, {E::DailyCardGlow, "DailyCardGlow"}, {E::Tap, "Tap"}}};
+    static constexpr std::array<EnumMember<E>, 5> list{{{E::None, "None"},
+                                                        {E::BuildingUpgrade, "BuildingUpgrade"},
+                                                        {E::DailyCardGlow, "DailyCardGlow"},
+                                                        {E::Tap, "Tap"},
+                                                        {E::Celebration, "Celebration"}}};
 };

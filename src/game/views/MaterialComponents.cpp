@@ -4,8 +4,8 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "framework/tools/Random.h"
 #include "game/views/BoundsUtils.h"
+#include "game/views/LookRandom.h"
 
 namespace game {
 
@@ -57,7 +57,7 @@ void MaterialWindows::Start() {
     for (auto* object : engine::Scene::FindGameObjectsWithTag(_tag)) {
         auto* renderer = object->GetComponent<engine::MeshRenderer>();
         if (!renderer) break;
-        const float r = framework::Random::value();
+        const float r = LookRandom::value();
         MaterialInstanceSetter(renderer, {"_Idx"}).SetInt(idx, r < _threshold ? 1 : 0);
     }
 }

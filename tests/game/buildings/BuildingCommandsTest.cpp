@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/Json.h"
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "framework/model/Models.h"
 #include "framework/tools/SingletonAsset.h"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Json.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/headless/SilentAudioPlayer.h"
 #include "engine/Clock.h"
 #include "engine/Storage.h"
 #include "engine/Time.h"
@@ -20,7 +22,9 @@
 #include "game/units/MovementComponent.h"
 #include "game/units/UnitsContainer.h"
 #include "game/views/UnitView.h"
+#include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
+#include "game/views/GameVfx.h"
 #include "game/views/BuildingView.h"
 #include "support/TestSupport.h"
 
@@ -538,6 +542,62 @@ TEST_F(OfflineTest, AutoCollectedCyclesOfManyBuildingsAddUpInTheStepsOrder) {
     const std::string stepped = cityAfter(false);
     // Not EXPECT_EQ: the two texts are some 20 KB each.
     EXPECT_TRUE(cityAfter(true) == stepped);
+}
+
+}  // namespace
+
+namespace {
+
+int CelebrationSounds() {
+    auto& player = dynamic_cast<engine::SilentAudioPlayer&>(engine::Audio::Player());
+    return static_cast<int>(std::count_if(player.Played().begin(), player.Played().end(),
+                                          [](const engine::PlayRecord& r) { return r.clip == "Celebration"; }));
+}
+
+int Celebrations(const BuildingModel& b) {
+    const game::GameVfx* vfx = b.View() && b.View()->Asset() ? b.View()->Asset()->CelebrationVfx() : nullptr;
+    return vfx && vfx->_particle ? vfx->_particle->PlayCount() : -1;
+}
+
+// A building taken in play bursts into confetti with a fanfare, once; one taken while the player was away is
+// simply found taken.
+TEST_F(OfflineTest, ABuildingTakenInPlayCelebratesOnceAndOneTakenInACatchUpQuietly) {
+    MakeCity();
+    game::ScenarioRunner runner(At(0));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    auto* buildings = Models::Get<game::BuildingsContainer>();
+    auto* units = Models::Get<game::UnitsContainer>();
+    auto* cards = Models::Get<game::CardsModel>();
+    Game().GetParam(T::Soft)->SetValue(1e12);
+    const int sounds = CelebrationSounds();
+
+    BuildingModel* live = buildings->GetBuilding(3);
+    ASSERT_EQ(live->State(), game::BuildingState::NotBuilt);
+    live->Build();
+    EXPECT_EQ(Celebrations(*live), 0) << "bought is not yet taken";
+    live->AddMarauder(live->ParamValue(T::BuildingStrength));
+    ASSERT_TRUE(live->IsUnlocked());
+    EXPECT_EQ(Celebrations(*live), 1);
+    EXPECT_EQ(CelebrationSounds(), sounds + 1);
+    live->AddMarauder(1.0);
+    runner.RunSeconds(3 * live->ParamValue(T::BuildingCycleDelay) + 1);
+    EXPECT_EQ(Celebrations(*live), 1) << "its cycles and pickups are no new take";
+
+    BuildingModel* away = buildings->GetBuilding(4);
+    ASSERT_EQ(away->State(), game::BuildingState::NotBuilt);
+    // Free marauders on the streets answer the purchase; they arrive while the player is away.
+    for (double sent = 0; sent < away->ParamValue(T::BuildingStrength);) {
+        game::UnitModel* unit = units->SpawnUnit(cards->GetCard());
+        ASSERT_TRUE(unit && unit->RunBetweenBuildings(0, -1));
+        sent += unit->MarauderValue();
+    }
+    runner.RunFrames(1);
+    away->Build();
+    ASSERT_EQ(away->GetLeftMarauders(), 0.0);
+    LoaderModel::Simulate(LoaderModel::StepPasses(600.0f), true);
+    ASSERT_TRUE(away->IsUnlocked()) << "taken during the catch-up";
+    EXPECT_EQ(Celebrations(*away), 0);
+    EXPECT_EQ(CelebrationSounds(), sounds + 1);
 }
 
 }  // namespace

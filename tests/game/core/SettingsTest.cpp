@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
+#include "engine/Json.h"
 #include "engine/Storage.h"
 #include "engine/Time.h"
 #include "engine/headless/SilentAudioPlayer.h"

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/Json.h"
 #include "support/TestSupport.h"
 
 namespace {

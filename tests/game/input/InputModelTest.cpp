@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Input.h"
+#include "engine/Json.h"
 #include "engine/Physics.h"
 #include "framework/model/Models.h"
 #include "framework/tools/GameLayers.h"

@@ -28,22 +28,23 @@ protected:
     static int DoubleIncomeStacks() { return Get<game::BoostsModel>().GetBoostCount(2); }
 };
 
-TEST_F(AdsTest, EveryWayAVideoEndsGrantsOnlyAWatchedOne) {
+TEST_F(AdsTest, AWatchedOrClickedVideoGrantsOnceAndNoOtherEndGrants) {
     struct Case {
         const char* next;
         bool granted;
+        bool atTheClick;  // granted halfway through, when the player taps the video
         bool started;
         const char* error;  // the RewardVideoAdError kind, or empty
         int code;
     };
     const Case cases[] = {
-        {"ok", true, true, "", 0},
-        // A click is no reward: the video goes on and the reward comes at its end.
-        {"clicked", true, true, "", 0},
-        {"closed", false, true, "", 0},
-        {"fail-load", false, true, "Load", LocalAdvertisingService::LOAD_ERROR_CODE},
-        {"fail-show", false, true, "Display", LocalAdvertisingService::DISPLAY_ERROR_CODE},
-        {"unavailable", false, false, "", 0},
+        {"ok", true, false, true, "", 0},
+        // The click grants at once; the reward at the video's end grants nothing more.
+        {"clicked", true, true, true, "", 0},
+        {"closed", false, false, true, "", 0},
+        {"fail-load", false, false, true, "Load", LocalAdvertisingService::LOAD_ERROR_CODE},
+        {"fail-show", false, false, true, "Display", LocalAdvertisingService::DISPLAY_ERROR_CODE},
+        {"unavailable", false, false, false, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.next);
@@ -52,9 +53,13 @@ TEST_F(AdsTest, EveryWayAVideoEndsGrantsOnlyAWatchedOne) {
         messages.clear();
         const int stacks = DoubleIncomeStacks();
         const double watched = Param(T::Rewarded);
+        // The stand-in's video runs 3 s; a click comes at 1.5 s.
         ASSERT_EQ(Run("watch-ad GlobalDoubleIncome\nseconds 1\n"), "");
-        EXPECT_EQ(DoubleIncomeStacks(), stacks);  // nothing before the video's end, clicked or not
-        ASSERT_EQ(Run("seconds 2.5\n"), "");
+        EXPECT_EQ(DoubleIncomeStacks(), stacks);
+        ASSERT_EQ(Run("seconds 1\n"), "");
+        EXPECT_EQ(DoubleIncomeStacks(), stacks + (c.atTheClick ? 1 : 0));
+        EXPECT_EQ(Param(T::Rewarded), watched + (c.atTheClick ? 1 : 0));
+        ASSERT_EQ(Run("seconds 1.5\n"), "");
         EXPECT_EQ(DoubleIncomeStacks(), stacks + (c.granted ? 1 : 0));
         EXPECT_EQ(Param(T::Rewarded), watched + (c.granted ? 1 : 0));
         EXPECT_EQ(events.Count(GameEvents::RewardVideoAdShowed), c.granted ? 1 : 0);
@@ -74,19 +79,29 @@ TEST_F(AdsTest, EveryWayAVideoEndsGrantsOnlyAWatchedOne) {
 }
 
 TEST_F(AdsTest, RequestsWhileAVideoPlaysAreQuietAndLeaveThatVideosGrant) {
-    const double hard = Param(T::Hard);
-    const int stacks = DoubleIncomeStacks();
-    ASSERT_EQ(Run("watch-ad GlobalDoubleIncome\nseconds 1\nwatch-ad Hard\nframes 5\nwatch-ad Hard\n"), "");
-    EXPECT_EQ(messages, std::vector<std::string>{}) << "the video on screen is not one that ran out";
-    EXPECT_EQ(Get<game::AdModel>().PendingType(), game::AdType::GlobalDoubleIncome);
-    ASSERT_EQ(Run("seconds 3\n"), "");
-    EXPECT_EQ(DoubleIncomeStacks(), stacks + 1);
-    EXPECT_EQ(Param(T::Hard), hard);
-    ASSERT_EQ(events.Count(GameEvents::RewardVideoAdShowed), 1);
-    for (const auto& [type, args] : events.events) {
-        if (type == GameEvents::RewardVideoAdShowed) {
-            EXPECT_EQ(framework::EventArg<game::AdType>(args, 0), game::AdType::GlobalDoubleIncome);
+    // A clicked video has granted already but is still on screen until its end.
+    for (const char* next : {"ok", "clicked"}) {
+        SCOPED_TRACE(next);
+        ASSERT_EQ(Run(std::string("ad ") + next + "\n"), "");
+        events.events.clear();
+        messages.clear();
+        const double hard = Param(T::Hard);
+        const int stacks = DoubleIncomeStacks();
+        ASSERT_EQ(Run("watch-ad GlobalDoubleIncome\nseconds 2\nwatch-ad Hard\nframes 5\nwatch-ad Hard\n"), "");
+        EXPECT_EQ(messages, std::vector<std::string>{}) << "the video on screen is not one that ran out";
+        EXPECT_EQ(Get<game::AdModel>().PendingType(),
+                  std::string(next) == "ok" ? game::AdType::GlobalDoubleIncome : game::AdType::None);
+        ASSERT_EQ(Run("seconds 1.5\n"), "");
+        EXPECT_EQ(DoubleIncomeStacks(), stacks + 1);
+        EXPECT_EQ(Param(T::Hard), hard);
+        ASSERT_EQ(events.Count(GameEvents::RewardVideoAdShowed), 1);
+        EXPECT_EQ(events.Count(GameEvents::RewardVideoAdStarted), 1);
+        for (const auto& [type, args] : events.events) {
+            if (type == GameEvents::RewardVideoAdShowed) {
+                EXPECT_EQ(framework::EventArg<game::AdType>(args, 0), game::AdType::GlobalDoubleIncome);
+            }
         }
+        ASSERT_EQ(Run("seconds 1\n"), "");  // the next video loads
     }
 }
 

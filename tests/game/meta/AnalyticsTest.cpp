@@ -7,6 +7,7 @@
 #include "engine/Analytics.h"
 #include "game/meta/AdType.h"
 #include "game/meta/AnalyticsModel.h"
+#include "game/meta/AnalyticsWrapper.h"
 #include "MetaFixture.h"
 
 namespace {
@@ -79,6 +80,34 @@ TEST_F(AnalyticsTest, EveryKnownEventReachesBothServicesUnderItsExactNames) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReportsOf(c.event, c.args), c.expected) << framework::EnumTools::Name(c.event);
+}
+
+TEST_F(AnalyticsTest, BothServicesWriteArgumentsAsTheSameText) {
+    struct Case {
+        std::any value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {std::string("Intro-3"), "Intro-3"},
+        {"Load", "Load"},
+        {7, "7"},
+        {-12LL, "-12"},
+        {12.0, "12"},
+        {0.5, "0.5"},
+        {0.1, "0.1"},
+        {-3.25, "-3.25"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {1e20, "1e+20"},
+        {0.1f, "0.1"},
+        {AdType::FreeBox, "FreeBox"},
+        {true, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::AnalyticsWrapper::ArgText({c.value}, 0), c.text) << c.text;
+    EXPECT_EQ(game::AnalyticsWrapper::ArgText({}, 0), "");
+    Launch();
+    const auto timer = J(R"({"time":"7.5","session":"2"})");
+    EXPECT_EQ(ReportsOf(GameEvents::Timer, {7.5, 2.0}),
+              (std::vector<Sent>{{"statistics", "Timer", timer}, {"attribution", "Timer", timer}}));
 }
 
 TEST_F(AnalyticsTest, EachReportIsOneJsonLineInTheDataFolder) {

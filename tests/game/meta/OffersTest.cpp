@@ -213,15 +213,18 @@ TEST_F(OffersTest, TheHelicopterFliesOnlyOnceUnlockedAndAgainAfterItsDelay) {
     runner->RunFrames(1);
     EXPECT_TRUE(heli.IsFlying());
     EXPECT_EQ(heli.Flights(), 1);
-    // The city's view flies it and takes taps for it.
+    // The city's view flies it and takes taps for it, bound as the model's view.
     ASSERT_NE(heli.View(), nullptr);
     EXPECT_EQ(heli.View(), game::CityScene::Instance()->GetHelicopter());
+    EXPECT_EQ(heli.Transform(), &heli.View()->transform());
+    EXPECT_EQ(heli.View()->Model(), &heli);
     EXPECT_TRUE(heli.View()->gameObject().activeSelf());
     EXPECT_EQ(Get<game::SceneInteractionModel>().Helicopter(), &heli);
     // It flies from a start of the city's route towards a finish, and hides there.
     const glm::vec3 from = heli.Position();
     runner->RunSeconds(1);
-    EXPECT_GT(glm::length(heli.Position() - from), 1.0f);
+    EXPECT_NEAR(glm::length(heli.Position() - from), heli.View()->FlightSpeed(), 0.05f);
+    EXPECT_GT(heli.View()->FlightSpeed(), 0.0f);
     runner->RunSeconds(30);
     ASSERT_EQ(hides.size(), 1u);
     EXPECT_FALSE(heli.IsFlying());

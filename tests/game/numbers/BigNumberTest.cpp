@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/Json.h"
 #include "framework/localization/Localization.h"
 #include "game/numbers/BigNumber.h"
 #include "game/numbers/PrettyPrint.h"

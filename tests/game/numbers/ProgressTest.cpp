@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Json.h"
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameBalance.h"
 #include "game/numbers/GameParam.h"

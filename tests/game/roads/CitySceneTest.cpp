@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "game/roads/CityScene.h"
 #include "game/roads/PathFinding.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Json.h"
 #include "framework/pathfinding/NavigationLogic.h"
 #include "framework/tools/Random.h"
 #include "game/roads/CityScene.h"

@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/Json.h"
 #include "engine/headless/SilentAudioPlayer.h"
 #include "framework/model/Models.h"
 #include "framework/tools/AppEventsProvider.h"

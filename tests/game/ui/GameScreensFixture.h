@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Json.h"
 #include "framework/model/Models.h"
 #include "framework/tools/AppEventsProvider.h"
 #include "framework/ui/GameUI.h"

@@ -50,11 +50,15 @@ TEST_F(PlayerTextsTest, EveryMessageAndTextTheGameCanShowHasARowInBothLanguages)
     EXPECT_TRUE(tokens.count("purchase_not_available"));
     for (const auto& o : game->Balance->Offers) tokens.insert(o.Name);
     for (const auto& c : game->Balance->Cards) tokens.insert(c.Name);
-    // A task says its own name, or its kind's ("quest_" and the kind) when it has none.
-    for (const auto& t : game->Balance->Tasks)
-        tokens.insert(t.Name.empty() ? "quest_" + std::string(framework::EnumTools::Name(t.TaskType)) : t.Name);
-    for (const auto& t : game->Balance->RandomTasks)
-        tokens.insert(t.Name.empty() ? "quest_" + std::string(framework::EnumTools::Name(t.Type)) : t.Name);
+    // A taken building's task (and a type without a kind) says its own name, or "quest_" and the type when it
+    // has none; the other kinds say the keys written out in their code.
+    auto named = [&tokens](game::TaskType type, const std::string& name) {
+        if (type != game::TaskType::TakeBuilding && type != game::TaskType::None) return;
+        tokens.insert(name.empty() ? "quest_" + std::string(framework::EnumTools::Name(type)) : name);
+    };
+    for (const auto& t : game->Balance->Tasks) named(t.TaskType, t.Name);
+    for (const auto& t : game->Balance->RandomTasks) named(t.Type, t.Name);
+    EXPECT_TRUE(tokens.count("upgrade_building"));
     for (game::BuildingType type : framework::EnumTools::GetValues<game::BuildingType>(true))
         if (type != game::BuildingType::None) tokens.insert(game::GameLocalization::GetToken(type));
     std::map<std::string, std::vector<std::string>> rows;

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/Json.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/model/Models.h"
 #include "framework/ui/GameUI.h"

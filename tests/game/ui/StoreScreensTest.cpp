@@ -199,6 +199,45 @@ TEST_F(StoreScreensTest, TheHelicopterKeepsItsBonusUntilItLeavesAndSkipsTheDisco
     }
 }
 
+TEST_F(StoreScreensTest, TheHelicopterWindowSaysWhatTheBonusGivesInBothLanguages) {
+    auto* w = framework::GameUI::Get<HelicopterWindow>();
+    auto* helicopter = framework::Models::Get<game::HelicopterModel>();
+    Take(1, 3);
+    const std::string income = game::PrettyPrint::ToFormattedString(game->SkipTimeIncome(HelicopterWindow::SKIP_TIME), "0.##");
+    ASSERT_NE(income, "0");
+    using O = HelicopterWindow::OfferType;
+    using L = framework::Language;
+    struct Case {
+        O type;
+        L language;
+        std::string text;
+    };
+    const Case cases[] = {
+        {O::BuildingPrice, L::En, "Every building costs 30% less for 10m"},
+        {O::BuildingPrice, L::Ru, "Все здания на 30% дешевле в течение 10м"},
+        {O::Hard, L::En, "Crystals as a gift: <sprite name=Hard> 5"},
+        {O::Hard, L::Ru, "Кристаллы в подарок: <sprite name=Hard> 5"},
+        {O::TimeSkip, L::En, "The income of 5m at once: <sprite name=Soft> " + income},
+        {O::TimeSkip, L::Ru, "Доход за 5м сразу: <sprite name=Soft> " + income},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(framework::EnumTools::Name(c.type) + std::string(" ") + framework::EnumTools::Name(c.language));
+        framework::Localization::ApplyLanguage(L::En);
+        for (int i = 0; i < 100 && w->Type() != c.type; ++i) {
+            helicopter->Hide();
+            w->Open();
+            w->Close();
+        }
+        ASSERT_EQ(w->Type(), c.type);
+        w->Open();
+        // A language chosen while the window is open redraws the text.
+        framework::Localization::ApplyLanguage(c.language);
+        EXPECT_EQ(w->_description->text, c.text);
+        w->Close();
+        Frames(30);
+    }
+}
+
 TEST_F(StoreScreensTest, TheHelicopterButtonsShareTheirRowOrTheAdButtonStandsInTheMiddle) {
     auto* w = framework::GameUI::Get<HelicopterWindow>();
     auto* helicopter = framework::Models::Get<game::HelicopterModel>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/localization/Localization.h"
+#include "framework/tools/EnumTools.h"
 #include "game/input/GameCamera.h"
 #include "game/meta/BaseTaskHandler.h"
 #include "game/meta/TaskModel.h"
@@ -59,7 +60,7 @@ TEST_F(TaskScreensTest, TheStripShowsTheRunningTaskOnItsOneSlot) {
     EXPECT_FALSE(Shown(1));
     EXPECT_FALSE(Shown(2));
     const auto ui = Dump()["ui"]["HUD"];
-    EXPECT_EQ(ui["HUD/TaskCards/TaskCard1/TaskText"], "Raise the police station to level 2");
+    EXPECT_EQ(ui["HUD/TaskCards/TaskCard1/TaskText"], "Upgrade the building");
     EXPECT_TRUE(Card(0)->_activeContainer->activeSelf());
     EXPECT_FALSE(Card(0)->_completedContainer->activeSelf());
     EXPECT_EQ(Card(0)->_icon->sprite, "Buildings/Police");
@@ -67,7 +68,7 @@ TEST_F(TaskScreensTest, TheStripShowsTheRunningTaskOnItsOneSlot) {
     EXPECT_EQ(hud->GetActiveTaskCard(), Card(0));
     // The cards follow the language.
     framework::Localization::ApplyLanguage(framework::Language::Ru);
-    EXPECT_EQ(Dump()["ui"]["HUD"]["HUD/TaskCards/TaskCard1/TaskText"], "Улучшите полицию до 2 уровня");
+    EXPECT_EQ(Dump()["ui"]["HUD"]["HUD/TaskCards/TaskCard1/TaskText"], "Улучшите здание");
 }
 
 TEST_F(TaskScreensTest, ARunningTaskCardTakesThePlayerToItsGoal) {
@@ -168,7 +169,45 @@ TEST_F(TaskScreensTest, ProgressNumbersUseTheSuffixedForm) {
     EXPECT_EQ(Card(2)->_taskProgressText->text, "1.50K/20.0K");
     EXPECT_EQ(Card(2)->_icon->sprite, "IconSoftTask");
     EXPECT_FALSE(Card(2)->_arrow->activeSelf());  // the arrow points at the first tasks only
-    EXPECT_EQ(Card(2)->_taskText->text, "Collect 20K cash");
+    EXPECT_EQ(Card(2)->_taskText->text, "Collect cash");
+}
+
+TEST_F(TaskScreensTest, EachTaskKindSaysItsOwnTextAndATakenBuildingTheTasksName) {
+    struct Case {
+        game::TaskType type;
+        const char* english;
+        const char* russian;
+    };
+    const Case cases[] = {
+        {game::TaskType::TakeBuilding, "Take the pizzeria", "Захватите пиццерию"},
+        {game::TaskType::UpgradeBuilding, "Upgrade the building", "Улучшите здание"},
+        {game::TaskType::BuyAutoCollect, "Buy auto-collect", "Купите автосбор"},
+        {game::TaskType::UpgradeCard, "Upgrade a marauder card", "Улучшите карту мародёра"},
+        {game::TaskType::SpawnMarauders, "Spawn marauders", "Наймите мародёров"},
+        {game::TaskType::CollectSoft, "Collect cash", "Соберите деньги"},
+        {game::TaskType::CollectTokens, "Collect tokens", "Соберите жетоны"},
+        {game::TaskType::BuildingLevels, "Raise building levels", "Повысьте уровни зданий"},
+        // A type without a kind of its own says the task's name.
+        {game::TaskType::None, "Take the pizzeria", "Захватите пиццерию"},
+    };
+    int id = 900;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(framework::EnumTools::Name(c.type));
+        game->TaskStatuses.emplace_back(id, game::TaskState::InProgress);
+        game::Tasks data;
+        data.ID = id++;
+        data.TaskType = c.type;
+        data.ActionCount = 3;
+        data.Var1 = "2";
+        data.Name = "task_take_pizza";
+        auto handler = game::BaseTaskHandler::Create(data, tasks, game, buildings);
+        framework::Localization::ApplyLanguage(framework::Language::En);
+        Card(2)->DrawCard(handler.get());
+        EXPECT_EQ(Card(2)->_taskText->text, c.english);
+        framework::Localization::ApplyLanguage(framework::Language::Ru);
+        Card(2)->Redraw();
+        EXPECT_EQ(Card(2)->_taskText->text, c.russian);
+    }
 }
 
 }  // namespace

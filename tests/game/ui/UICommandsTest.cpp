@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/Json.h"
 #include "framework/ui/GameUI.h"
 #include "game/ui/Messages.h"
 #include "game/core/GameSettings.h"

@@ -109,7 +109,7 @@ TEST_F(MovementTest, APathOfTwoNodesInsideABuildingWalksStraightAndFinishesThere
     unit->SetSpeed(1.0f);
     EXPECT_EQ(unit->NodeFrom(), 110);
     EXPECT_EQ(unit->NodeTo(), 111);
-    EXPECT_EQ(unit->BuildingId(), 1);
+    EXPECT_EQ(unit->BuildingId(), 0) << "the walk, not the unit, knows the building";
     Recorder rec(*runner, *units);
     ASSERT_TRUE(WalkToArrival(rec, unit, 1, 60));
     // 0.5 units at 1 unit/s: 30 frames of walking, give or take the last one, then the arrival frame.

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "SmallCity.h"
+#include "engine/Json.h"
 #include "framework/tools/Pool.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Json.h"
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
@@ -193,11 +194,17 @@ TEST_F(UnitsGameTest, TutorialSpawnWithoutAWaitingBuildingWalksTheRoadAndWanders
     EXPECT_EQ(police->PendingMarauder(), 1);
     game->TutorSpawnMarauders(start, 25, 0);
     ASSERT_EQ(units->GetUnits().size(), 2u);
-    EXPECT_TRUE(units->GetUnits()[1]->Flags().Has(UnitFlag::Running));
-    // It keeps its target, so a save taken on the way restores a marauder that still heads there.
-    EXPECT_EQ(units->GetUnits()[1]->BuildingId(), 1);
-    EXPECT_EQ(units->ToJson()["All"][1]["_buildingId"], 1);
+    game::UnitModel* intro = units->GetUnits()[1];
+    EXPECT_TRUE(intro->Flags().Has(UnitFlag::Running));
     EXPECT_EQ(police->PendingMarauder(), 2);
+    // Only its walk knows the building: no target is recorded or saved, and a city tap's sprint passes it by
+    // while the marauder sent from the streets sprints.
+    EXPECT_EQ(intro->BuildingId(), 0);
+    EXPECT_EQ(units->ToJson()["All"][1]["_buildingId"], 0);
+    units->OnBoostStateChanged(game::UnitsContainer::SPRINT_BOOST_ID, false);
+    EXPECT_TRUE(unit->Flags().Has(UnitFlag::Sprint));
+    EXPECT_FALSE(intro->Flags().Has(UnitFlag::Sprint));
+    units->OnBoostStateChanged(game::UnitsContainer::SPRINT_BOOST_ID, true);
     for (int frame = 0; frame < 60 * 60 && !units->GetUnits().empty(); ++frame) runner->RunFrames(1);
     ASSERT_TRUE(units->GetUnits().empty());
     EXPECT_EQ(police->GetProgress(GameParamType::BuildingStrength)->CurrentValue(), 2);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Json.h"
 #include "support/TestSupport.h"
 
 namespace {

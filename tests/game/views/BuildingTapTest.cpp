@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Json.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
+#include "engine/SceneArt.h"
 #include "engine/Input.h"
 #include "engine/Particles.h"
 #include "engine/Physics.h"
@@ -24,6 +25,7 @@
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
 #include "game/core/GameSave.h"
+#include "game/core/LoaderModel.h"
 #include "game/core/PlayerMessages.h"
 #include "game/dev/InputCommands.h"
 #include "game/input/GameCamera.h"
@@ -32,13 +34,16 @@
 #include "game/input/SceneInteractionModel.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/roads/Node.h"
+#include "game/views/MaterialComponents.h"
 #include "game/numbers/GameProgress.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/HudElements.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
+#include "game/views/CityArt.h"
 #include "game/views/Destruction.h"
+#include "game/views/DestructionLook.h"
 #include "game/views/GameVfx.h"
 #include "support/TestSupport.h"
 
@@ -154,15 +159,18 @@ TEST_F(BuildingViewTest, EntrancesAreHandedOutInTurn) {
     EXPECT_EQ(B(1).GetNode()->Id(), 112);
 }
 
-// Which objects under the asset are shown and what their materials show.
+// Which objects under the asset are shown and what their materials show; a value that pulses on its own
+// (a flickering flame) is left out, as it changes with time alone.
 std::string AssetLook(const engine::GameObject& o) {
     std::ostringstream s;
     s << o.name() << (o.activeSelf() ? "+" : "-");
     if (const auto* r = o.GetComponent<engine::MeshRenderer>()) {
+        const auto* pulse = o.GetComponent<game::MaterialInstancePulse>();
+        const int pulsed = pulse ? engine::Shader::PropertyToID(pulse->_propName) : -1;
         engine::MaterialPropertyBlock block;
         r->GetPropertyBlock(block);
         for (const auto& [id, value] : block.Values())
-            if (std::holds_alternative<float>(value)) s << " " << id << "=" << std::get<float>(value);
+            if (std::holds_alternative<float>(value) && id != pulsed) s << " " << id << "=" << std::get<float>(value);
     }
     const glm::vec3 p = o.transform().position();
     s << " (" << p.x << "," << p.y << "," << p.z << ")[";
@@ -210,8 +218,8 @@ TEST_F(BuildingViewTest, WidgetsFollowTheStateTable) {
     game::BuildingUI& ui = UI(1);
     EXPECT_EQ(ui._unlockButton->Text(), "<sprite name=Soft> " + game::PrettyPrint::ToFormattedString(
                                                                    B(1).ParamValue(T::BuildingPrice), "0.##"));
-    EXPECT_EQ(ui._iconUnlock->sprite, "Police");
-    EXPECT_EQ(ui._iconCircle->sprite, "Police");
+    EXPECT_EQ(ui._iconUnlock->sprite, "Buildings/Police");
+    EXPECT_EQ(ui._iconCircle->sprite, "Buildings/Police");
     Take(1);
     runner->RunFrames(1);
     const std::string strength = game::PrettyPrint::ToFormattedString(B(1).ParamValue(T::BuildingStrength), "0.##");
@@ -228,6 +236,8 @@ TEST_F(BuildingViewTest, TapBuildingCollectsWaitingIncomeAndOtherwiseOpensTheInf
     const double income = b.ParamValue(T::GainedSoft);
     ASSERT_GT(income, 0);
     const double before = Soft();
+    // Bought, the building drew the camera: it looks away again.
+    game::GameCamera::Instance()->Focus(B(6).View()->PositionWithAssetOffset(), false, false);
     std::string printed;
     auto dump = Run("tap-building 1", &printed);
     EXPECT_NE(printed.find("the camera centres building 1"), std::string::npos) << "building 1 starts off the screen";
@@ -549,6 +559,101 @@ TEST_F(BuildingViewTest, ARestoredBuildingShowsItsReachedStageAtOnce) {
     Start();
     EXPECT_EQ(Asset(2).CurrentDestructionLevel(), Asset(2).MaxDestructionLevel());
     EXPECT_EQ(Asset(1).CurrentDestructionLevel(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+game::DestructionStaticNumbers& Counter(game::BuildingAsset& asset) {
+    return *asset.gameObject().transform().Find("Counter")->gameObject().GetComponent<game::DestructionStaticNumbers>();
+}
+
+// The number the stage counter shows: -1 for none, -2 when more than one show at once.
+int CounterShows(game::BuildingAsset& asset) {
+    int shown = -1;
+    const auto& numbers = Counter(asset)._numbers;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (numbers[i]->activeSelf() && numbers[i]->GetComponent<game::DestructionLook>())
+            shown = shown == -1 ? static_cast<int>(i) : -2;
+    return shown;
+}
+
+// Every kind of effect comes in a building's stages, and every piece they move is drawn.
+TEST_F(BuildingViewTest, EachWreckUsesEveryEffectKindAndEveryPieceHasItsLook) {
+    engine::SceneArt::Reset();
+    game::CityArt::Register();
+    runner->RunFrames(1);
+    for (int id : {1, 3, 8}) {
+        game::BuildingAsset& asset = Asset(id);
+        SCOPED_TRACE(asset.MaxDestructionLevel());
+        std::set<std::string> kinds;
+        for (auto* stage : asset.DestructionStages())
+            for (auto* effect : stage->DestructionSet()) {
+                kinds.insert(typeid(*effect).name());
+                // All but the windows (the facade's light) and the smoke (particles) move pieces with a look.
+                if (!dynamic_cast<game::DestructionWindow*>(effect) && !dynamic_cast<game::DestructionVFX*>(effect)) {
+                    EXPECT_FALSE(effect->gameObject().GetComponentsInChildren<game::DestructionLook>(true).empty())
+                        << typeid(*effect).name();
+                }
+            }
+        for (const char* kind : {typeid(game::DestructionStaticObject).name(), typeid(game::DestructionSimpleObject).name(),
+                                 typeid(game::DestructionSprite).name(), typeid(game::DestructionVFX).name(),
+                                 typeid(game::DestructionRunAnim).name(), typeid(game::DestructionRotator).name(),
+                                 typeid(game::DestructionWindow).name(), typeid(game::DestructionMaterialInstanceFloat).name(),
+                                 typeid(game::DestructionPlanks).name(), typeid(game::DestructionShards).name()})
+            EXPECT_TRUE(kinds.count(kind)) << kind;
+        for (auto* look : asset.gameObject().GetComponentsInChildren<game::DestructionLook>(true)) {
+            bool tinted = false;
+            const engine::ArtMeshPtr mesh = engine::SceneArt::MeshFor(*look, &tinted);
+            EXPECT_TRUE(mesh && !mesh->vertices.empty()) << look->gameObject().name();
+            EXPECT_TRUE(tinted) << "fades and dims with its renderer";
+        }
+        // The city has drawn which facades have their windows lit.
+        EXPECT_TRUE(asset.Facade()->HasPropertyBlock());
+    }
+    engine::SceneArt::Reset();
+}
+
+TEST_F(BuildingViewTest, TheStageCounterShowsTheStagesReachedLiveAndAfterARestart) {
+    game->Flags.Set(game::GameFlag::TutorialFinished);  // saves from before the intro's end are not applied
+    EXPECT_EQ(CounterShows(Asset(1)), -1) << "nothing before the first stage";
+    BuildingModel& b = B(1);
+    Give(b.ParamValue(T::BuildingPrice));
+    b.Build();
+    b.AddMarauder(2);  // two of three stages at this building's step
+    Asset(1).ActivateNextDestruction();
+    EXPECT_EQ(CounterShows(Asset(1)), 1);
+    Asset(1).ActivateNextDestruction();
+    runner->RunSeconds(1);
+    EXPECT_EQ(CounterShows(Asset(1)), 2);
+    game::GameSave::Save();
+
+    runner.reset();
+    Start();
+    EXPECT_EQ(Asset(1).CurrentDestructionLevel(), 2);
+    EXPECT_EQ(CounterShows(Asset(1)), 2) << "skipped stages count too";
+    Take(2);
+    game::GameSave::Save();
+    runner.reset();
+    Start();
+    EXPECT_EQ(CounterShows(Asset(2)), Asset(2).MaxDestructionLevel()) << "a taken building shows them all";
+}
+
+// Time away is not watched: stages reached in a catch-up show their final look with nothing left running.
+TEST_F(BuildingViewTest, StagesReachedWhileCatchingUpTakeTheirFinalLookAtOnce) {
+    Run("give soft 100000\nbuy 1\nautospawn\n");
+    game::LoaderModel::Simulate(game::LoaderModel::StepPasses(60.0f), false);
+    game::BuildingAsset& asset = Asset(1);
+    ASSERT_GT(asset.CurrentDestructionLevel(), 0) << "the marauders passed the kick node";
+    EXPECT_EQ(CounterShows(asset), asset.CurrentDestructionLevel());
+    for (auto* stage : asset.DestructionStages())
+        for (auto* effect : stage->DestructionSet()) {
+            EXPECT_EQ(effect->PendingCalls(), 0u) << typeid(*effect).name();
+            if (auto* smoke = dynamic_cast<game::DestructionVFX*>(effect)) {
+                for (auto* p : smoke->_particles) EXPECT_EQ(p->PlayCount(), 0) << "no smoke while away";
+            }
+        }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "engine/Time.h"
 #include "engine/ValueTween.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "framework/tools/Random.h"
 #include "game/views/Destruction.h"
+#include "game/views/MaterialComponents.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -489,6 +491,72 @@ TEST_F(DestructionTest, APreviewAssetWalksItsStagesAndBack) {
     preview->SkipAll();
     EXPECT_EQ(preview->CurrentDestructionLevel(), 2);
     EXPECT_TRUE(signs[1]->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// What only shows draws from a source of its own: a wreck's look never moves the game's draws.
+TEST_F(DestructionTest, FlyingShardsAndLitWindowsLeaveTheGamesRandomDrawsAlone) {
+    const std::function<void(DestructionTest&)> cases[] = {
+        [](DestructionTest& t) {
+            GameObject* stage = nullptr;
+            auto* e = t.Effect<game::DestructionShards>(stage);
+            for (int i = 0; i < 3; ++i)
+                e->_rigidBodies.push_back(t.Box("shard", e->gameObject(), {0.2f * float(i), 0.5f, 0.3f})
+                                              ->gameObject()
+                                              .AddComponent<engine::Rigidbody>());
+            Container(stage).Init();
+            Container(stage).Activate();
+        },
+        [](DestructionTest& t) {
+            t.Box("window", *GameObject::Create("Facade"), {0, 0, 0})->gameObject().SetTag("Lit");
+            auto* windows = GameObject::Create("Windows")->AddComponent<game::MaterialWindows>();
+            windows->_tag = "Lit";
+            Seconds(DT);
+        },
+    };
+    for (const auto& run : cases) {
+        framework::Random::InitState(11);
+        const float next = framework::Random::value();
+        framework::Random::InitState(11);
+        run(*this);
+        EXPECT_EQ(framework::Random::value(), next);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Effects take frames only while they need them: a sign set spinning keeps turning, skipped or run, and
+// stops turning when reset.
+TEST_F(DestructionTest, ASpinningSignKeepsTurningUntilItsStageIsReset) {
+    GameObject* stage = nullptr;
+    auto* e = Effect<game::DestructionRotator>(stage);
+    engine::Transform& sign = GameObject::Create("sign", &e->transform())->transform();
+    e->_object = &sign;
+    e->_toSpeed = 0.5f;
+    e->_duration = 0.2f;
+    Container(stage).Init();
+    Seconds(0.5f);
+    EXPECT_EQ(sign.localRotation, glm::quat(1, 0, 0, 0)) << "still before its stage";
+    for (bool skip : {true, false}) {
+        if (skip)
+            Container(stage).Skip();
+        else
+            Container(stage).Activate();
+        Seconds(0.5f);
+        const glm::quat turned = sign.localRotation;
+        Seconds(0.5f);
+        EXPECT_GT(std::abs(glm::dot(turned, sign.localRotation) - 1.0f), 1e-4f) << (skip ? "skipped" : "run");
+        Container(stage).Reset();
+        Seconds(0.1f);
+        const glm::quat still = sign.localRotation;
+        Seconds(0.5f);
+        EXPECT_EQ(sign.localRotation, still);
+    }
 }
 
 }  // namespace

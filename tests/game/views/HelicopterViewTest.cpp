@@ -1,9 +1,11 @@
 // The helicopter in the loaded city: its route, a flight from start to finish, hiding, and taps on it.
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
+#include "engine/SceneArt.h"
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
 #include "game/core/GameModel.h"
@@ -12,6 +14,7 @@
 #include "game/input/SceneInteractionModel.h"
 #include "game/roads/CityScene.h"
 #include "game/views/BuildingView.h"
+#include "game/views/CityArt.h"
 #include "game/views/HelicopterView.h"
 #include "framework/ui/GameUI.h"
 #include "game/ui/StoreWindows.h"
@@ -61,6 +64,8 @@ TEST_F(HelicopterViewTest, WaitsHiddenOnTheCityRoute) {
     EXPECT_EQ(view->_startPositions, route.StartPositions);
     EXPECT_EQ(view->_finishPositions, route.FinishPositions);
     EXPECT_FLOAT_EQ(view->_speed, route.Speed);
+    game::CityArt::Register();
+    EXPECT_NE(engine::SceneArt::MeshFor(*view), nullptr) << "a drawing backend has a look for it";
 }
 
 TEST_F(HelicopterViewTest, FliesFromAStartToAFinishWhateverItFacedBefore) {
@@ -85,6 +90,62 @@ TEST_F(HelicopterViewTest, FliesFromAStartToAFinishWhateverItFacedBefore) {
     EXPECT_FALSE(view->gameObject().activeSelf());
     EXPECT_EQ(view->FinishPosition(), glm::vec3(0.0f));
     EXPECT_EQ(view->_animator->TriggerCount(HelicopterView::IDLE_TRIGGER), 1);
+}
+
+TEST_F(HelicopterViewTest, EveryFlightCrossesWhatTheCameraShowsFromOffTheScreenToOffTheScreen) {
+    struct Look {
+        glm::vec3 centre;  // the ground point the camera centres
+        float size;
+        int width, height;
+    };
+    const Look looks[] = {
+        {{0, 0, 0}, 2.0f, 1080, 1920},     {{3, 0, -2}, 2.0f, 1080, 1920}, {{-4, 0, 4}, 0.7f, 1080, 1920},
+        {{1, 0, 3}, 3.0f, 1080, 1920},     {{0, 0, 0}, 2.0f, 412, 915},    {{-2, 0, -3}, 1.3f, 1440, 1920},
+    };
+    auto* camera = game::GameCamera::Instance();
+    const engine::Camera& cam = *game::GameCamera::EngineCam();
+    const auto route = game::CityScene::Instance()->GetHelicopterRoute();
+    const float dt = 0.02f;
+    for (const Look& look : looks)
+        for (const glm::vec3& start : route.StartPositions)
+            for (const glm::vec3& finish : route.FinishPositions) {
+                SCOPED_TRACE(testing::Message() << "centre " << look.centre.x << "," << look.centre.z << " size "
+                                                << look.size << " screen " << look.width << "x" << look.height
+                                                << " from " << start.x << "," << start.z << " to " << finish.x << ","
+                                                << finish.z);
+                engine::Camera::SetScreenSize(look.width, look.height);
+                camera->SetSize(look.size);
+                camera->Focus(look.centre, false, false);
+                view->_startPositions = {start};
+                view->_finishPositions = {finish};
+                view->Spawn(cam);
+                ASSERT_TRUE(view->IsMoving());
+                EXPECT_LE(view->FlightSpeed(), view->_speed);
+                EXPECT_FLOAT_EQ(view->transform().position().y, start.y);
+                // Its heading is the route's.
+                const glm::vec3 way = glm::normalize(glm::vec3(finish.x - start.x, 0, finish.z - start.z));
+                EXPECT_NEAR(glm::dot(glm::normalize(view->FinishPosition() - view->StartPosition()), way), 1.0f, 1e-4f);
+                // Pixels the body reaches from its centre on this screen.
+                const float reach = HelicopterView::BODY_RADIUS / look.size * static_cast<float>(look.height) * 0.5f;
+                auto outside = [&](const glm::vec3& p) {
+                    const glm::vec3 s = cam.WorldToScreenPoint(p);
+                    return std::max({-s.x, s.x - static_cast<float>(look.width), -s.y, s.y - static_cast<float>(look.height)});
+                };
+                EXPECT_GE(outside(view->StartPosition()), reach * 0.99f) << "it enters from off the screen";
+                EXPECT_GE(outside(view->FinishPosition()), reach * 0.99f) << "it leaves off the screen";
+                float seen = 0.0f, nearestToCentre = 1e9f;
+                int steps = 0;
+                do {
+                    const glm::vec3 s = cam.WorldToScreenPoint(view->transform().position());
+                    if (outside(view->transform().position()) < 0) seen += dt;
+                    nearestToCentre = std::min(nearestToCentre, glm::length(glm::vec2(s) - glm::vec2(look.width, look.height) * 0.5f));
+                } while (view->Fly(dt) && ++steps < 100000);
+                EXPECT_GE(seen, HelicopterView::MIN_SECONDS_IN_VIEW - 2 * dt) << "on the screen long enough to tap";
+                EXPECT_LT(nearestToCentre, view->FlightSpeed() * dt / look.size * static_cast<float>(look.height))
+                    << "through the middle of the screen";
+                EXPECT_GE(outside(view->transform().position()), 0.0f) << "the flight ends off the screen";
+            }
+    engine::Camera::SetScreenSize(1080, 1920);
 }
 
 TEST_F(HelicopterViewTest, AFinishAtTheOriginIsStillAFlight) {
