@@ -341,6 +341,17 @@ TEST_F(OfflineTest, ViewsShowTheEndStateOfACatchUp) {
     auto1->View()->UI()->UpdateMe(0.0f);  // drawn at once outside a catch-up
     EXPECT_EQ(cycleShown(), shown);
     EXPECT_NE(shown, "0");
+    // The manual building's cycle ended while away: its plates show the money waiting.
+    BuildingModel* manual = Models::Get<game::BuildingsContainer>()->GetBuilding(2);
+    ASSERT_EQ(manual->State(), game::BuildingState::WaitingForMoneyPickup);
+    auto plates = [&] {
+        std::string out;
+        for (const auto& w : manual->View()->UI()->Widgets()) out += w.Name + (w.Visible ? "+ " : "- ");
+        return out;
+    };
+    const std::string platesShown = plates();
+    manual->StateChangedEvent.Raise(manual->State());  // drawn at once outside a catch-up
+    EXPECT_EQ(plates(), platesShown);
     // The badges too are counted once at the end.
     auto* badges = Models::Get<game::BadgesModel>();
     for (auto type : {game::BadgeNotificationType::UpgradeBuildings, game::BadgeNotificationType::Store,
