@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
     CLI::App app{"marauders-sim: paces the economy with a scripted player on the real game"};
     game::SimOptions o;
     std::string profile = "active", per = "hour", csv, svg, assets;
-    bool noTable = false, quiet = false;
-    app.add_option("--profile", profile, "active, casual or idle")->check(CLI::IsMember({"active", "casual", "idle"}));
+    bool noTable = false, quiet = false, showTaps = false;
+    app.add_option("--profile", profile, "active, casual, idle or screen")
+        ->check(CLI::IsMember({"active", "casual", "idle", "screen"}));
     app.add_option("--hours", o.hours, "Game hours to simulate (up to a week)")->check(CLI::Range(0.001, 168.0));
     app.add_option("--seed", o.seed, "Seed of the shared random source");
     app.add_option("--step", o.step, "Game seconds per frame")->check(CLI::Range(0.001, 1.0));
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assets, "Where the content files are read")->check(CLI::ExistingDirectory);
     app.add_flag("--no-table", noTable, "Print only the summary");
     app.add_flag("--quiet", quiet, "No progress lines on standard error");
+    app.add_flag("--show-taps", showTaps, "screen: each tap with its game time on standard error");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     }
     o.dataDir = dataDir.path;
     if (!quiet) o.progress = &std::cerr;
+    if (showTaps) o.taps = &std::cerr;
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
 
     game::Simulator sim(o);

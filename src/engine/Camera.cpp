@@ -42,8 +42,8 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
     const glm::vec3 forward = rot * glm::vec3(0, 0, 1);
     const float nx = screen.x / static_cast<float>(_screenWidth) * 2.0f - 1.0f;
     const float ny = screen.y / static_cast<float>(_screenHeight) * 2.0f - 1.0f;
-    const glm::vec3 origin =
-        transform().position() + right * (nx * orthographicSize * Aspect()) + up * (ny * orthographicSize);
+    const glm::vec3 origin = transform().position() + right * (nx * orthographicSize * Aspect()) +
+                             up * (ny * orthographicSize) - forward * DEPTH;
     return Ray{origin, forward};
 }
 

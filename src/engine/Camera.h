@@ -27,7 +27,11 @@ public:
     static void SetScreenSize(int width, int height);
     float Aspect() const { return static_cast<float>(_screenWidth) / static_cast<float>(_screenHeight); }
 
-    // From the screen point on the camera's plane, along the view direction.
+    // What is drawn lies within this distance in front of the camera's plane and behind it.
+    static constexpr float DEPTH = 200.0f;
+
+    // Through the screen point along the view direction, from DEPTH behind the camera's plane: it meets all
+    // that is drawn there, also what a zoomed-out view shows behind the plane.
     Ray ScreenPointToRay(const glm::vec2& screen) const;
     // x, y in pixels; z is the distance in front of the camera along the view direction.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

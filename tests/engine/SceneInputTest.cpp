@@ -110,7 +110,7 @@ TEST_F(CameraTest, SlantedCameraCentresTheGroundPointAndMapsBack) {
     for (glm::vec3 world : {glm::vec3(5, 0, 3), glm::vec3(6.5f, 0, 2.0f), glm::vec3(4, 1, 4)}) {
         const glm::vec3 screen = cam->WorldToScreenPoint(world);
         const Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
-        const glm::vec3 back = ray.GetPoint(screen.z);
+        const glm::vec3 back = ray.GetPoint(screen.z + engine::Camera::DEPTH);
         EXPECT_NEAR(glm::length(back - world), 0.0f, 1e-4f);
     }
     // The top edge of the screen is orthographicSize above the centre, the right edge size × aspect aside.
@@ -119,6 +119,14 @@ TEST_F(CameraTest, SlantedCameraCentresTheGroundPointAndMapsBack) {
     EXPECT_NEAR(glm::length(top), 2.0f, 1e-4f);
     EXPECT_NEAR(glm::length(right), 1.0f, 1e-4f);
     EXPECT_NEAR(right.y, 0.0f, 1e-5f) << "screen x runs level";
+    // What a zoomed-out view draws behind the camera's plane is met by the ray through it too.
+    GameObject* behind = GameObject::Create("behind");
+    behind->SetLayer(10);
+    const glm::vec3 back = camObject->transform().localPosition + glm::normalize(glm::vec3(1, 1, 1)) * 3.0f;
+    behind->AddComponent<BoxCollider>(back, glm::vec3(0.2f));
+    const glm::vec3 onScreen = cam->WorldToScreenPoint(back);
+    ASSERT_LT(onScreen.z, 0.0f);
+    EXPECT_TRUE(Physics::Raycast(cam->ScreenPointToRay({onScreen.x, onScreen.y}), INFINITY, 1 << 10));
 
     camObject->SetActive(false);
     EXPECT_EQ(engine::Camera::Main(), nullptr);

@@ -118,6 +118,7 @@ void DesktopBackend::UpdateSize() {
     _drawable = glm::max(_drawable, glm::ivec2(1));
     _windowSize = glm::max(_windowSize, glm::ivec2(1));
     Screen::SetDeviceSize(_drawable.x, _drawable.y);
+    Screen::SetPixelsPerPoint(static_cast<float>(_drawable.x) / static_cast<float>(_windowSize.x));
     _screen = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     Camera::SetScreenSize(static_cast<int>(_screen.x), static_cast<int>(_screen.y));
 }

@@ -515,7 +515,7 @@ void Renderer::DrawScene(glm::vec2 screen) {
     const glm::vec3 pos = t.position();
     const float size = std::max(camera->orthographicSize, 1e-3f);
     const float aspect = screen.x / std::max(screen.y, 1.0f);
-    constexpr float DEPTH = 200.0f;
+    constexpr float DEPTH = Camera::DEPTH;
     // The same mapping as the camera's own screen points, so what is drawn is where taps land.
     glm::mat4 rows(0.0f);
     rows[0] = glm::vec4(right / (size * aspect), -glm::dot(right, pos) / (size * aspect));

@@ -86,6 +86,18 @@ glm::mat4 RectTransform::LocalToScreenMatrix() const {
     return glm::scale(m, transform().localScale);
 }
 
+Rect RectTransform::ScreenRect() const {
+    const Rect local = rect();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const glm::vec2 corner : {local.min(), local.max(), glm::vec2(local.x, local.y + local.height),
+                                   glm::vec2(local.x + local.width, local.y)}) {
+        const glm::vec2 p = LocalToScreen(corner);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 glm::vec2 RectTransform::LocalToScreen(glm::vec2 local) const {
     return glm::vec2(LocalToScreenMatrix() * glm::vec4(local, 0.0f, 1.0f));
 }

@@ -51,6 +51,8 @@ public:
     glm::vec2 Position() const { return LocalToScreen(glm::vec2(0.0f)); }
     void SetPosition(glm::vec2 screen);
     glm::vec2 ScreenCenter() const { return LocalToScreen(rect().center()); }
+    // The screen rectangle this one covers, through its parents' moves, scales and turns.
+    Rect ScreenRect() const;
     bool ContainsScreenPoint(glm::vec2 screen) const { return rect().Contains(ScreenToLocal(screen)); }
 
     // The world canvas this rectangle floats with, if any.

@@ -43,6 +43,7 @@ public:
         _width = width > 0 ? width : 1;
         _height = height > 0 ? height : 1;
         _deviceScale = 1.0f;
+        _pixelsPerPoint = 1.0f;
         _deviceInsets = {};
         _safeArea = Rect{0.0f, 0.0f, static_cast<float>(_width), static_cast<float>(_height)};
     }
@@ -62,12 +63,22 @@ public:
     static void SetDeviceSize(int deviceWidth, int deviceHeight) {
         const glm::ivec2 size = FitReference(deviceWidth, deviceHeight);
         const Insets insets = _deviceInsets;
+        const float perPoint = _pixelsPerPoint;
         SetSize(size.x, size.y);
+        _pixelsPerPoint = perPoint;
         _deviceScale = static_cast<float>(size.y) / static_cast<float>(std::max(deviceHeight, 1));
         SetSafeAreaInsets(insets);
     }
     // Interface pixels per device pixel of the last SetDeviceSize (1 after SetSize).
     static float DeviceScale() { return _deviceScale; }
+    // Device pixels per point, the unit a platform sizes text in (a window's drawing surface against its
+    // size, a page's pixel ratio); 1 until a backend says otherwise.
+    static void SetPixelsPerPoint(float pixels) { _pixelsPerPoint = pixels > 0.0f ? pixels : 1.0f; }
+    static float InterfacePerPoint() { return _deviceScale * _pixelsPerPoint; }
+    // Smaller letters are hard to read on a phone held in the hand.
+    static constexpr float MIN_TEXT_POINTS = 10.0f;
+    // The smallest text size that reads on this device, in interface pixels.
+    static float MinTextSize() { return MIN_TEXT_POINTS * InterfacePerPoint(); }
     // The covered edges in device pixels, the same pixels as SetDeviceSize; negative values count as 0.
     static void SetSafeAreaInsets(Insets device) {
         _deviceInsets = device;
@@ -81,6 +92,7 @@ private:
     static inline int _width = DEFAULT_WIDTH;
     static inline int _height = DEFAULT_HEIGHT;
     static inline float _deviceScale = 1.0f;
+    static inline float _pixelsPerPoint = 1.0f;
     static inline Insets _deviceInsets{};
     static inline Rect _safeArea{0.0f, 0.0f, DEFAULT_WIDTH, DEFAULT_HEIGHT};
 };

@@ -199,6 +199,10 @@ void ScenarioRunner::RunFrames(long long count) {
 
 void ScenarioRunner::RunFrame(float unscaledDelta) { engine::HeadlessBackend::RunFrame(unscaledDelta); }
 
+void ScenarioRunner::RunFrame(float unscaledDelta, const std::function<void()>& deliverPointer) {
+    engine::HeadlessBackend::RunFrame(unscaledDelta, deliverPointer);
+}
+
 void ScenarioRunner::RunSeconds(double seconds) {
     RunFrames(std::llround(seconds / static_cast<double>(engine::HeadlessBackend::FIXED_STEP)));
 }

@@ -51,6 +51,8 @@ public:
     void RunFrames(long long count);
     // One frame of a chosen length (the simulator steps faster than the fixed 1/60 s).
     void RunFrame(float unscaledDelta);
+    // The same with pointer events delivered inside the frame, as a device's touches arrive.
+    void RunFrame(float unscaledDelta, const std::function<void()>& deliverPointer);
     void RunSeconds(double seconds);
     // Frames until the loader is Finished; false when it is not after UNTIL_LOADED_LIMIT frames.
     bool RunUntilLoaded();

@@ -17,6 +17,7 @@
 #include "game/core/GameSave.h"
 #include "game/dev/PlayerActions.h"
 #include "game/dev/ScenarioRunner.h"
+#include "game/dev/ScreenPlayer.h"
 #include "game/dev/SimMetaHabits.h"
 #include "game/numbers/PrettyPrint.h"
 #include "game/ui/DailyWindows.h"
@@ -195,12 +196,13 @@ const char* Simulator::ProfileName(SimProfile profile) {
     case SimProfile::Active: return "active";
     case SimProfile::Casual: return "casual";
     case SimProfile::Idle: return "idle";
+    case SimProfile::Screen: return "screen";
     }
     return "?";
 }
 
 std::optional<SimProfile> Simulator::ParseProfile(const std::string& name) {
-    for (SimProfile p : {SimProfile::Active, SimProfile::Casual, SimProfile::Idle})
+    for (SimProfile p : {SimProfile::Active, SimProfile::Casual, SimProfile::Idle, SimProfile::Screen})
         if (name == ProfileName(p)) return p;
     return std::nullopt;
 }
@@ -218,9 +220,11 @@ SimResult Simulator::Run() {
     o.seed = _options.seed;
     o.clockStart = SIM_START;
     auto runner = std::make_unique<ScenarioRunner>(o);
+    // The screen player meets the game as a new player does, its intro first.
+    const bool onScreen = _options.profile == SimProfile::Screen;
     // The flag before loading keeps the intro from starting; its outcome is laid out below instead.
     runner->RunFrames(5);
-    if (auto* game = Models::Get<GameModel>()) game->Flags.Set(GameFlag::TutorialFinished);
+    if (auto* game = Models::Get<GameModel>(); game && !onScreen) game->Flags.Set(GameFlag::TutorialFinished);
     if (!runner->RunUntilLoaded()) {
         result.error = runner->StartError().empty() ? "the game did not finish loading" : runner->StartError();
         return result;
@@ -231,7 +235,7 @@ SimResult Simulator::Run() {
         result.error = "the game has no game model or buildings after loading";
         return result;
     }
-    PlayIntroOutcome(*game, *buildings);
+    if (!onScreen) PlayIntroOutcome(*game, *buildings);
     // The store is written only when the game closes (idle): the periodic saves change nothing in the
     // economy and would be most of the run's time.
     GameSave::SetSaveDelay(0);
@@ -282,6 +286,15 @@ SimResult Simulator::Run() {
         waitStart = -1;
     };
 
+    // The screen player's taps run frames of their own; a look follows a tap after a moment, an empty look
+    // after a little longer.
+    ScreenPlayer screen([&](const std::function<void()>& deliverPointer) {
+        runner->RunFrame(step, deliverPointer);
+        t += step;
+        noteTaken();
+    });
+    double nextGlance = 0;
+
     result.visits = 1;
     while (t < total) {
         recordDue(t, true);
@@ -290,7 +303,15 @@ SimResult Simulator::Run() {
             nextLook = t + _options.lookEveryMinutes * 60.0;
         }
         const bool looking = _options.profile != SimProfile::Casual || t < lookEnd;
-        if (looking) {
+        if (onScreen) {
+            if (t >= nextGlance) {
+                const double at = t;
+                const std::string tapped = screen.Act();
+                if (_options.taps && !tapped.empty()) *_options.taps << Clock(at) << ' ' << tapped << '\n';
+                if (!tapped.empty()) ++result.taps;
+                nextGlance = t + (tapped.empty() ? ScreenPlayer::IDLE_SECONDS : ScreenPlayer::TAP_SECONDS);
+            }
+        } else if (looking) {
             const SimPlayer::Look look = player.Act(*game, *buildings, t);
             table.purchases += look.purchases;
             chart.purchases += look.purchases;
@@ -400,6 +421,7 @@ void Simulator::WriteSummary(const SimResult& r, const SimOptions& o, std::ostre
                        r.purchases, r.spawnedByHand, r.tasksClaimed, r.boxesOpened, r.cardLevels);
     if (o.profile == SimProfile::Idle)
         out << fmt::format(", soft paid on return {}", PrettyPrint::ToFormattedString(r.offlineSoft, "0.##"));
+    if (o.profile == SimProfile::Screen) out << fmt::format(", taps {}", r.taps);
     out << '\n';
 }
 

@@ -10,8 +10,9 @@
 namespace game {
 
 // active: plays all the time; casual: looks in for a minute every few minutes, the game left open; idle: short
-// visits, the game closed for hours between them.
-enum class SimProfile { Active, Casual, Idle };
+// visits, the game closed for hours between them; screen: a new game from its intro, played all the time by a
+// player who sees only the screen and taps it (ScreenPlayer).
+enum class SimProfile { Active, Casual, Idle, Screen };
 
 struct SimOptions {
     SimProfile profile = SimProfile::Active;
@@ -32,6 +33,8 @@ struct SimOptions {
     std::filesystem::path dataDir;
     // Progress lines on this stream once a game hour (none for quiet).
     std::ostream* progress = nullptr;
+    // screen: each tap with its game time and what the player saw, on this stream.
+    std::ostream* taps = nullptr;
 };
 
 struct SimRow {
@@ -60,6 +63,8 @@ struct SimResult {
     // Soft paid on return after time away closed (idle).
     double offlineSoft = 0;
     int purchases = 0;
+    // screen: taps on the screen, the intro's included.
+    int taps = 0;
     int spawnedByHand = 0;
     int tasksClaimed = 0;
     int boxesOpened = 0;

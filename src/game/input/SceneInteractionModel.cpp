@@ -8,6 +8,9 @@
 #include "framework/ui/BaseWindow.h"
 #include "framework/ui/InteractableUIItem.h"
 #include "game/buildings/BuildingModel.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/views/BuildingUI.h"
+#include "game/views/BuildingView.h"
 #include "game/core/VibratorModel.h"
 #include "game/input/GameCamera.h"
 #include "game/input/InputModel.h"
@@ -69,6 +72,18 @@ bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
     if (!cam || Flags.Has(InteractionFlags::WindowOpened)) return false;
     // The tutorial's touch blocker lies over the city's floating buttons as over the rest of the interface.
     if (TutorialWindow::BlocksTouches()) return false;
+    // A lock or price button moved clear of the HUD takes the tap where it is drawn.
+    framework::BaseButton* moved = nullptr;
+    if (const auto* buildings = framework::Models::Get<BuildingsContainer>())
+        buildings->Foreach([&moved, screen](BuildingModel* b) {
+            if (!moved && b->View() && b->View()->UI()) moved = b->View()->UI()->MovedButtonAt(screen);
+        });
+    if (moved) {
+        if (!moved->Interactable()) return false;
+        framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
+        moved->SimulateClick();
+        return true;
+    }
     // The nearest area that is seen: hidden floating widgets take no taps, as hidden screen elements take
     // no pointer, so a taken building's hidden price button above it does not keep a tap from the pickup
     // button under it. A building's body, and a shown button that takes no press now, cover what lies behind.

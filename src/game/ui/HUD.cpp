@@ -1,4 +1,5 @@
 #include "game/ui/HUD.h"
+#include "game/ui/WorldButtonsPlacement.h"
 
 #include <algorithm>
 
@@ -224,8 +225,26 @@ void HUD::WireButtons() {
 void HUD::UpdateMe(float deltaTime) {
     UpdateDoubleIncomeTimer();
     UpdateHudOfferItems();
+    KeepTextsReadable();
+    world_buttons::KeepClear(*this);
     if (_nextBuildingArrow) _nextBuildingArrow->Redraw(*this);
     BaseWindow::UpdateMe(deltaTime);
+}
+
+void HUD::KeepTextsReadable() {
+    const float floor = std::min(engine::Screen::MinTextSize(), READABLE_TEXT_CAP);
+    auto keep = [this, floor](engine::GameObject& root) {
+        for (engine::Text* t : root.GetComponentsInChildren<engine::Text>(true)) {
+            const auto [it, added] = _ownTextSizes.try_emplace(t, t->fontSizeMin, t->fontSizeMax, t->fontSize);
+            const glm::vec3 own = it->second;
+            t->fontSizeMin = std::max(own.x, std::floor(floor));
+            t->fontSizeMax = std::max(own.y, t->fontSizeMin);
+            if (!t->autoSize) t->fontSize = std::max(own.z, floor);
+        }
+    };
+    keep(gameObject());
+    if (_overlay) keep(_overlay->gameObject());
+    if (_adCountUI) keep(_adCountUI->gameObject());
 }
 
 void HUD::UpdateLocalization() {
@@ -316,15 +335,35 @@ void HUD::MoveToOverlay(const std::vector<GamePlayElement>& elements) {
     if (!_hudOverlayTransform) return;
     // Windows opened later stand above the layer in the drawing order: it goes to the top again.
     _hudOverlayTransform->SetAsLastSibling();
-    for (GamePlayElement element : elements)
-        if (GamePlayElementUI* e = GetGameplayElement(element))
-            ui_tools::ReparentKeepingScreenRect(e->gameObject(), _hudOverlayTransform);
+    for (GamePlayElement element : elements) {
+        GamePlayElementUI* e = GetGameplayElement(element);
+        if (!e || e->gameObject().Parent() == &_hudOverlayTransform->gameObject()) continue;
+        engine::GameObject& object = e->gameObject();
+        if (const auto* rt = object.GetComponent<engine::RectTransform>(); rt && object.Parent())
+            _overlayPlaces.push_back({&object, &object.Parent()->transform(), object.transform().GetSiblingIndex(), rt->anchorMin,
+                                      rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta});
+        ui_tools::ReparentKeepingScreenRect(object, _hudOverlayTransform);
+    }
 }
 
 void HUD::MoveCurrencyToOverlay() { MoveToOverlay({E::SoftCurrency, E::TokensCurrency, E::HardCurrency}); }
 
 void HUD::ReturnAllBackFromOverlay() {
     if (!_hudOverlayTransform) return;
+    // Last moved first, so each sibling index is the one it left.
+    for (auto it = _overlayPlaces.rbegin(); it != _overlayPlaces.rend(); ++it) {
+        engine::GameObject& object = *it->element;
+        if (object.Parent() != &_hudOverlayTransform->gameObject()) continue;
+        object.transform().SetParent(it->parent, false);
+        object.transform().SetSiblingIndex(it->sibling);
+        auto* rt = object.GetComponent<engine::RectTransform>();
+        rt->anchorMin = it->anchorMin;
+        rt->anchorMax = it->anchorMax;
+        rt->pivot = it->pivot;
+        rt->anchoredPosition = it->anchoredPosition;
+        rt->sizeDelta = it->sizeDelta;
+    }
+    _overlayPlaces.clear();
     while (_hudOverlayTransform->childCount() > 0)
         ui_tools::ReparentKeepingScreenRect(_hudOverlayTransform->GetChild(0)->gameObject(), &transform());
 }
@@ -364,7 +403,7 @@ void HUD::UpdateDoubleIncomeStatus() {
     }
     if (_doubleIncomeButton) {
         if (!_doubleIncomeButton->gameObject().activeInHierarchy()) _doubleIncomeButton->gameObject().SetActive(true);
-        _doubleIncomeButton->Text(Localization::Localized("cash_x2") + " \n " +
+        _doubleIncomeButton->Text(Localization::Localized("cash_x2") + "\n" +
                                   framework::TimeAndValuesDrawer::GetTimeStr(
                                       _boosts->GetNewBoostDuration(DOUBLE_INCOME_BOOST_ID), 2, false));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_map>
 // The permanent screen over the city: currencies, city progress, the production gauge, the three bottom
 // buttons, the buttons that open the other screens, badges, the double-income button and the overlay layer.
 // The bottom of the window stack, opened once when loading has finished and never closed.
@@ -82,6 +83,10 @@ public:
     // The first button inside the element of that kind.
     framework::BaseButton* GameplayElementButton(GamePlayElement element) const;
 
+    // No HUD text is laid out smaller than what reads on this device, up to what the HUD's boxes hold.
+    static constexpr float READABLE_TEXT_CAP = 26.0f;
+    void KeepTextsReadable();
+
     void UpdateDoubleIncomeStatus();
     void CheckDoubleIncomeStatus();
     void UpdateDoubleIncomeTimer();
@@ -114,6 +119,17 @@ private:
     std::vector<GamePlayElementUI*> _gamePlayElements;
     std::vector<BadgeNotification*> _badgeNotifications;
     engine::Transform* _hudOverlayTransform = nullptr;
+    // Where an element on the overlay came from: it goes back to that parent with its anchors, so it
+    // follows the screen's shape again and its siblings still find it.
+    struct OverlayPlace {
+        engine::GameObject* element = nullptr;
+        engine::Transform* parent = nullptr;
+        int sibling = 0;
+        glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+    };
+    std::vector<OverlayPlace> _overlayPlaces;
+    // Each text's own smallest, largest and plain size, before the device's floor.
+    std::unordered_map<engine::Text*, glm::vec3> _ownTextSizes;
     HUDOverlayContainer* _overlay = nullptr;
     DailyAdCountUI* _adCountUI = nullptr;
     GameModel* _game = nullptr;

@@ -54,14 +54,15 @@ CurrencyUI* AddCurrency(engine::GameObject& panel, const std::string& name, cons
 framework::BaseButton* AddSideButton(engine::GameObject& root, const std::string& name, const std::string& icon,
                                      const std::string& token, GamePlayElement element, float y,
                                      BadgeNotificationType badge = BadgeNotificationType::None) {
-    engine::GameObject* holder = Anchored(root, name + "Holder", {170.0f, 160.0f}, BOTTOM_RIGHT, {-100.0f, y});
+    // Wide enough for its longest caption ("Improvements") at the smallest size that reads on a phone.
+    engine::GameObject* holder = Anchored(root, name + "Holder", {220.0f, 160.0f}, BOTTOM_RIGHT, {-125.0f, y});
     Tag(*holder, element);
-    auto* button = AddButton(*holder, name, {170.0f, 160.0f}, {0.0f, 0.0f}, "SideButton");
-    AddPicture(button->gameObject(), "Icon", icon, {90.0f, 90.0f}, {0.0f, 22.0f});
+    auto* button = AddButton(*holder, name, {220.0f, 160.0f}, {0.0f, 0.0f}, "SideButton");
+    AddPicture(button->gameObject(), "Icon", icon, {90.0f, 90.0f}, {0.0f, 24.0f});
     // The caption is the button's own text, so it follows the language.
-    button->_text = AddText(button->gameObject(), "Caption", token, {164.0f, 56.0f}, {0.0f, -50.0f}, 23.0f);
+    button->_text = AddText(button->gameObject(), "Caption", token, {214.0f, 62.0f}, {0.0f, -46.0f}, 27.0f);
     button->_localizationToken = token;
-    if (badge != BadgeNotificationType::None) AddBadge(button->gameObject(), badge, {70.0f, 66.0f});
+    if (badge != BadgeNotificationType::None) AddBadge(button->gameObject(), badge, {92.0f, 66.0f});
     return button;
 }
 
@@ -85,27 +86,27 @@ HUDBottomButton* AddBottomButton(engine::GameObject& root, const std::string& na
 }
 
 TaskCard* AddTaskCard(engine::GameObject& strip, int index, glm::vec2 position) {
-    engine::GameObject* object = Child(strip, "TaskCard" + std::to_string(index + 1), {340.0f, 180.0f}, position);
+    engine::GameObject* object = Child(strip, "TaskCard" + std::to_string(index + 1), {340.0f, 200.0f}, position);
     Tag(*object, E::TaskCard);
     AddImage(*object, "TaskCardBack", false);
     auto* card = object->AddComponent<TaskCard>();
     // Under everything else of the card, so the claim button stays on top of it.
-    card->_goalButton = AddButton(*object, "GoalButton", {340.0f, 180.0f}, {0.0f, 0.0f}, "Transparent");
+    card->_goalButton = AddButton(*object, "GoalButton", {340.0f, 200.0f}, {0.0f, 0.0f}, "Transparent");
     auto* animator = object->AddComponent<engine::Animator>();
     animator->AddState("Pulse", 1.0f);
     animator->enabled = false;
-    card->_icon = AddPicture(*object, "Icon", "IconSoftTask", {80.0f, 80.0f}, {-120.0f, 35.0f});
-    card->_arrow = Child(*object, "Arrow", {50.0f, 50.0f}, {140.0f, 60.0f});
+    card->_icon = AddPicture(*object, "Icon", "IconSoftTask", {80.0f, 80.0f}, {-125.0f, 40.0f});
+    card->_arrow = Child(*object, "Arrow", {50.0f, 50.0f}, {142.0f, 65.0f});
     AddImage(*card->_arrow, "Arrow", false);
     // Between the icon and the arrow, touching neither.
-    card->_taskText = AddText(*object, "TaskText", "", {180.0f, 90.0f}, {20.0f, 35.0f}, 26.0f);
-    engine::GameObject* active = Child(*object, "Active", {320.0f, 60.0f}, {0.0f, -55.0f});
+    card->_taskText = AddText(*object, "TaskText", "", {200.0f, 130.0f}, {15.0f, 32.0f}, 27.0f);
+    engine::GameObject* active = Child(*object, "Active", {320.0f, 60.0f}, {0.0f, -65.0f});
     card->_activeContainer = active;
     engine::GameObject* bar = Child(*active, "Slider", {300.0f, 24.0f}, {0.0f, -5.0f});
     AddImage(*bar, "SliderBack", false);
     card->_slider = bar->AddComponent<engine::Slider>();
     card->_taskProgressText = AddText(*active, "ProgressText", "", {300.0f, 34.0f}, {0.0f, 16.0f}, 26.0f);
-    engine::GameObject* completed = Child(*object, "Completed", {320.0f, 70.0f}, {0.0f, -55.0f});
+    engine::GameObject* completed = Child(*object, "Completed", {320.0f, 70.0f}, {0.0f, -62.0f});
     card->_completedContainer = completed;
     card->_claimButton = AddButton(*completed, "ClaimButton", {300.0f, 64.0f}, {0.0f, 0.0f}, "GreenButton");
     card->_claimText = AddText(card->_claimButton->gameObject(), "ClaimText", "", {290.0f, 56.0f}, {0.0f, 0.0f}, 30.0f);
@@ -148,14 +149,14 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_progressionSlider = slider;
 
     // Task cards under the progress, three slots across.
-    engine::GameObject* strip = Anchored(*root, "TaskCards", {1060.0f, 190.0f}, TOP, {0.0f, -365.0f});
+    engine::GameObject* strip = Anchored(*root, "TaskCards", {1060.0f, 200.0f}, TOP, {0.0f, -370.0f});
     Tag(*strip, E::TaskCards);
     auto* cards = strip->AddComponent<TaskCards>();
     for (int i = 0; i < 3; ++i) cards->_cards.push_back(AddTaskCard(*strip, i, {-350.0f + 350.0f * static_cast<float>(i), 0.0f}));
     hud->_taskCards = cards;
 
     // Offer counters down the left edge under the double income.
-    engine::GameObject* offers = Anchored(*root, "Offers", {180.0f, 400.0f}, TOP_LEFT, {100.0f, -940.0f});
+    engine::GameObject* offers = Anchored(*root, "Offers", {180.0f, 400.0f}, TOP_LEFT, {100.0f, -965.0f});
     auto* offersLayout = offers->AddComponent<engine::VerticalLayoutGroup>();
     offersLayout->spacing = 10.0f;
     offersLayout->childAlignment = engine::TextAnchor::UpperCenter;
@@ -167,12 +168,14 @@ std::unique_ptr<engine::GameObject> HudTemplate() {
     hud->_hudOfferItem = item;
 
     // Double income on the left, with the running boost's status under it.
-    engine::GameObject* doubleHolder = Anchored(*root, "DoubleIncomeHolder", {200.0f, 150.0f}, TOP_LEFT, {115.0f, -560.0f});
+    engine::GameObject* doubleHolder = Anchored(*root, "DoubleIncomeHolder", {200.0f, 150.0f}, TOP_LEFT, {115.0f, -585.0f});
     Tag(*doubleHolder, E::DoubleIncomeButton);
     hud->_doubleIncomeButton = AddButton(*doubleHolder, "DoubleIncomeButton", {190.0f, 140.0f}, {0.0f, 0.0f}, "DoubleIncome");
     hud->_doubleIncomeButton->_text = AddText(hud->_doubleIncomeButton->gameObject(), "Text", "", {180.0f, 120.0f},
                                              {0.0f, 0.0f}, 30.0f);
-    engine::GameObject* status = Anchored(*root, "DoubleIncomeStatus", {220.0f, 90.0f}, TOP_LEFT, {115.0f, -680.0f});
+    // Its two lines are written: a wide font shrinks them rather than breaking "x2" off.
+    hud->_doubleIncomeButton->_text->wordWrap = false;
+    engine::GameObject* status = Anchored(*root, "DoubleIncomeStatus", {220.0f, 90.0f}, TOP_LEFT, {115.0f, -705.0f});
     Tag(*status, E::DoubleIncomeStatus);
     AddImage(*status, "StatusBack", false);
     hud->_doubleIncomeStatus = status;
@@ -227,10 +230,10 @@ std::unique_ptr<engine::GameObject> DailyAdCountTemplate() {
     w->SetAddToOpenedStack(false);
     w->SetUpdatable(true);
     Tag(*root, E::DailyAdStatus);
-    engine::GameObject* holder = Anchored(*root, "Counter", {600.0f, 170.0f}, TOP, {0.0f, -560.0f});
+    engine::GameObject* holder = Anchored(*root, "Counter", {600.0f, 170.0f}, TOP, {0.0f, -585.0f});
     w->_button = AddButton(*holder, "Button", {600.0f, 170.0f}, {0.0f, 0.0f}, "CounterBack");
     engine::GameObject& face = w->_button->gameObject();
-    w->_text = AddText(face, "Text", "", {420.0f, 60.0f}, {-75.0f, 40.0f}, 32.0f);
+    w->_text = AddText(face, "Text", "", {440.0f, 60.0f}, {-70.0f, 40.0f}, 32.0f);
     // Russian runs longer: the caption shrinks to its box rather than losing its start.
     w->_text->autoSize = true;
     w->_text->wordWrap = false;
@@ -239,7 +242,7 @@ std::unique_ptr<engine::GameObject> DailyAdCountTemplate() {
     engine::GameObject* bar = Child(face, "Slider", {420.0f, 30.0f}, {-75.0f, -30.0f});
     AddImage(*bar, "SliderBack", false);
     w->_slider = bar->AddComponent<engine::Slider>();
-    engine::GameObject* reward = Child(face, "Image", {150.0f, 120.0f}, {215.0f, 0.0f});
+    engine::GameObject* reward = Child(face, "Image", {150.0f, 120.0f}, {220.0f, 0.0f});
     AddPicture(*reward, "Icon", "IconHard", {80.0f, 80.0f}, {-20.0f, 0.0f});
     w->_rewardCount = AddText(*reward, "RewardCount", "", {80.0f, 50.0f}, {40.0f, -30.0f}, 32.0f);
     w->_image = reward;

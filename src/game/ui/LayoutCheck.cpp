@@ -46,16 +46,7 @@ std::string PathOf(const engine::GameObject& element) {
 
 engine::Rect ScreenRect(const engine::GameObject& element) {
     const auto* rt = element.GetComponent<engine::RectTransform>();
-    if (!rt) return {};
-    const engine::Rect local = rt->rect();
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (const glm::vec2 c : {local.min(), local.max(), glm::vec2(local.x, local.y + local.height),
-                              glm::vec2(local.x + local.width, local.y)}) {
-        const glm::vec2 p = rt->LocalToScreen(c);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return rt ? rt->ScreenRect() : engine::Rect{};
 }
 
 std::vector<Problem> Check(const std::vector<const engine::GameObject*>& roots) {

@@ -34,17 +34,7 @@ bool Inside(const engine::Rect& outer, const engine::Rect& inner) {
 
 }  // namespace
 
-engine::Rect ScreenRectOf(const engine::RectTransform& rt) {
-    const engine::Rect local = rt.rect();
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (const glm::vec2 corner : {local.min(), local.max(), glm::vec2(local.x, local.y + local.height),
-                                   glm::vec2(local.x + local.width, local.y)}) {
-        const glm::vec2 p = rt.LocalToScreen(corner);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
+engine::Rect ScreenRectOf(const engine::RectTransform& rt) { return rt.ScreenRect(); }
 
 void NextBuildingArrow::RemapReferences(const engine::CloneMap& map) {
     BaseUIBehaviour::RemapReferences(map);

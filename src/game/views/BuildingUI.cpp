@@ -1,6 +1,8 @@
 #include "game/core/GameResources.h"
 #include "game/views/BuildingUI.h"
 
+#include <cmath>
+
 #include "engine/Camera.h"
 #include "engine/ValueTween.h"
 #include "framework/localization/Localization.h"
@@ -125,6 +127,8 @@ void BuildingUI::Init(BuildingModel* building) {
     if (!building) return;
     if (_buildingModel && _stateHandle) _buildingModel->StateChangedEvent.Unsubscribe(_stateHandle);
     _buildingModel = building;
+    if (_lockButton) _lockPlace = _lockButton->rectTransform()->anchoredPosition - _buttonsShift;
+    if (_unlockButton) _unlockPlace = _unlockButton->rectTransform()->anchoredPosition - _buttonsShift;
     std::weak_ptr<bool> alive = _alive;
     _stateHandle = building->StateChangedEvent.Subscribe([this, alive](BuildingState s) {
         if (alive.expired()) return;
@@ -188,6 +192,50 @@ void BuildingUI::Init(BuildingModel* building) {
     if (_lockButton) _lockButton->SetCallback([this] { OnPressedLockButton(); });
 }
 
+void BuildingUI::ShiftButtons(glm::vec2 shift) {
+    _buttonsShift = shift;
+    // In the floating tree's own units, which the camera's zoom scales.
+    glm::vec2 local = shift;
+    if (const auto* rt = gameObject().GetComponent<engine::RectTransform>(); rt && shift != glm::vec2(0.0f)) {
+        const glm::vec2 at = rt->Position();
+        local = rt->ScreenToLocal(at + shift) - rt->ScreenToLocal(at);
+        if (!std::isfinite(local.x) || !std::isfinite(local.y) || std::abs(local.x) > 1e6f || std::abs(local.y) > 1e6f) local = glm::vec2(0.0f);
+    }
+    if (_lockButton) _lockButton->rectTransform()->anchoredPosition = _lockPlace + local;
+    if (_unlockButton) _unlockButton->rectTransform()->anchoredPosition = _unlockPlace + local;
+}
+
+std::optional<engine::Rect> BuildingUI::ButtonsScreenRect() const {
+    std::optional<engine::Rect> out;
+    auto add = [&out](const engine::GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        const auto* rt = object.GetComponent<engine::RectTransform>();
+        const auto* text = object.GetComponent<engine::Text>();
+        const auto* image = object.GetComponent<engine::Image>();
+        if (!rt || !((text && text->enabled && !text->text.empty()) || (image && image->enabled && !image->sprite.empty()))) return;
+        const engine::Rect r = rt->ScreenRect();
+        if (!out) {
+            out = r;
+            return;
+        }
+        const glm::vec2 lo = glm::min(out->min(), r.min()), hi = glm::max(out->max(), r.max());
+        out = engine::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    };
+    for (const framework::BaseButton* b : {_lockButton, _unlockButton}) {
+        if (!b || !b->gameObject().activeInHierarchy()) continue;
+        for (const engine::RectTransform* rt : b->gameObject().GetComponentsInChildren<engine::RectTransform>(false))
+            add(rt->gameObject());
+    }
+    return out;
+}
+
+framework::BaseButton* BuildingUI::MovedButtonAt(glm::vec2 screen) const {
+    if (_buttonsShift == glm::vec2(0.0f)) return nullptr;
+    for (framework::BaseButton* b : {_lockButton, _unlockButton})
+        if (b && b->gameObject().activeInHierarchy() && b->rectTransform()->ContainsScreenPoint(screen)) return b;
+    return nullptr;
+}
+
 void BuildingUI::OnBuildingStateChanged(BuildingState state) {
     if (!_buildingModel) return;
     using S = BuildingState;
@@ -206,8 +254,10 @@ void BuildingUI::OnBuildingStateChanged(BuildingState state) {
 
 void BuildingUI::RedrawPrice() {
     if (!_buildingModel || !_unlockButton || _buildingModel->IsHub()) return;
-    _unlockButton->Text("<sprite name=Soft> " +
-                        PrettyPrint::ToFormattedString(_buildingModel->ParamValue(GameParamType::BuildingPrice), "0.##"));
+    const double price = _buildingModel->ParamValue(GameParamType::BuildingPrice);
+    _unlockButton->Text("<sprite name=Soft> " + PrettyPrint::ToFormattedString(price, "0.##"));
+    // Grey until the coins pay it, as every price button: a tap then only says what is missing.
+    ui_tools::ShowCost(_unlockButton, GameParamType::Soft, price);
 }
 
 void BuildingUI::OnPressedPickupButton() {

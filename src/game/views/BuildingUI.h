@@ -2,6 +2,7 @@
 // The floating widgets over a building: lock, price button, strength counter, cycle circle, waiting income,
 // the pickup area, and the rising income and permanent-upgrade texts. Which are shown follows the state.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,15 @@ public:
     void ShowPermanentUpgradeInfo(const std::string& text);
 
     framework::BaseButton* PickupButton() const { return _pickupButton; }
+    // The lock and the price button, with their labels, drawn this far from their place over the building
+    // (to keep clear of the HUD).
+    void ShiftButtons(glm::vec2 shift);
+    glm::vec2 ButtonsShift() const { return _buttonsShift; }
+    // Where the shown lock or price button and their labels are drawn now; none while neither is shown.
+    std::optional<engine::Rect> ButtonsScreenRect() const;
+    // The shown lock or price button drawn at a screen point while they stand moved: they take taps
+    // where they are seen, away from the building's tappable boxes.
+    framework::BaseButton* MovedButtonAt(glm::vec2 screen) const;
     // The screen point of the money text, or the screen centre without a main camera.
     glm::vec2 BubblePos() const;
     bool IsInitialized() const { return _buildingModel != nullptr; }
@@ -134,6 +144,9 @@ private:
     engine::Transform* _levelUpTransform = nullptr;
     glm::vec3 _incomeDefaultPosition{0.0f};
     glm::vec3 _upgradeDefaultPosition{0.0f};
+    glm::vec2 _buttonsShift{0.0f};
+    glm::vec2 _lockPlace{0.0f};
+    glm::vec2 _unlockPlace{0.0f};
 };
 
 }  // namespace game

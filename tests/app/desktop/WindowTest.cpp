@@ -336,7 +336,10 @@ TEST_F(WindowTest, OffscreenEveryScreenFitsBothPhoneShapesInBothLanguagesWithThe
         "press HUD/StoreButton\nframes 40\nlayout\npress StoreWindow/CloseButton\nframes 20\n"
         "press HUD/CardsButton\nframes 40\nlayout\npress CardsWindow/CloseButton\nframes 20\n"
         "press HUD/DailyRewardsButton\nframes 40\nlayout\npress DailyRewardsWindow/CloseButton\nframes 20\n"
-        "press HUD/UpgradeBuildingsButton\nframes 40\nlayout\n";
+        "press HUD/UpgradeBuildingsButton\nframes 40\nlayout\npress UpgradeBuildingsWindow/CloseButton\nframes 20\n"
+        // Windows that need something to show: a running start offer, a box rolling and its summary.
+        "start-offer 14\nframes 10\npress HUD/Offer14/Button\nframes 40\nlayout\npress StartOfferWindow/CloseButton\nframes 20\n"
+        "give hard 1000\npress HUD/StoreButton\nframes 40\npress StoreWindow/Item2/BuyButton\nframes 60\nlayout\nseconds 8\nlayout\n";
     const std::string start = "frames 5\nflag TutorialFinished on\nflag TaskCards on\nflag CardsUnlocked on\nuntil-loaded\n";
     const std::string russian = "frames 10\npress HUD/SettingsButton\nframes 40\npress SettingsWindow/RussianButton\n"
                                 "frames 5\npress SettingsWindow/CloseButton\nframes 20\n";
@@ -358,7 +361,7 @@ TEST_F(WindowTest, OffscreenEveryScreenFitsBothPhoneShapesInBothLanguagesWithThe
                 ++checked;
                 EXPECT_EQ(line, "layout: ok");
             }
-            EXPECT_EQ(checked, 6) << game.Out();
+            EXPECT_EQ(checked, 9) << game.Out();
         }
     }
 }

@@ -166,7 +166,7 @@ TEST_F(SimulatorTest, ClockAndProfileNames) {
     EXPECT_EQ(Simulator::Clock(59.6), "0:01:00");
     EXPECT_EQ(Simulator::Clock(3 * 3600 + 7 * 60 + 5), "3:07:05");
     EXPECT_EQ(Simulator::Clock(30 * 3600), "30:00:00");
-    for (SimProfile p : {SimProfile::Active, SimProfile::Casual, SimProfile::Idle})
+    for (SimProfile p : {SimProfile::Active, SimProfile::Casual, SimProfile::Idle, SimProfile::Screen})
         EXPECT_EQ(Simulator::ParseProfile(Simulator::ProfileName(p)), p);
     EXPECT_FALSE(Simulator::ParseProfile("Active"));
 }

@@ -200,6 +200,8 @@ TEST_F(HudTest, TheCityProgressCountsBuiltBuildingsOutOfAllButTheBase) {
 TEST_F(HudTest, CountersMoveAboveAWindowAndComeBackWhenTheHudIsTopAgain) {
     auto* police = Take(1);
     const glm::vec2 before = hud->_soft->rectTransform()->ScreenCenter();
+    const engine::GameObject* home = hud->_soft->gameObject().Parent();
+    const int place = hud->_soft->transform().GetSiblingIndex();
     auto* w = framework::GameUI::Get<game::BuildingInfoWindow>();
     w->Open(police);
     EXPECT_EQ(hud->_soft->gameObject().Parent(), &hud->Overlay()->gameObject());
@@ -210,10 +212,14 @@ TEST_F(HudTest, CountersMoveAboveAWindowAndComeBackWhenTheHudIsTopAgain) {
     EXPECT_FALSE(Active(E::Progression));
     Frames(30);
     Script("press BuildingInfoWindow/CloseButton\n");
-    EXPECT_EQ(hud->_soft->gameObject().Parent(), &hud->gameObject());
+    // Back in its own panel at its own place, anchored as before: a taller screen keeps it at the top.
+    EXPECT_EQ(hud->_soft->gameObject().Parent(), home);
+    EXPECT_EQ(hud->_soft->transform().GetSiblingIndex(), place);
     EXPECT_EQ(hud->Overlay()->transform().childCount(), 0u);
     EXPECT_NEAR(hud->_soft->rectTransform()->ScreenCenter().y, before.y, 0.01f);
     EXPECT_TRUE(Active(E::Progression));
+    engine::Screen::SetSize(1080, 2400);
+    EXPECT_NEAR(hud->_soft->rectTransform()->ScreenCenter().y, before.y + 480.0f, 0.01f);
 }
 
 TEST_F(HudTest, TheDailyAdCounterGrantsItsRewardOncePerCompletedOpening) {

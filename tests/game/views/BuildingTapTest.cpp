@@ -3,7 +3,13 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/Json.h"
+#include "engine/ui/Graphic.h"
+#include "framework/model/Models.h"
+#include "game/buildings/BuildingsContainer.h"
+#include "game/views/BuildingUI.h"
+#include "game/views/BuildingView.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -44,6 +50,31 @@ TEST_F(BuildingTapTest, ATapWhereLocateShowsThePriceButtonBuysTheBuildingAndATap
     ASSERT_EQ(runner.RunScript("look 1\nframes 30\ntap " + std::to_string(x) + " " + std::to_string(y) + "\nframes 5\n", out),
               "");
     EXPECT_NE(state(), "NotBuilt") << "the tap on the price button did not buy building 1";
+}
+
+// Zoomed out with building 1 in the middle, the pizzeria's price button stands low on the screen, where the
+// city drawn lies behind the camera's plane: a tap there buys it all the same. The button is grey while the
+// coins do not pay it, and in colour once they do.
+TEST_F(BuildingTapTest, APriceButtonLowOnAZoomedOutViewTakesTheTapAndIsGreyUntilPaid) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    std::ostringstream out;
+    const std::string script = "frames 5\nflag TutorialFinished on\nuntil-loaded\nbuy 1\nlook 1\nframes 10\n"
+                               "pinch 540 960 864 108 20\nframes 30\nlocate building 2\n";
+    ASSERT_EQ(runner.RunScript(script, out), "") << out.str();
+    float x = 0, y = 0;
+    ASSERT_TRUE(FirstButton(out.str(), x, y)) << "building 2 shows no button: " << out.str();
+    auto* pizzeria = framework::Models::Get<game::BuildingsContainer>()->GetBuilding(2);
+    ASSERT_TRUE(pizzeria && pizzeria->View() && pizzeria->View()->UI());
+    const engine::Image* look = pizzeria->View()->UI()->_unlockButton->_image;
+    const glm::vec3 at = engine::Camera::Main()->WorldToScreenPoint(
+        pizzeria->View()->UI()->gameObject().transform().position());
+    ASSERT_LT(at.z, 0.0f) << "the button is meant to lie behind the camera's plane";
+    ASSERT_EQ(runner.Dump()["buildings"][2]["state"], "NotBuilt");
+    EXPECT_EQ(look->material, engine::ImageMaterial::Grey) << "20 coins do not pay 40";
+    ASSERT_EQ(runner.RunScript("give soft 100\nframes 2\n", out), "");
+    EXPECT_EQ(look->material, engine::ImageMaterial::Default);
+    ASSERT_EQ(runner.RunScript("tap " + std::to_string(x) + " " + std::to_string(y) + "\nframes 5\n", out), "");
+    EXPECT_EQ(runner.Dump()["buildings"][2]["state"], "WaitingForMarauders");
 }
 
 }  // namespace
