@@ -72,32 +72,41 @@ bool SceneInteractionModel::PressWorldButton(const glm::vec2& screen) {
     if (!cam || Flags.Has(InteractionFlags::WindowOpened)) return false;
     // The tutorial's touch blocker lies over the city's floating buttons as over the rest of the interface.
     if (TutorialWindow::BlocksTouches()) return false;
-    // A lock or price button moved clear of the HUD takes the tap where it is drawn.
-    framework::BaseButton* moved = nullptr;
-    if (const auto* buildings = framework::Models::Get<BuildingsContainer>())
-        buildings->Foreach([&moved, screen](BuildingModel* b) {
-            if (!moved && b->View() && b->View()->UI()) moved = b->View()->UI()->MovedButtonAt(screen);
-        });
-    if (moved) {
-        if (!moved->Interactable()) return false;
-        framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
-        moved->SimulateClick();
-        return true;
-    }
     // The nearest area that is seen: hidden floating widgets take no taps, as hidden screen elements take
     // no pointer, so a taken building's hidden price button above it does not keep a tap from the pickup
     // button under it. A building's body, and a shown button that takes no press now, cover what lies behind.
+    const WorldButtonArea* nearest = nullptr;
     for (const auto& hit :
          engine::Physics::RaycastAll(cam->ScreenPointToRay(screen), INFINITY, GameLayers::Mask(GameLayers::BUILDING_UI))) {
         auto* area = hit.gameObject()->GetComponent<WorldButtonArea>();
         if (!area || (!area->Solid && !area->Shown())) continue;
-        framework::BaseButton* button = area->Pressable();
-        if (!button) return false;
+        nearest = area;
+        break;
+    }
+    auto press = [](framework::BaseButton* button) {
         framework::InteractableUIItem::LastInteractionFrame = engine::Time::FrameCount();
         button->SimulateClick();
         return true;
-    }
-    return false;
+    };
+    // A shown button under the finger comes first: a lock or price button moved clear of the HUD may stand
+    // over another building's waiting income, and the income is what the tap is for.
+    // A button drawn away from its area is not under the finger there.
+    framework::BaseButton* moved = nullptr;
+    bool nearestMovedAway = false;
+    framework::BaseButton* first = nearest && nearest->Shown() ? nearest->Pressable() : nullptr;
+    if (const auto* buildings = framework::Models::Get<BuildingsContainer>())
+        buildings->Foreach([&, screen](BuildingModel* b) {
+            const BuildingUI* ui = b->View() ? b->View()->UI() : nullptr;
+            if (!ui) return;
+            if (!moved) moved = ui->MovedButtonAt(screen);
+            if (first && ui->IsMovedButton(first)) nearestMovedAway = true;
+        });
+    if (first && !nearestMovedAway) return press(first);
+    // A lock or price button moved clear of the HUD takes the tap where it is drawn.
+    if (moved) return moved->Interactable() && press(moved);
+    if (!nearest) return false;
+    framework::BaseButton* button = nearest->Pressable();
+    return button && press(button);
 }
 
 void SceneInteractionModel::OnTap(const glm::vec2& screen) {

@@ -100,6 +100,10 @@ public:
     // The shown lock or price button drawn at a screen point while they stand moved: they take taps
     // where they are seen, away from the building's tappable boxes.
     framework::BaseButton* MovedButtonAt(glm::vec2 screen) const;
+    // Whether the button is this building's lock or price button, drawn away from its place now.
+    bool IsMovedButton(const framework::BaseButton* button) const {
+        return button && _buttonsShift != glm::vec2(0.0f) && (button == _lockButton || button == _unlockButton);
+    }
     // The screen point of the money text, or the screen centre without a main camera.
     glm::vec2 BubblePos() const;
     bool IsInitialized() const { return _buildingModel != nullptr; }

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
+#include "game/input/SceneInteractionModel.h"
 #include "game/views/BuildingUI.h"
 #include "game/views/BuildingView.h"
 #include "support/TestSupport.h"
@@ -75,6 +76,39 @@ TEST_F(BuildingTapTest, APriceButtonLowOnAZoomedOutViewTakesTheTapAndIsGreyUntil
     EXPECT_EQ(look->material, engine::ImageMaterial::Default);
     ASSERT_EQ(runner.RunScript("tap " + std::to_string(x) + " " + std::to_string(y) + "\nframes 5\n", out), "");
     EXPECT_EQ(runner.Dump()["buildings"][2]["state"], "WaitingForMarauders");
+}
+
+// A price button moved clear of the HUD can stand over another building's waiting income: a tap there
+// picks the income up and buys nothing, and the moved button still takes a tap beside it.
+TEST_F(BuildingTapTest, WaitingIncomeUnderAMovedPriceButtonTakesTheTap) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    std::ostringstream out;
+    const std::string script = "frames 5\nflag TutorialFinished on\nuntil-loaded\ngive soft 100000\nbuy 1\nlook 1\nautospawn\nupgrade-capacity\nupgrade-capacity\n"
+                               "seconds 60\n";
+    ASSERT_EQ(runner.RunScript(script, out), "") << out.str();
+    auto* buildings = framework::Models::Get<game::BuildingsContainer>();
+    game::BuildingModel* police = buildings->GetBuilding(1);
+    game::BuildingUI* pizzeria = buildings->GetBuilding(2)->View()->UI();
+    auto* taps = framework::Models::Get<game::SceneInteractionModel>();
+    ASSERT_TRUE(taps);
+    ASSERT_EQ(police->State(), game::BuildingState::WaitingForMoneyPickup);
+    const glm::vec2 income = police->View()->UI()->_pickupButton->rectTransform()->ScreenCenter();
+    auto moveOver = [&](glm::vec2 at) {
+        pizzeria->ShiftButtons(glm::vec2(0.0f));
+        pizzeria->ShiftButtons(at - pizzeria->_unlockButton->rectTransform()->ScreenCenter());
+    };
+    moveOver(income);
+    ASSERT_TRUE(pizzeria->_unlockButton->rectTransform()->ContainsScreenPoint(income));
+    taps->OnTap(income);
+    EXPECT_EQ(police->State(), game::BuildingState::NewCycle) << "the income under the moved button was not picked up";
+    EXPECT_EQ(buildings->GetBuilding(2)->State(), game::BuildingState::NotBuilt);
+    // Away from every building's own area, the moved button buys.
+    const glm::vec2 aside = income + glm::vec2(0.0f, 400.0f);
+    moveOver(aside);
+    ASSERT_EQ(runner.RunScript("frames 1\n", out), "");
+    moveOver(aside);
+    taps->OnTap(aside);
+    EXPECT_EQ(buildings->GetBuilding(2)->State(), game::BuildingState::WaitingForMarauders);
 }
 
 }  // namespace
