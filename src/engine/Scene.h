@@ -1,11 +1,13 @@
 #pragma once
 // Scene objects: a tree of named objects, each with a transform, a layer and owned components.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -108,6 +110,31 @@ public:
     }
 };
 
+namespace detail {
+// The component as a T, or none. dynamic_cast compares class names up the component's bases (some 500
+// instructions for a miss on a deep class), while the answer depends on the component's class alone: each
+// T keeps, per class met, where its T part lies in it, or that it has none. Scene objects live on the game
+// thread only.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        static constexpr std::ptrdiff_t NOT_A_T = PTRDIFF_MIN;
+        static std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+        const std::type_info* type = &typeid(*c);
+        auto it = known.find(type);
+        if (it == known.end()) {
+            T* t = dynamic_cast<T*>(c);
+            const auto offset = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
+            it = known.emplace(type, t ? offset : NOT_A_T).first;
+        }
+        if (it->second == NOT_A_T) return nullptr;
+        return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(c) + it->second));
+    }
+}
+}  // namespace detail
+
 class GameObject {
 public:
     explicit GameObject(std::string name = "GameObject");
@@ -162,7 +189,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     // First component whose class is exactly T.
@@ -177,7 +204,7 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T>

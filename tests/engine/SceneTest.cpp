@@ -22,6 +22,12 @@ struct Base : engine::Cloneable<Base> {
     int value = 0;
 };
 struct Derived : engine::Cloneable<Derived, Base> {};
+// A component that is also something else, placed after its component part.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 5;
+};
+struct TaggedDerived : engine::Cloneable<TaggedDerived, Derived>, Tagged {};
 
 // Points into its own tree; a copy must point into the copy.
 struct Linker : engine::Cloneable<Linker> {
@@ -166,6 +172,32 @@ TEST_F(SceneTest, ComponentsByExactClassOrBaseAndInactiveOnlyWhenAsked) {
     EXPECT_EQ(root->GetComponentInChildren<Base>(), nullptr);
     EXPECT_EQ(root->GetComponentInChildren<Base>(true), derived);
     EXPECT_EQ(root->GetComponentsInChildren<Base>(true).size(), 1u);
+}
+
+// Lookups remember per class whether and where it holds the asked type: the answers must stay those of
+// dynamic_cast whichever class is met first and however often it is asked again.
+TEST_F(SceneTest, ComponentLookupsMatchDynamicCastForEveryClassAndOrder) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    auto* linker = a->AddComponent<Linker>();
+    auto* tagged = a->AddComponent<TaggedDerived>();
+    auto* base = b->AddComponent<Base>();
+    auto* derived = b->AddComponent<Derived>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(a->GetComponent<Tagged>(), static_cast<Tagged*>(tagged));
+        EXPECT_NE(static_cast<void*>(a->GetComponent<Tagged>()), static_cast<void*>(tagged));
+        EXPECT_EQ(a->GetComponent<Tagged>()->tag, 5);
+        EXPECT_EQ(b->GetComponent<Tagged>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Base>(), static_cast<Base*>(tagged));
+        EXPECT_EQ(a->GetComponent<const Derived>(), static_cast<const Derived*>(tagged));
+        EXPECT_EQ(b->GetComponent<Derived>(), derived);
+        EXPECT_EQ(b->GetComponent<Linker>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Linker>(), linker);
+        EXPECT_EQ(a->GetComponent<engine::Component>(), static_cast<engine::Component*>(linker));
+        std::vector<Base*> bases;
+        b->GetComponents(bases);
+        EXPECT_EQ(bases, (std::vector<Base*>{base, derived}));
+    }
 }
 
 TEST_F(SceneTest, ReparentingKeepsWorldPositionWhenAskedAndChildOrder) {

@@ -123,4 +123,6 @@ void GameSettings::Reset() {
     LanguageChangedEvent().Clear();
 }
 
+void to_json(engine::Json& j, const GameSettings& settings) { j = settings.ToJson(); }
+
 }  // namespace game

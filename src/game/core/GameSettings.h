@@ -49,9 +49,6 @@ private:
     bool _muteSound = false;
 };
 
-template <class BasicJson>
-void to_json(BasicJson& j, const GameSettings& settings) {
-    j = settings.ToJson();
-}
+void to_json(engine::Json& j, const GameSettings& settings);
 
 }  // namespace game

@@ -71,7 +71,7 @@ TEST_F(TasksTest, TheFixedChainCountsFromEventsAndAClaimHandsOutTheNextTasks) {
 }
 
 TEST_F(TasksTest, IncomeCountsUpToTheTargetAndTheFirstRewardIsGranted) {
-    Launch([](engine::Json& b) { b["Tasks"] = {Task(1, "CollectSoft", 1000, "Soft-40;Hard-5;Tokens-3")}; });
+    Launch([](engine::Json& b) { b["Tasks"] = engine::Json::array({Task(1, "CollectSoft", 1000, "Soft-40;Hard-5;Tokens-3")}); });
     UnlockTasks();
     BaseTaskHandler* task = Current().at(0);
     Game().AddMoney(600);
