@@ -24,10 +24,12 @@ public:
         TriggerRaw(static_cast<int>(type), std::move(parameters));
     }
     static void TriggerRaw(int type, EventArgs parameters) {
-        _lastEvent = AppEvent{type, std::move(parameters)};
+        // Copied into the kept list's storage (no allocation once it has grown): a catch-up raises thousands.
+        _lastEvent.type = type;
+        _lastEvent.parameters = parameters;
         if (!Action().HasSubscribers()) return;
         // Handlers get their own copy: a nested raise replaces LastEvent.
-        const EventArgs args = _lastEvent.parameters;
+        const EventArgs args = std::move(parameters);
         Action().Raise(type, args);
     }
     static ActionEvent& Action() {

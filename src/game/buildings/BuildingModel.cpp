@@ -1,5 +1,7 @@
 #include "game/buildings/BuildingModel.h"
 
+#include "engine/JsonText.h"
+
 #include <cmath>
 
 #include "framework/model/Models.h"
@@ -453,9 +455,25 @@ long long BuildingModel::QuietSteps(float step, long long limit) const {
 
 void BuildingModel::SkipSteps(long long steps, float step) {
     if (!View() || steps <= 0) return;
-    if (_state == S::NewCycle && _cycle) _cycle->SkipChanges(step, steps);
-    // The view only animates: it catches up in one go.
-    View()->UpdateMe(static_cast<float>(static_cast<double>(step) * static_cast<double>(steps)));
+    SkipCycle(steps, step);
+    CatchUpView(steps, step);
+}
+
+bool BuildingModel::CollectsInRuns() const {
+    return View() && Components().empty() && _state == S::NewCycle && _cycle && AutoCollectUnlocked() && _game &&
+           _game->Flags.Has(GameFlag::TutorialFinished);
+}
+
+void BuildingModel::SkipCycle(long long steps, float step) {
+    if (View() && steps > 0 && _state == S::NewCycle && _cycle) _cycle->SkipChanges(step, steps);
+}
+
+void BuildingModel::EndCycle(float step) {
+    if (View() && _state == S::NewCycle && _cycle) _cycle->Change(step, true);
+}
+
+void BuildingModel::CatchUpView(long long steps, float step) {
+    if (View() && steps > 0) View()->UpdateMe(static_cast<float>(static_cast<double>(step) * static_cast<double>(steps)));
 }
 
 std::string BuildingModel::ToString() const {
@@ -474,6 +492,16 @@ engine::Json BuildingModel::ToJson() const {
     for (const auto& p : _progresses) progresses.push_back(*p);
     j["_progresses"] = std::move(progresses);
     return j;
+}
+
+void BuildingModel::WriteText(engine::JsonText& out) const {
+    out.BeginObject();
+    out.Member("_type", static_cast<int>(_type)).Member("_state", static_cast<int>(_state)).Member("_id", _id);
+    out.Key("_params").BeginArray();
+    for (const auto& p : _params) p->WriteText(out);
+    out.EndArray().Key("_progresses").BeginArray();
+    for (const auto& p : _progresses) p->WriteText(out);
+    out.EndArray().EndObject();
 }
 
 std::unique_ptr<BuildingModel> BuildingModel::FromJson(const engine::Json& j) {

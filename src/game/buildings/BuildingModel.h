@@ -14,6 +14,10 @@
 #include "game/numbers/GameProgress.h"
 #include "game/numbers/IModelWithParam.h"
 
+namespace engine {
+class JsonText;
+}
+
 namespace game {
 
 class Boost;
@@ -102,11 +106,23 @@ public:
     // Runs of background steps: quiet while the cycle runs short of its end and nothing else is attached.
     long long QuietSteps(float step, long long limit) const;
     void SkipSteps(long long steps, float step);
+    // Whether the catch-up may take its cycle ends in runs: a cycle whose money is collected by itself, after
+    // the intro, with nothing else attached. A collection adds the income to the soft currency and raises
+    // what the single step raises, which only counts it (tasks, badges, analytics) or draws later.
+    bool CollectsInRuns() const;
+    // The cycle's part of steps single steps that all stay short of its end.
+    void SkipCycle(long long steps, float step);
+    // The cycle's part of one single step (the one that ends it, in a run).
+    void EndCycle(float step);
+    // The view's part of steps single steps, in one go: it only animates.
+    void CatchUpView(long long steps, float step);
 
     std::string ToString() const;
 
     // Stored form: _type, _state, _id, _params, _progresses.
     engine::Json ToJson() const;
+    // The same form's text, written straight.
+    void WriteText(engine::JsonText& out) const;
     static std::unique_ptr<BuildingModel> FromJson(const engine::Json& j);
 
     engine::Event<BuildingState> StateChangedEvent;

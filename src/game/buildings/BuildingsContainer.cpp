@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Json.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "framework/model/Models.h"
 #include "framework/tools/AppEventsProvider.h"
@@ -168,9 +169,55 @@ long long BuildingsContainer::QuietSteps(float step, long long limit) const {
     return quiet;
 }
 
+long long BuildingsContainer::RunnableSteps(float step, long long limit) const {
+    if (Paused) return limit;
+    long long quiet = limit;
+    for (BuildingModel* b : All) {
+        if (b->CollectsInRuns()) continue;
+        quiet = std::min(quiet, b->QuietSteps(step, limit));
+        if (quiet == 0) break;
+    }
+    return quiet;
+}
+
 void BuildingsContainer::SkipSteps(long long steps, float step) {
-    if (Paused) return;
-    for (BuildingModel* b : All) b->SkipSteps(steps, step);
+    if (Paused || steps <= 0) return;
+    _cycleEnds.clear();
+    for (BuildingModel* b : All) {
+        if (b->CollectsInRuns()) {
+            const long long quiet = b->QuietSteps(step, steps);
+            if (quiet < steps) {
+                _cycleEnds.push_back(CycleEnd{quiet + 1, 0, b});
+                continue;
+            }
+        }
+        b->SkipSteps(steps, step);
+    }
+    // A handful of buildings: the earliest end is looked up, first in list order among equal steps.
+    while (!_cycleEnds.empty()) {
+        auto next = _cycleEnds.begin();
+        for (auto it = next + 1; it != _cycleEnds.end(); ++it)
+            if (it->step < next->step) next = it;
+        CycleEnd& end = *next;
+        BuildingModel* b = end.building;
+        b->SkipCycle(end.step - 1 - end.taken, step);
+        b->EndCycle(step);
+        end.taken = end.step;
+        const long long left = steps - end.taken;
+        const long long quiet = left > 0 && b->CollectsInRuns() ? b->QuietSteps(step, left) : left;
+        if (quiet < left) {
+            end.step = end.taken + quiet + 1;
+            continue;
+        }
+        // The rest of the run is quiet for it, or, had a listener changed it, taken step by step.
+        if (b->CollectsInRuns() || b->QuietSteps(step, left) >= left) {
+            b->SkipCycle(left, step);
+        } else {
+            for (long long i = 0; i < left; ++i) b->EndCycle(step);
+        }
+        b->CatchUpView(steps, step);
+        _cycleEnds.erase(next);
+    }
 }
 
 void BuildingsContainer::ShowBuildingUpgrades() {
@@ -206,6 +253,14 @@ engine::Json BuildingsContainer::ToJson() const {
     engine::Json j;
     j["All"] = std::move(all);
     return j;
+}
+
+bool BuildingsContainer::WriteText(std::string& out) const {
+    engine::JsonText text(out);
+    text.BeginObject().Key("All").BeginArray();
+    for (const BuildingModel* b : All) b->WriteText(text);
+    text.EndArray().EndObject();
+    return !text.WroteNonFinite();
 }
 
 std::vector<std::unique_ptr<BuildingModel>> BuildingsContainer::FromJson(const engine::Json& j) {

@@ -1,6 +1,7 @@
 #pragma once
 // Every building of the city: created in balance order, bound to their scene views, unlocked in a chain.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Event.h"
@@ -34,6 +35,10 @@ public:
     }
 
     long long QuietSteps(float step, long long limit) const override;
+    // Quiet steps, and through them the cycle ends of buildings that collect their money by themselves: SkipSteps
+    // runs those ends in the single steps' order (earliest first, then in list order), so the money adds up as
+    // the steps add it.
+    long long RunnableSteps(float step, long long limit) const override;
     void SkipSteps(long long steps, float step) override;
 
     void AddUpgradedBuilding(BuildingModel* building) { _buildingsUpgraded.push_back(building); }
@@ -42,6 +47,8 @@ public:
 
     // Stored form: {"All": [building, ...]} in container order.
     engine::Json ToJson() const;
+    // The same form's text, written straight; false when it holds a number that is not finite.
+    bool WriteText(std::string& out) const;
     // The buildings of a stored document, bare (not initialised), in its order.
     static std::vector<std::unique_ptr<BuildingModel>> FromJson(const engine::Json& j);
     void CopyFrom(const std::vector<std::unique_ptr<BuildingModel>>& source);
@@ -58,6 +65,14 @@ private:
     void GlideToBought(const BuildingModel& building);
 
     void OnUpgradeFocused();
+
+    // SkipSteps' working list, kept for the next run: each collecting building's next cycle end in the run.
+    struct CycleEnd {
+        long long step;  // the step of the run that ends the cycle, from 1
+        long long taken;  // the steps of the run the building has taken
+        BuildingModel* building;
+    };
+    std::vector<CycleEnd> _cycleEnds;
 
     std::vector<BuildingModel*> _buildingsUpgraded;
     BuildingModel* _focusedBuilding = nullptr;

@@ -100,7 +100,7 @@ void CatchUp::Run(long long passes) {
             // A bounded look ahead keeps each question cheap when quiet runs are short.
             quiet = std::min(passes, QUIET_LOOKAHEAD_STEPS);
             for (std::size_t a = 0; a < askOrder.size(); ++a) {
-                const long long answer = askOrder[a]->QuietSteps(STEP, quiet);
+                const long long answer = askOrder[a]->RunnableSteps(STEP, quiet);
                 quietNext[askOrder.size() - 1 - a] = answer >= 1;
                 quiet = std::min(quiet, answer);
                 if (quiet == 0) {

@@ -11,7 +11,11 @@ public:
     // counters and raise nothing that another model or the game reacts to; 0 when the next step must run
     // as an ordinary update.
     virtual long long QuietSteps(float step, long long limit) const = 0;
-    // Takes that many quiet steps at once, leaving the counters as the single steps would.
+    // How many of the next steps (at most limit) SkipSteps can take at once while every other model is quiet:
+    // the quiet ones, and past them, for a model whose steps raise events of its own that no other model of
+    // the catch-up reacts to, runs through those events. SkipSteps then raises them in the single steps' order.
+    virtual long long RunnableSteps(float step, long long limit) const { return QuietSteps(step, limit); }
+    // Takes that many runnable steps at once, leaving the counters as the single steps would.
     virtual void SkipSteps(long long steps, float step) = 0;
 };
 

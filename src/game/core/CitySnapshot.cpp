@@ -10,9 +10,12 @@
 #include "game/core/GameBalance.h"
 #include "game/core/GameModel.h"
 #include "game/core/SaveRules.h"
+#include "engine/JsonText.h"
 
 namespace game {
 namespace {
+
+using engine::AppendJsonString;
 
 bool HasNonFinite(const engine::Json& j) {
     if (j.is_number_float()) return !std::isfinite(j.get<double>());
@@ -39,38 +42,6 @@ std::optional<std::string> FindNonFinitePath(const engine::Json& j, const std::s
 
 std::optional<std::string> FindNonFinite(const engine::Json& j) {
     return HasNonFinite(j) ? FindNonFinitePath(j, "") : std::nullopt;
-}
-
-// A JSON string literal as nlohmann's dump writes one for valid UTF-8: quote, backslash and control
-// characters escaped, everything else as it is.
-void AppendJsonString(std::string& out, std::string_view text) {
-    // Characters that need an escape, looked up rather than tested: the member texts are tens of kilobytes.
-    static constexpr auto ESCAPED = [] {
-        std::array<bool, 256> table{};
-        for (int c = 0; c < 0x20; ++c) table[c] = true;
-        table['"'] = table['\\'] = true;
-        return table;
-    }();
-    out += '"';
-    std::size_t plain = 0;  // start of the run of characters copied as they are
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (!ESCAPED[c]) continue;
-        out.append(text.data() + plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += fmt::format("\\u{:04x}", c);
-        }
-    }
-    out.append(text.data() + plain, text.size() - plain);
-    out += '"';
 }
 
 // Compares a stored form with what its reader understood of it: every member the reader knows must hold
@@ -194,9 +165,27 @@ bool CitySnapshot::OnBeforeSerialize(std::string& error) {
         _literals[i] = "\"\"";
         const SnapshotPart* part = SnapshotParts::Find(MODEL_MEMBERS[i]);
         if (!part) continue;
+        WrittenText& last = Written()[i];
+        if (part->writeText) {
+            bool finite = true;
+            std::optional<std::string> text = part->writeText(finite);
+            if (!text) continue;
+            if (finite) {
+                if (!(last.kept && *text == last.text)) {
+                    last.literal.clear();
+                    AppendJsonString(last.literal, *text);
+                    last.text = std::move(*text);
+                    last.tree = nullptr;
+                    last.kept = true;
+                }
+                _texts[i] = last.text;
+                _literals[i] = last.literal;
+                continue;
+            }
+            // The stored form finds the number's path.
+        }
         std::optional<engine::Json> j = part->write();
         if (!j) continue;
-        WrittenText& last = Written()[i];
         if (last.kept && SameTree(*j, last.tree)) {
             _texts[i] = last.text;
             _literals[i] = last.literal;

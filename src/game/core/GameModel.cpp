@@ -206,12 +206,12 @@ bool GameModel::IsEnough(GameParamType type, const BigNumber& needed) {
     return GetParam(type, true)->Value() >= needed.Value();
 }
 
-void GameModel::AddMoney(const BigNumber& amount) {
-    if (!(amount.Value() > 0)) return;
-    GetParam(T::Soft, true)->Change(amount.Value());
-    RegisterTotalMoneyIncome(amount.Value());
+void GameModel::AddMoney(double amount) {
+    if (!(amount > 0)) return;
+    GetParam(T::Soft, true)->Change(amount);
+    RegisterTotalMoneyIncome(amount);
     RecountBadge(Badge::UpgradeBuildings);
-    AppEventsProvider::TriggerEvent(GameEvents::CollectSoft, {std::any(amount.Value())});
+    AppEventsProvider::TriggerEvent(GameEvents::CollectSoft, {std::any(amount)});
 }
 
 void GameModel::AddTokens(double value) {

@@ -43,7 +43,10 @@ public:
     // Currency and payment.
     bool Spend(GameParamType type, const BigNumber& price);
     bool IsEnough(GameParamType type, const BigNumber& needed);
-    void AddMoney(const BigNumber& amount);
+    void AddMoney(const BigNumber& amount) { AddMoney(amount.Value()); }
+    // A plain amount makes no number of its own (a number carries an event): income is added thousands of
+    // times in a catch-up.
+    void AddMoney(double amount);
     void AddTokens(double value);
     void RegisterTotalMoneyIncome(double value);
     void ClaimReward(const Reward* reward);

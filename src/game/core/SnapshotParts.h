@@ -8,6 +8,7 @@
 //   void CopyFrom(const Model&) or CopyFrom(const Stored&) taking a bare copy over,
 // and, when Stored is not a unique_ptr<Model>, a writer of Stored given to Add, so that a read can be checked.
 #include <any>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,9 @@ struct SnapshotPart {
     std::string member;
     // The live model's stored form; none while that model is not registered.
     std::function<std::optional<engine::Json>()> write;
+    // The same form's text written straight, for a model that offers it (bool WriteText(std::string&), exactly
+    // write's text, false for a number that is not finite): none where not offered or not registered.
+    std::function<std::optional<std::string>(bool& finite)> writeText;
     // A fresh, unregistered copy made from a stored form.
     std::function<std::any(const engine::Json&)> read;
     // The stored form of a copy made by read: what the reader understood, used to check the text.
@@ -50,6 +54,14 @@ public:
             if (!live) return std::nullopt;
             return live->ToJson();
         };
+        if constexpr (requires(Model* m, std::string& s) { { m->WriteText(s) } -> std::same_as<bool>; })
+            part.writeText = [](bool& finite) -> std::optional<std::string> {
+                Model* live = framework::Models::Get<Model>();
+                if (!live) return std::nullopt;
+                std::string text;
+                finite = live->WriteText(text);
+                return text;
+            };
         part.read = [](const engine::Json& j) { return std::any(std::make_shared<Stored>(Model::FromJson(j))); };
         part.rewrite = [rewriteStored](const std::any& a) {
             return rewriteStored(**std::any_cast<std::shared_ptr<Stored>>(&a));

@@ -1,5 +1,7 @@
 #include "game/numbers/BigNumber.h"
 
+#include "engine/JsonText.h"
+
 #include <algorithm>
 
 #include <cmath>
@@ -62,4 +64,14 @@ bool Boolean(const engine::Json& j, const char* key, bool& out) {
 }
 
 }  // namespace json_read
+void BigNumber::WriteText(engine::JsonText& out) const {
+    out.BeginObject();
+    WriteMembers(out);
+    out.EndObject();
+}
+
+void BigNumber::WriteMembers(engine::JsonText& out) const {
+    out.Member("_sourceValue", _sourceValue).Member("_value", _value).Member("_boostK", _boostK);
+}
+
 }  // namespace game

@@ -9,6 +9,10 @@
 #include "game/numbers/BitCast.h"
 #include "game/numbers/RepeatedSum.h"
 
+namespace engine {
+class JsonText;
+}
+
 namespace game {
 
 class BigNumber {
@@ -74,7 +78,11 @@ public:
 
     static constexpr double COPY_PRECISION = 0.0001;
 
+    // The stored form's text, as to_json's document prints.
+    void WriteText(engine::JsonText& out) const;
+
 protected:
+    void WriteMembers(engine::JsonText& out) const;
     // Reads the stored members present in j; wrong or missing members keep their values.
     void ReadJson(const engine::Json& j);
 

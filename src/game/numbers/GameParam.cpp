@@ -1,5 +1,7 @@
 #include "game/numbers/GameParam.h"
 
+#include "engine/JsonText.h"
+
 #include <fmt/format.h>
 
 #include "framework/tools/SingletonAsset.h"
@@ -32,6 +34,13 @@ void GameParam::ReadJson(const engine::Json& j) {
     int type = 0;
     if (json_read::Integer(j, "_type", type)) _type = static_cast<GameParamType>(type);
     json_read::Integer(j, "_level", _level);
+}
+
+void GameParam::WriteText(engine::JsonText& out) const {
+    out.BeginObject();
+    WriteMembers(out);
+    out.Member("_type", static_cast<int>(_type)).Member("_level", _level);
+    out.EndObject();
 }
 
 }  // namespace game

@@ -37,6 +37,8 @@ public:
 
     engine::Event<> LevelChanged;
 
+    void WriteText(engine::JsonText& out) const;
+
     template <class J>
     friend void to_json(J& j, const GameParam& p) {
         to_json(j, static_cast<const BigNumber&>(p));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/numbers/GameParamType.h"
+#include "engine/JsonText.h"
 #include "game/numbers/Progress.h"
 
 namespace game {
@@ -22,6 +23,8 @@ public:
         j["_type"] = static_cast<int>(p._type);
     }
 
+    void WriteText(engine::JsonText& out) const;
+
     // A stored progress as read from a save, with a target of its own.
     static std::unique_ptr<GameProgress> FromJson(const engine::Json& j) {
         int type = 0;
@@ -34,5 +37,12 @@ public:
 private:
     GameParamType _type = GameParamType::None;
 };
+
+inline void GameProgress::WriteText(engine::JsonText& out) const {
+    out.BeginObject();
+    WriteTextMembers(out);
+    out.Member("_type", static_cast<int>(_type));
+    out.EndObject();
+}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/Json.h"
+#include "engine/JsonText.h"
 #include "game/numbers/RepeatedSum.h"
 
 namespace game {
@@ -136,6 +137,25 @@ void Progress::ReadJson(const engine::Json& j) {
     int state = 0;
     if (json_read::Integer(j, "_state", state) && framework::EnumTools::IsDefined<State>(state))
         _state = static_cast<State>(state);
+}
+
+void Progress::WriteText(engine::JsonText& out) const {
+    out.BeginObject();
+    WriteTextMembers(out);
+    out.EndObject();
+}
+
+void Progress::WriteTextMembers(engine::JsonText& out) const {
+    out.Key("_target");
+    _target->WriteText(out);
+    out.Key("_current");
+    _current->WriteText(out);
+    out.Key("_deltaK");
+    if (_deltaK)
+        _deltaK->WriteText(out);
+    else
+        BigNumber(1.0).WriteText(out);
+    out.Member("_looped", _looped).Member("_state", static_cast<int>(_state));
 }
 
 }  // namespace game

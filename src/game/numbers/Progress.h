@@ -64,10 +64,13 @@ public:
         p.WriteJson(j);
     }
 
+    // The stored form's text, as to_json's document prints; a tagged progress adds its members before the end.
+    void WriteText(engine::JsonText& out) const;
     // Reads stored members into this progress without raising events; unknown members are ignored.
     void ReadJson(const engine::Json& j);
 
 protected:
+    void WriteTextMembers(engine::JsonText& out) const;
     template <class J>
     void WriteJson(J& j) const {
         j["_target"] = *_target;

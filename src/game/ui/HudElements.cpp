@@ -35,7 +35,10 @@ void CostLook::Show(GameParamType currency, double price, bool otherwise) {
     if (param != _followed) {
         _links.Drop();
         _followed = param;
-        if (param) _links.On(param->UpdatedEvent, [this] { Redraw(); });
+        if (param)
+            _links.On(param->UpdatedEvent, [this] {
+                if (!_later.PutOff([this] { Redraw(); })) Redraw();
+            });
     }
     Redraw();
 }

@@ -224,6 +224,8 @@ private:
     bool _otherwise = true;
     BigNumber* _followed = nullptr;
     UILinks _links;
+    // The currency changes at every auto-collected cycle of a catch-up: the look follows once, at its end.
+    LaterDraw _later;
 };
 
 namespace ui_tools {

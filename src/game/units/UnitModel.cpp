@@ -1,5 +1,7 @@
 #include "game/units/UnitModel.h"
 
+#include "engine/JsonText.h"
+
 #include <fmt/format.h>
 
 #include "engine/Json.h"
@@ -104,6 +106,16 @@ engine::Json UnitModel::ToJson() const {
     j["_buildingId"] = _buildingId;
     j["_position"] = engine::Json{{"x", _position.x}, {"y", _position.y}, {"z", _position.z}};
     return j;
+}
+
+void UnitModel::WriteText(engine::JsonText& out) const {
+    out.BeginObject();
+    out.Key("_flags").BeginObject().Member("_flagsValue", static_cast<int>(_flags.IntValue())).EndObject();
+    out.Member("_id", _id).Member("_nodeFrom", _nodeFrom).Member("_nodeTo", _nodeTo).Member("_buildingId", _buildingId);
+    out.Key("_position").BeginObject();
+    out.Member("x", static_cast<double>(_position.x)).Member("y", static_cast<double>(_position.y));
+    out.Member("z", static_cast<double>(_position.z)).EndObject();
+    out.EndObject();
 }
 
 std::unique_ptr<UnitModel> UnitModel::FromJson(const engine::Json& j, std::string& error) {

@@ -13,6 +13,10 @@
 #include "game/meta/CardData.h"
 #include "game/units/UnitFlag.h"
 
+namespace engine {
+class JsonText;
+}
+
 namespace game {
 
 class BuildingModel;
@@ -69,6 +73,8 @@ public:
 
     // Stored form: _flags {_flagsValue}, _id, _nodeFrom, _nodeTo, _buildingId, _position {x, y, z}.
     engine::Json ToJson() const;
+    // The same form's text, written straight (a save writes a hundred marauders).
+    void WriteText(engine::JsonText& out) const;
     // A bare unit from its stored form; none, with the reason in error, when it is not usable.
     static std::unique_ptr<UnitModel> FromJson(const engine::Json& j, std::string& error);
 

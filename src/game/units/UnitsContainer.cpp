@@ -1,5 +1,7 @@
 #include "game/units/UnitsContainer.h"
 
+#include "engine/JsonText.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -143,6 +145,14 @@ engine::Json UnitsContainer::ToJson() const {
     engine::Json j;
     j["All"] = std::move(all);
     return j;
+}
+
+bool UnitsContainer::WriteText(std::string& out) const {
+    engine::JsonText text(out);
+    text.BeginObject().Key("All").BeginArray();
+    for (const UnitModel* unit : All) unit->WriteText(text);
+    text.EndArray().EndObject();
+    return !text.WroteNonFinite();
 }
 
 std::vector<std::unique_ptr<UnitModel>> UnitsContainer::FromJson(const engine::Json& j, const std::string& source) {

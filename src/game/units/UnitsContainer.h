@@ -46,6 +46,8 @@ public:
 
     // Stored form: {"All": [unit, ...]} in spawn order.
     engine::Json ToJson() const;
+    // The same form's text, written straight; false when it holds a number that is not finite.
+    bool WriteText(std::string& out) const;
     // The usable units of a stored document, bare, in its order; each unusable one is logged with its path.
     static std::vector<std::unique_ptr<UnitModel>> FromJson(const engine::Json& j, const std::string& source);
     static std::vector<std::unique_ptr<UnitModel>> FromJson(const engine::Json& j) { return FromJson(j, "_unitsStr"); }

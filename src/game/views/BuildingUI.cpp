@@ -131,7 +131,12 @@ void BuildingUI::Init(BuildingModel* building) {
     if (_unlockButton) _unlockPlace = _unlockButton->rectTransform()->anchoredPosition - _buttonsShift;
     std::weak_ptr<bool> alive = _alive;
     _stateHandle = building->StateChangedEvent.Subscribe([this, alive](BuildingState s) {
-        if (!alive.expired()) OnBuildingStateChanged(s);
+        if (alive.expired()) return;
+        if (_stateDraw.PutOff([this] {
+                if (_buildingModel) OnBuildingStateChanged(_buildingModel->State());
+            }))
+            return;
+        OnBuildingStateChanged(s);
     });
     _inputModel = framework::Models::Get<InputModel>();
 

@@ -14,6 +14,7 @@
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/BaseUIBehaviour.h"
 #include "game/buildings/BuildingState.h"
+#include "game/catchup/CatchUp.h"
 
 namespace game {
 
@@ -134,6 +135,8 @@ private:
     BuildingModel* _buildingModel = nullptr;
     InputModel* _inputModel = nullptr;
     engine::EventHandle _stateHandle = 0;
+    // A catch-up changes the state twice at every auto-collected cycle: the plates follow once, at its end.
+    LaterDraw _stateDraw;
     engine::EventHandle _languageHandle = 0;
     GameParam* _priceParam = nullptr;
     engine::EventHandle _priceHandle = 0;

@@ -341,6 +341,17 @@ TEST_F(OfflineTest, ViewsShowTheEndStateOfACatchUp) {
     auto1->View()->UI()->UpdateMe(0.0f);  // drawn at once outside a catch-up
     EXPECT_EQ(cycleShown(), shown);
     EXPECT_NE(shown, "0");
+    // The manual building's cycle ended while away: its plates show the money waiting.
+    BuildingModel* manual = Models::Get<game::BuildingsContainer>()->GetBuilding(2);
+    ASSERT_EQ(manual->State(), game::BuildingState::WaitingForMoneyPickup);
+    auto plates = [&] {
+        std::string out;
+        for (const auto& w : manual->View()->UI()->Widgets()) out += w.Name + (w.Visible ? "+ " : "- ");
+        return out;
+    };
+    const std::string platesShown = plates();
+    manual->StateChangedEvent.Raise(manual->State());  // drawn at once outside a catch-up
+    EXPECT_EQ(plates(), platesShown);
     // The badges too are counted once at the end.
     auto* badges = Models::Get<game::BadgesModel>();
     for (auto type : {game::BadgeNotificationType::UpgradeBuildings, game::BadgeNotificationType::Store,
@@ -495,7 +506,53 @@ TEST_F(OfflineTest, LazyWanderersKeepTheStepsOrderWhenMaraudersAreSpawnedAmongTh
                Models::Get<game::BuildingsContainer>()->ToJson().dump() + std::to_string(framework::Random::value());
     };
     const std::string stepped = cityAfter(false);
-    EXPECT_EQ(cityAfter(true), stepped);
+    // Not EXPECT_EQ: the two texts are some 20 KB each.
+    EXPECT_TRUE(cityAfter(true) == stepped);
+}
+
+}  // namespace
+
+namespace {
+
+// Five buildings collect their money by themselves, each with its own cycle and income, while the tasks
+// count the collections: taken in runs, the cycle ends add the money in the order of the single steps, bit
+// for bit, and everything that counts them ends as the steps leave it.
+TEST_F(OfflineTest, AutoCollectedCyclesOfManyBuildingsAddUpInTheStepsOrder) {
+    MakeCity();
+    {
+        game::ScenarioRunner runner(At(0));
+        ASSERT_TRUE(runner.RunUntilLoaded());
+        GameModel& game = Game();
+        game.Flags.Set(GameFlag::TaskCards);
+        game.GetParam(T::Soft)->SetValue(1e12);
+        auto* buildings = Models::Get<game::BuildingsContainer>();
+        for (int id = 2; id <= 5; ++id) {
+            BuildingModel* b = buildings->GetBuilding(id);
+            if (id > 2) {
+                b->SetState(game::BuildingState::NotBuilt);
+                b->Build();
+            }
+            b->Upgrade(3 * id);
+            b->SetState(game::BuildingState::NewCycle);
+            b->GetParam(T::AutoCollect)->SetValue(1);
+        }
+        // Each addition rounds, and the sum passes 2^45 (where the rounding steps double) on the way: a sum in
+        // another order ends elsewhere.
+        game.GetParam(T::Soft)->SetValue(std::ldexp(1.0, 45) - 350000.1);
+        GameSave::Save();
+    }
+    auto cityAfter = [&](bool skip) {
+        game::ScenarioRunner runner(At(0));
+        EXPECT_TRUE(runner.RunUntilLoaded());
+        LoaderModel::Simulate(LoaderModel::StepPasses(900.0f), skip);
+        auto* buildings = Models::Get<game::BuildingsContainer>();
+        EXPECT_TRUE(buildings->GetBuilding(5)->CollectsInRuns());
+        // The stored numbers are written to the last bit.
+        return Game().ToJson().dump() + buildings->ToJson().dump();
+    };
+    const std::string stepped = cityAfter(false);
+    // Not EXPECT_EQ: the two texts are some 20 KB each.
+    EXPECT_TRUE(cityAfter(true) == stepped);
 }
 
 }  // namespace

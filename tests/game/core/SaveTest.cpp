@@ -19,6 +19,7 @@
 #include "game/core/GameSave.h"
 #include "game/core/SaveRules.h"
 #include "game/core/SnapshotParts.h"
+#include "game/meta/CardsModel.h"
 #include "game/units/UnitsContainer.h"
 #include "game/views/UnitView.h"
 #include "support/TestSupport.h"
@@ -640,6 +641,55 @@ TEST_F(SaveTest, KeptMemberTextsAreAlwaysTheModelsFreshStoredForm) {
         }
         EXPECT_EQ(snapshot.ToText(), snapshot.ToJson().dump());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The buildings and the marauders write their stored texts straight, without a document: on a busy city,
+// with numbers of every form the library prints (a negative zero, tiny, huge, single precision), each text
+// is byte for byte the document's dump; a number that is not finite still keeps the save with its path.
+TEST_F(SaveTest, StraightWrittenTextsAreTheDocumentsDump) {
+    game::ScenarioRunner runner(testing_support::TestOptions(data));
+    ASSERT_TRUE(runner.RunUntilLoaded());
+    Game().Flags.Set(GameFlag::TutorialFinished);
+    Game().GetParam(T::Soft)->SetValue(1e15);
+    auto* buildings = Models::Get<game::BuildingsContainer>();
+    for (int id = 1; id <= 4; ++id) {
+        game::BuildingModel* b = buildings->GetBuilding(id);
+        b->SetState(game::BuildingState::NotBuilt);
+        b->Build();
+        b->Upgrade(7 * id);
+    }
+    auto* units = Models::Get<game::UnitsContainer>();
+    auto* cards = Models::Get<game::CardsModel>();
+    for (int i = 0; i < 20; ++i) units->SpawnUnit(cards->GetCard())->RunBetweenBuildings(0, -1);
+    runner.RunSeconds(3);
+    game::BuildingModel* first = buildings->GetBuilding(1);
+    first->GetParam(T::GainedSoft, true)->SetValue(-0.0);
+    first->GetParam(T::BuildingIncome, true)->SetValue(1e300 / 7);
+    first->GetParam(T::BuildingPrice, true)->SetValue(5e-324);
+    first->GetParam(T::BuildingStrength, true)->SetValue(123456789012345678.0);
+    first->GetParam(T::BuildingUpgradePrice, true)->SetValue(static_cast<double>(0.1f));
+    for (std::string_view member : {"_buildingsStr", "_unitsStr"}) {
+        SCOPED_TRACE(member);
+        const game::SnapshotPart* part = game::SnapshotParts::Find(member);
+        ASSERT_TRUE(part && part->writeText);
+        bool finite = false;
+        const auto text = part->writeText(finite);
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(finite);
+        EXPECT_EQ(*text, part->write()->dump());
+    }
+    GameSave::Save();
+    const std::string good = Storage::GetString(GameSave::KEY);
+    EXPECT_NE(good.find("-0.0"), std::string::npos);
+    first->GetParam(T::BuildingIncome, true)->SetValue(std::numeric_limits<double>::quiet_NaN());
+    engine::Clock::Advance(2);
+    GameSave::Save();
+    EXPECT_EQ(Storage::GetString(GameSave::KEY), good);
+    EXPECT_NE(ErrorWith("_buildingsStr/All/1/_params/3/_sourceValue"), "");
 }
 
 }  // namespace
