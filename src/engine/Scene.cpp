@@ -81,6 +81,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto self = std::move(*it);
     from.erase(it);
     _owner->_parent = target;
+    ++GameObject::_treeVersion;
     auto& to = target ? target->_children : S().roots;
     to.push_back(std::move(self));
     _owner->RefreshActive();
@@ -173,6 +174,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+    ++_treeVersion;
     auto object = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = object.get();
     if (parent) {
@@ -222,6 +224,7 @@ std::unique_ptr<GameObject> GameObject::CloneDetached(const GameObject& original
 }
 
 GameObject* GameObject::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    ++_treeVersion;
     CloneMap map;
     std::vector<Component*> copied;
     auto copy = CopyTree(original, map, copied);
@@ -249,6 +252,7 @@ void GameObject::Destroy(GameObject* object) {
 
 void GameObject::MarkDestroyed() {
     if (_destroyed) return;
+    ++_treeVersion;
     _destroyed = true;
     for (auto& c : _components) c->OnDestroy();
     for (auto& child : _children) child->MarkDestroyed();
@@ -256,6 +260,7 @@ void GameObject::MarkDestroyed() {
 
 void GameObject::DestroyImmediate(GameObject* object) {
     if (!object) return;
+    ++_treeVersion;
     object->MarkDestroyed();
     std::erase(S().pendingDestroy, object);
     auto& list = OwnerList(*object);
@@ -267,6 +272,7 @@ void GameObject::DestroyImmediate(GameObject* object) {
 }
 
 GameObject* GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
+    ++_treeVersion;
     GameObject* raw = child.get();
     const bool was = raw->activeInHierarchy();
     raw->_parent = this;
@@ -309,6 +315,7 @@ void GameObject::NotifyActive(bool wasActive) {
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    ++_treeVersion;
     component->_owner = this;
     Component* raw = component.get();
     _components.push_back(std::move(component));
@@ -320,6 +327,7 @@ void GameObject::RemoveComponent(Component* component) {
     auto it = std::find_if(_components.begin(), _components.end(), [&](const auto& c) { return c.get() == component; });
     if (it == _components.end()) return;
     (*it)->OnDestroy();
+    ++_treeVersion;
     auto doomed = std::move(*it);
     _components.erase(it);
 }

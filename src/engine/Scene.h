@@ -169,6 +169,9 @@ public:
     bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
     bool IsDestroyed() const { return _destroyed; }
+    // Raised by every change of which objects and components make up the trees (creation, copies,
+    // adoption, reparenting, attaching, removing, destruction), so a walk can keep its answer until then.
+    static std::uint64_t TreeVersion() { return _treeVersion; }
 
     GameObject* Parent() const { return _parent; }
     // Takes a detached object as the last child.
@@ -246,6 +249,7 @@ private:
     Transform _transform;
     int _layer = 0;
     bool _activeSelf = true;
+    static inline std::uint64_t _treeVersion = 0;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
     GameObject* _parent = nullptr;

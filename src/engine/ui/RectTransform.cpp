@@ -69,29 +69,51 @@ std::optional<glm::vec2> WorldCanvas::ScreenAnchor() const {
     return glm::vec2(camera->WorldToScreenPoint(transform().position()));
 }
 
-glm::mat4 RectTransform::LocalToScreenMatrix() const {
+RectTransform::Placed RectTransform::PlacedOnScreen() const {
+    // One walk up the chain: each level's rectangle feeds the next one's pivot, so nothing is counted twice.
     const RectTransform* parent = ParentRect();
-    glm::mat4 m = parent ? parent->LocalToScreenMatrix() : glm::mat4(1.0f);
+    Placed out;
+    Rect parentRect;
+    if (parent) {
+        const Placed above = parent->PlacedOnScreen();
+        out.matrix = above.matrix;
+        parentRect = above.rect;
+    } else {
+        out.matrix = glm::mat4(1.0f);
+        parentRect = ParentLocalRect();
+    }
+    const glm::vec2 s = parentRect.size() * (anchorMax - anchorMin) + sizeDelta;
+    const glm::vec2 m = -pivot * s;
+    out.rect = Rect{m.x, m.y, s.x, s.y};
     if (!parent) {
         if (const auto* canvas = gameObject().GetComponent<WorldCanvas>()) {
             const auto anchor = canvas->ScreenAnchor();
             // Without a camera the tree is nowhere: scaled to nothing, it shows and hits nothing.
-            if (!anchor) return glm::mat4(0.0f);
-            m = glm::translate(m, glm::vec3(*anchor + anchoredPosition, 0.0f));
-            return glm::scale(m, transform().localScale);
+            if (!anchor) {
+                out.matrix = glm::mat4(0.0f);
+                return out;
+            }
+            out.matrix = glm::translate(out.matrix, glm::vec3(*anchor + anchoredPosition, 0.0f));
+            out.matrix = glm::scale(out.matrix, transform().localScale);
+            return out;
         }
     }
-    m = glm::translate(m, glm::vec3(PivotInParent(), 0.0f));
-    m *= glm::mat4_cast(transform().localRotation);
-    return glm::scale(m, transform().localScale);
+    const glm::vec2 anchorRef = parentRect.min() + parentRect.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
+    out.matrix = glm::translate(out.matrix, glm::vec3(anchorRef + anchoredPosition, 0.0f));
+    out.matrix *= glm::mat4_cast(transform().localRotation);
+    out.matrix = glm::scale(out.matrix, transform().localScale);
+    return out;
 }
 
+glm::mat4 RectTransform::LocalToScreenMatrix() const { return PlacedOnScreen().matrix; }
+
 Rect RectTransform::ScreenRect() const {
-    const Rect local = rect();
+    const Placed placed = PlacedOnScreen();
+    const Rect local = placed.rect;
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (const glm::vec2 corner : {local.min(), local.max(), glm::vec2(local.x, local.y + local.height),
                                    glm::vec2(local.x + local.width, local.y)}) {
-        const glm::vec2 p = LocalToScreen(corner);
+        const glm::vec2 p = glm::vec2(placed.matrix * glm::vec4(corner, 0.0f, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }

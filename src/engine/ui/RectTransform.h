@@ -60,6 +60,12 @@ public:
 
 private:
     glm::vec2 PivotInParent() const;
+    // The local-to-screen matrix with this rectangle in its own coordinates, from one walk up the tree.
+    struct Placed {
+        glm::mat4 matrix;
+        Rect rect;
+    };
+    Placed PlacedOnScreen() const;
 };
 
 // The top of an interface tree that floats over the scene: its rectangle's pivot sits where the main

@@ -233,6 +233,12 @@ void HUD::UpdateMe(float deltaTime) {
 
 void HUD::KeepTextsReadable() {
     const float floor = std::min(engine::Screen::MinTextSize(), READABLE_TEXT_CAP);
+    // The sizes only change with the floor or with the texts there are: no walk while neither moved.
+    const std::uint64_t trees = engine::GameObject::TreeVersion();
+    if (_textsKept && floor == _textsFloor && trees == _textsTrees) return;
+    _textsKept = true;
+    _textsFloor = floor;
+    _textsTrees = trees;
     auto keep = [this, floor](engine::GameObject& root) {
         for (engine::Text* t : root.GetComponentsInChildren<engine::Text>(true)) {
             const auto [it, added] = _ownTextSizes.try_emplace(t, t->fontSizeMin, t->fontSizeMax, t->fontSize);

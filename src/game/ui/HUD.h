@@ -130,6 +130,10 @@ private:
     std::vector<OverlayPlace> _overlayPlaces;
     // Each text's own smallest, largest and plain size, before the device's floor.
     std::unordered_map<engine::Text*, glm::vec3> _ownTextSizes;
+    // The floor and the trees' version the sizes were last kept for.
+    bool _textsKept = false;
+    float _textsFloor = 0.0f;
+    std::uint64_t _textsTrees = 0;
     HUDOverlayContainer* _overlay = nullptr;
     DailyAdCountUI* _adCountUI = nullptr;
     GameModel* _game = nullptr;
