@@ -89,7 +89,9 @@ protected:
         const float readable = std::floor(std::min(engine::Screen::MinTextSize(), game::HUD::READABLE_TEXT_CAP));
         if (screen == "HUD")
             for (const engine::Text* t : hud->gameObject().GetComponentsInChildren<engine::Text>())
-                if (!t->text.empty()) EXPECT_GE(t->LaidOutFontSize(), readable) << game::layout_check::PathOf(t->gameObject());
+                if (!t->text.empty()) {
+                    EXPECT_GE(t->LaidOutFontSize(), readable) << game::layout_check::PathOf(t->gameObject());
+                }
         for (const auto& p : problems) ADD_FAILURE() << screen << ": " << game::layout_check::Describe(p);
         // The top window's content stays on the screen.
         const engine::Rect all{0.0f, 0.0f, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};

@@ -151,11 +151,13 @@ TEST_F(NextBuildingArrowTest, WorldButtonsStayClearOfTheHudAndTakeTapsWhereTheyA
         // Nor over another building's buttons.
         buildings->Foreach([&](game::BuildingModel* other) {
             const auto* otherUi = other->View() ? other->View()->UI() : nullptr;
-            if (otherUi && otherUi != ui && otherUi->ButtonsScreenRect())
+            if (otherUi && otherUi != ui && otherUi->ButtonsScreenRect()) {
                 EXPECT_FALSE(drawn.Overlaps(*otherUi->ButtonsScreenRect())) << "over building " << other->Id();
+            }
         });
-        if (buildings->GetBuilding(c.building)->State() == game::BuildingState::NotBuilt)
+        if (buildings->GetBuilding(c.building)->State() == game::BuildingState::NotBuilt) {
             EXPECT_FALSE(Arrow()->IsShown()) << "in plain sight";
+        }
     }
     // The price button takes a tap where it is drawn, away from the building's tappable box.
     game::BuildingUI* police = buildings->GetBuilding(1)->View()->UI();
