@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Camera.h"
@@ -69,13 +71,24 @@ std::optional<glm::vec2> WorldCanvas::ScreenAnchor() const {
     return glm::vec2(camera->WorldToScreenPoint(transform().position()));
 }
 
-RectTransform::Placed RectTransform::PlacedOnScreen() const {
+RectTransform::Placed RectTransform::PlacedOnScreen(PlacedParents* parents) const {
     // One walk up the chain: each level's rectangle feeds the next one's pivot, so nothing is counted twice.
     const RectTransform* parent = ParentRect();
     Placed out;
     Rect parentRect;
     if (parent) {
-        const Placed above = parent->PlacedOnScreen();
+        Placed above;
+        if (!parents) {
+            above = parent->PlacedOnScreen();
+        } else {
+            const auto known = std::find_if(parents->begin(), parents->end(), [parent](const auto& p) { return p.first == parent; });
+            if (known != parents->end()) {
+                above = known->second;
+            } else {
+                above = parent->PlacedOnScreen(parents);
+                parents->emplace_back(parent, above);
+            }
+        }
         out.matrix = above.matrix;
         parentRect = above.rect;
     } else {
@@ -107,8 +120,9 @@ RectTransform::Placed RectTransform::PlacedOnScreen() const {
 
 glm::mat4 RectTransform::LocalToScreenMatrix() const { return PlacedOnScreen().matrix; }
 
-Rect RectTransform::ScreenRect() const {
-    const Placed placed = PlacedOnScreen();
+Rect RectTransform::ScreenRect() const { return ScreenRectFrom(PlacedOnScreen()); }
+
+Rect RectTransform::ScreenRectFrom(const Placed& placed) {
     const Rect local = placed.rect;
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (const glm::vec2 corner : {local.min(), local.max(), glm::vec2(local.x, local.y + local.height),

@@ -2,6 +2,8 @@
 // A UI rectangle: anchors within the parent rectangle (or the screen), pivot, size and position.
 // Screen coordinates have their origin at the bottom left, y up, in pixels.
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -60,12 +62,26 @@ public:
 
 private:
     glm::vec2 PivotInParent() const;
+    friend class ScreenRects;
     // The local-to-screen matrix with this rectangle in its own coordinates, from one walk up the tree.
     struct Placed {
         glm::mat4 matrix;
         Rect rect;
     };
-    Placed PlacedOnScreen() const;
+    using PlacedParents = std::vector<std::pair<const RectTransform*, Placed>>;
+    // With parents, each parent is placed once and kept there.
+    Placed PlacedOnScreen(PlacedParents* parents = nullptr) const;
+    static Rect ScreenRectFrom(const Placed& placed);
+};
+
+// Screen rectangles of many elements at one moment: the parents they share are placed once. Nothing may
+// move while one is in use.
+class ScreenRects {
+public:
+    Rect Of(const RectTransform& rt) { return rt.ScreenRectFrom(rt.PlacedOnScreen(&_parents)); }
+
+private:
+    RectTransform::PlacedParents _parents;
 };
 
 // The top of an interface tree that floats over the scene: its rectangle's pivot sits where the main

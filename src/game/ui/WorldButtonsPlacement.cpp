@@ -24,9 +24,9 @@ bool Fits(const engine::Rect& r, const engine::Rect& free) {
            r.y + r.height <= free.y + free.height + EPS;
 }
 
-void AddShown(const engine::GameObject& object, std::vector<engine::Rect>& out) {
+void AddShown(const engine::GameObject& object, engine::ScreenRects& rects, std::vector<engine::Rect>& out) {
     if (!object.activeInHierarchy()) return;
-    if (const auto* rt = object.GetComponent<engine::RectTransform>()) out.push_back(rt->ScreenRect());
+    if (const auto* rt = object.GetComponent<engine::RectTransform>()) out.push_back(rects.Of(*rt));
 }
 
 // Along one axis: into the free span, and just past either side of each taken rectangle.
@@ -44,19 +44,21 @@ std::vector<float> Moves(float lo, float size, float freeLo, float freeSize, con
 
 std::vector<engine::Rect> HudRects(const HUD& hud) {
     std::vector<engine::Rect> out;
+    // The elements share their panels: each is placed once.
+    engine::ScreenRects rects;
     for (const GamePlayElementUI* e : hud.GamePlayElements()) {
         // The strip is as wide as the screen; its cards are what shows.
         if (e->Element() == GamePlayElement::TaskCards) {
             if (hud._taskCards && e->gameObject().activeInHierarchy())
-                for (const TaskCard* card : hud._taskCards->_cards) AddShown(card->gameObject(), out);
+                for (const TaskCard* card : hud._taskCards->_cards) AddShown(card->gameObject(), rects, out);
             continue;
         }
         // The daily-video counter is a screen of its own; its plate is what shows.
         if (e->Element() == GamePlayElement::DailyAdStatus) continue;
-        AddShown(e->gameObject(), out);
+        AddShown(e->gameObject(), rects, out);
     }
-    for (const HudOfferItem* item : hud.HudOfferItems()) AddShown(item->gameObject(), out);
-    if (const DailyAdCountUI* ad = hud.AdCountUI(); ad && ad->IsOpened() && ad->_button) AddShown(ad->_button->gameObject(), out);
+    for (const HudOfferItem* item : hud.HudOfferItems()) AddShown(item->gameObject(), rects, out);
+    if (const DailyAdCountUI* ad = hud.AdCountUI(); ad && ad->IsOpened() && ad->_button) AddShown(ad->_button->gameObject(), rects, out);
     return out;
 }
 
