@@ -4,8 +4,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -159,6 +161,33 @@ TEST_F(SceneTest, ActiveInHierarchyFollowsParents) {
     EXPECT_FALSE(child->activeInHierarchy());
     root->SetActive(true);
     EXPECT_TRUE(child->activeInHierarchy());
+}
+
+// Walks keep their answer while the version stands: every change of what the trees hold must raise it,
+// and a change of activity alone must not.
+TEST_F(SceneTest, TreeVersionRisesWithEveryChangeOfWhatTheTreesHold) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform());
+    GameObject* other = GameObject::Create("other");
+    engine::Component* part = nullptr;
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"create", [&] { GameObject::Create("new", &root->transform()); }},
+        {"attach", [&] { part = child->AddComponent<Derived>(); }},
+        {"remove", [&] { child->RemoveComponent(part); }},
+        {"reparent", [&] { child->transform().SetParent(&other->transform()); }},
+        {"copy", [&] { GameObject::Instantiate(*child, &root->transform()); }},
+        {"adopt", [&] { root->AdoptChild(GameObject::CloneDetached(*other)); }},
+        {"destroy", [&] { GameObject::DestroyImmediate(other); }},
+    };
+    for (const auto& [name, change] : changes) {
+        const auto before = GameObject::TreeVersion();
+        change();
+        EXPECT_GT(GameObject::TreeVersion(), before) << name;
+    }
+    const auto before = GameObject::TreeVersion();
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(GameObject::TreeVersion(), before);
 }
 
 TEST_F(SceneTest, ComponentsByExactClassOrBaseAndInactiveOnlyWhenAsked) {
