@@ -80,6 +80,16 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60) && Step() == step; ++i) runner->RunFrames(1);
         ASSERT_NE(Step(), step) << "step " << step << " did not end within " << seconds << " s";
     }
+    // A new game through the intro's first steps to the one that shows the spawn button.
+    void LaunchToSpawnStep() {
+        Launch();
+        TapThrough();
+        TapThrough();
+        PlayThrough(2.0);
+        PlayThrough(20.0);
+        TapThrough();
+        ASSERT_EQ(Step(), 5);
+    }
     bool Interaction(InteractionFlags flag) const { return interaction->Flags.Has(flag); }
     // A game past its intro.
     void LaunchWithoutIntro() {
@@ -232,13 +242,7 @@ TEST_F(IntroGameTest, CityTapsMakeMaraudersSprintAfterTheIntroWhetherOrNotItsSpr
     for (const bool tappedAway : {true, false}) {
         SCOPED_TRACE(tappedAway);
         folder = tappedAway ? "tapped" : "untapped";
-        Launch();
-        TapThrough();
-        TapThrough();
-        PlayThrough(2.0);
-        PlayThrough(20.0);
-        TapThrough();
-        ASSERT_EQ(Step(), 5);
+        LaunchToSpawnStep();
         // Highlighted, the button stands on the HUD's overlay layer; it takes presses once a marauder is made.
         Script("seconds 2\npress HUDOverlayContainer/SpawnButtonHolder/SpawnButton\n");
         ASSERT_EQ(Step(), 6);
@@ -394,13 +398,7 @@ TEST_F(IntroGameTest, TheFirstClaimKeepsItsFingerOnTheBuildingUntilItsWindowOpen
 }
 
 TEST_F(IntroGameTest, TheIntrosLastStepBringsTheFirstBuildingIntoViewBeforePointingAtIt) {
-    Launch();
-    TapThrough();
-    TapThrough();
-    PlayThrough(2.0);
-    PlayThrough(20.0);
-    TapThrough();
-    ASSERT_EQ(Step(), 5);
+    LaunchToSpawnStep();
     Script("seconds 2\npress HUDOverlayContainer/SpawnButtonHolder/SpawnButton\n");
     PlayThrough(30.0);
     if (Step() == 7) PlayThrough(1.0);
