@@ -1,6 +1,7 @@
 #pragma once
 // The app-wide event bus: an enumeration value plus positional arguments, delivered synchronously.
 #include <any>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,13 +25,22 @@ public:
         TriggerRaw(static_cast<int>(type), std::move(parameters));
     }
     static void TriggerRaw(int type, EventArgs parameters) {
-        // Copied into the kept list's storage (no allocation once it has grown): a catch-up raises thousands.
+        // Copied into the kept list's storage (no allocation once it has grown).
         _lastEvent.type = type;
         _lastEvent.parameters = parameters;
+        Deliver(type, parameters);
+    }
+    // The same with the arguments one by one, held in storage kept for each depth of nested events: a
+    // catch-up raises hundreds of thousands, and a list made for each costs more than its handlers.
+    template <class E, class... A>
+    static void TriggerWith(E type, const A&... arguments) {
+        _lastEvent.type = static_cast<int>(type);
+        _lastEvent.parameters.clear();
+        (_lastEvent.parameters.emplace_back(arguments), ...);
         if (!Action().HasSubscribers()) return;
-        // Handlers get their own copy: a nested raise replaces LastEvent.
-        const EventArgs args = std::move(parameters);
-        Action().Raise(type, args);
+        Borrowed borrowed;
+        (borrowed.args.emplace_back(arguments), ...);
+        Action().Raise(static_cast<int>(type), borrowed.args);
     }
     static ActionEvent& Action() {
         static ActionEvent e;
@@ -44,6 +54,28 @@ public:
     }
 
 private:
+    // Handlers get a list of their own: a nested raise replaces LastEvent.
+    static void Deliver(int type, const EventArgs& args) {
+        if (!Action().HasSubscribers()) return;
+        Action().Raise(type, args);
+    }
+    // The argument list of one depth of nested events, emptied when the event has been delivered.
+    struct Borrowed {
+        Borrowed() : args(Take()) {}
+        ~Borrowed() {
+            args.clear();
+            --_depth;
+        }
+        Borrowed(const Borrowed&) = delete;
+        Borrowed& operator=(const Borrowed&) = delete;
+        EventArgs& args;
+    };
+    static EventArgs& Take() {
+        static std::vector<std::unique_ptr<EventArgs>> lists;
+        if (_depth == lists.size()) lists.push_back(std::make_unique<EventArgs>());
+        return *lists[_depth++];
+    }
+    static inline std::size_t _depth = 0;
     static inline AppEvent _lastEvent;
 };
 

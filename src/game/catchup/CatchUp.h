@@ -93,13 +93,21 @@ public:
     ~LaterDraw() { Drop(); }
 
     // While a catch-up runs, keeps draw for its end (the first one given, until it ran) and returns true;
-    // otherwise false, and the caller draws now.
-    bool PutOff(std::function<void()> draw);
+    // otherwise false, and the caller draws now. A draw already kept costs only the test: views ask at every
+    // change of what they follow.
+    template <class F>
+    bool PutOff(F&& draw) {
+        CatchUp* running = CatchUp::_running;
+        if (!running) return false;
+        if (_owner != running) Keep(std::function<void()>(std::forward<F>(draw)), running);
+        return true;
+    }
     // Forgets a draw put off.
     void Drop();
 
 private:
     friend class CatchUp;
+    void Keep(std::function<void()> draw, CatchUp* running);
     std::function<void()> _draw;
     CatchUp* _owner = nullptr;
 };

@@ -211,7 +211,7 @@ void GameModel::AddMoney(double amount) {
     GetParam(T::Soft, true)->Change(amount);
     RegisterTotalMoneyIncome(amount);
     RecountBadge(Badge::UpgradeBuildings);
-    AppEventsProvider::TriggerEvent(GameEvents::CollectSoft, {std::any(amount)});
+    AppEventsProvider::TriggerWith(GameEvents::CollectSoft, amount);
 }
 
 void GameModel::AddTokens(double value) {
