@@ -146,6 +146,7 @@ private:
     BuildingState _state = BuildingState::None;
     int _id = -1;
     std::vector<std::shared_ptr<GameParam>> _params;
+    mutable FoundParams _found;
     std::vector<std::unique_ptr<GameProgress>> _progresses;
     const BuildingConfig* _config = nullptr;
     const GameBalance* _balance = nullptr;

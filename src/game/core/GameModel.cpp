@@ -1,4 +1,5 @@
 #include "game/core/GameModel.h"
+#include "game/numbers/RepeatedSum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -489,19 +490,29 @@ long long GameModel::QuietSteps(float step, long long limit) const {
     for (const GameProgress* p : {_marauderProductionProgress, _freeStoreBoxTimer, _freeStoreHardTimer,
                                   _dailyRewardTimer, _dailyAdRewardTimer})
         quiet = std::min(quiet, p->QuietChanges(step, quiet));
+    return std::min(quiet, PlayTimeQuietSteps(_totalPlayTime->Value(), step, quiet));
+}
+
+long long GameModel::PlayTimeQuietSteps(double played, float step, long long limit) {
     // Play time raises an event at each of its first sixty whole minutes.
-    double played = _totalPlayTime->Value();
-    if (WholeSeconds(played) < 3660) {
-        long long steps = 0;
-        for (; steps < quiet; ++steps) {
-            const long long before = WholeSeconds(played);
-            played += static_cast<double>(step);
-            const long long after = WholeSeconds(played);
-            if (after < 3660 && before / 60 != after / 60) break;
-        }
-        quiet = steps;
+    if (WholeSeconds(played) >= 3660) return limit;
+    const double d = static_cast<double>(step);
+    if (played >= 0 && d > 0 && std::isfinite(d)) {
+        // Rising from a whole minute's start: the first addition that reaches the next minute raises it,
+        // unless it lands past the counted hour.
+        const double next = static_cast<double>((WholeSeconds(played) / 60 + 1) * 60);
+        const long long below = repeated::CountBelow(played, d, next, limit);
+        if (below >= limit) return limit;
+        return WholeSeconds(repeated::Sum(played, d, below + 1)) < 3660 ? below : limit;
     }
-    return quiet;
+    long long steps = 0;
+    for (; steps < limit; ++steps) {
+        const long long before = WholeSeconds(played);
+        played += d;
+        const long long after = WholeSeconds(played);
+        if (after < 3660 && before / 60 != after / 60) break;
+    }
+    return steps;
 }
 
 void GameModel::SkipSteps(long long steps, float step) {

@@ -56,6 +56,7 @@ protected:
     int _level = 1;
     int _serializedFlags = 0;
     std::vector<std::shared_ptr<GameParam>> _params;
+    mutable FoundParams _found;
     std::vector<std::unique_ptr<GameProgress>> _progresses;
     std::deque<std::function<void()>> _actionsQueue;
 };
