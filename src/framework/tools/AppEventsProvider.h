@@ -2,6 +2,7 @@
 // The app-wide event bus: an enumeration value plus positional arguments, delivered synchronously.
 #include <any>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,9 +12,10 @@ namespace framework {
 
 using EventArgs = std::vector<std::any>;
 
-struct AppEvent {
+// The last event raised: its type and its arguments, as they were given.
+struct LastAppEvent {
     int type = 0;
-    EventArgs parameters;
+    const EventArgs& parameters;
 };
 
 class AppEventsProvider {
@@ -26,57 +28,59 @@ public:
     }
     static void TriggerRaw(int type, EventArgs parameters) {
         // Copied into the kept list's storage (no allocation once it has grown).
-        _lastEvent.type = type;
-        _lastEvent.parameters = parameters;
-        Deliver(type, parameters);
+        _rawArgs = parameters;
+        _lastType = type;
+        _lastArgs = &_rawArgs;
+        // Handlers get their own copy: a nested raise replaces the last event.
+        Action().Raise(type, parameters);
     }
-    // The same with the arguments one by one, held in storage kept for each depth of nested events: a
-    // catch-up raises hundreds of thousands, and a list made for each costs more than its handlers.
+    // The same with the arguments one by one. They go into lists kept for each list of argument types and
+    // each depth of nested events, where the same types are written in place: a catch-up raises hundreds of
+    // thousands, and a list made for each costs more than its handlers.
     template <class E, class... A>
     static void TriggerWith(E type, const A&... arguments) {
-        _lastEvent.type = static_cast<int>(type);
-        _lastEvent.parameters.clear();
-        (_lastEvent.parameters.emplace_back(arguments), ...);
-        if (!Action().HasSubscribers()) return;
-        Borrowed borrowed;
-        (borrowed.args.emplace_back(arguments), ...);
-        Action().Raise(static_cast<int>(type), borrowed.args);
+        const Depth depth;
+        EventArgs& args = KeptList<std::decay_t<A>...>(depth.level);
+        std::size_t i = 0;
+        ((*std::any_cast<std::decay_t<A>>(&args[i++]) = arguments), ...);
+        (void)i;
+        _lastType = static_cast<int>(type);
+        _lastArgs = &args;
+        Action().Raise(static_cast<int>(type), args);
     }
     static ActionEvent& Action() {
         static ActionEvent e;
         return e;
     }
-    static const AppEvent& LastEvent() { return _lastEvent; }
+    static LastAppEvent LastEvent() { return {_lastType, *_lastArgs}; }
     static void OnAction(int, const EventArgs&) {}
     static void Reset() {
         Action().Clear();
-        _lastEvent = {};
+        _rawArgs.clear();
+        _lastType = 0;
+        _lastArgs = &_rawArgs;
     }
 
 private:
-    // Handlers get a list of their own: a nested raise replaces LastEvent.
-    static void Deliver(int type, const EventArgs& args) {
-        if (!Action().HasSubscribers()) return;
-        Action().Raise(type, args);
-    }
-    // The argument list of one depth of nested events, emptied when the event has been delivered.
-    struct Borrowed {
-        Borrowed() : args(Take()) {}
-        ~Borrowed() {
-            args.clear();
-            --_depth;
-        }
-        Borrowed(const Borrowed&) = delete;
-        Borrowed& operator=(const Borrowed&) = delete;
-        EventArgs& args;
+    // The nesting of events given with TriggerWith, for as long as one is delivered.
+    struct Depth {
+        Depth() : level(_depth++) {}
+        ~Depth() { --_depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+        std::size_t level;
     };
-    static EventArgs& Take() {
+    // Its values stay until the next event of those types at that depth: it is the last event until then.
+    template <class... A>
+    static EventArgs& KeptList(std::size_t level) {
         static std::vector<std::unique_ptr<EventArgs>> lists;
-        if (_depth == lists.size()) lists.push_back(std::make_unique<EventArgs>());
-        return *lists[_depth++];
+        while (lists.size() <= level) lists.push_back(std::make_unique<EventArgs>(EventArgs{std::any(A{})...}));
+        return *lists[level];
     }
     static inline std::size_t _depth = 0;
-    static inline AppEvent _lastEvent;
+    static inline int _lastType = 0;
+    static inline EventArgs _rawArgs;
+    static inline const EventArgs* _lastArgs = &_rawArgs;
 };
 
 // Reads argument i as T, or fallback when it is missing or of another type.

@@ -376,16 +376,10 @@ GameParam* BuildingModel::GetParam(GameParamType type, bool createIfNotExists) {
     return _found.Keep(_params.back().get());
 }
 
-const GameParam* BuildingModel::FindParam(GameParamType type) const {
-    if (const GameParam* found = _found.Get(type)) return found;
+const GameParam* BuildingModel::LookUpParam(GameParamType type) const {
     for (const auto& p : _params)
         if (p->Type() == type) return _found.Keep(p.get());
     return nullptr;
-}
-
-double BuildingModel::ParamValue(GameParamType type) const {
-    const GameParam* p = FindParam(type);
-    return p ? p->Value() : 0.0;
 }
 
 std::vector<GameParamType> BuildingModel::GetCurrentParams() const {

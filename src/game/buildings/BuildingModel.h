@@ -87,8 +87,14 @@ public:
     void UpdateParamsValues();
 
     GameParam* GetParam(GameParamType type, bool createIfNotExists = false) override;
-    const GameParam* FindParam(GameParamType type) const;
-    double ParamValue(GameParamType type) const;
+    const GameParam* FindParam(GameParamType type) const {
+        if (const GameParam* found = _found.Get(type)) return found;
+        return LookUpParam(type);
+    }
+    double ParamValue(GameParamType type) const {
+        const GameParam* p = FindParam(type);
+        return p ? p->Value() : 0.0;
+    }
     std::vector<GameParamType> GetCurrentParams() const override;
     const std::vector<std::shared_ptr<GameParam>>& Params() const override { return _params; }
     GameProgress* GetProgress(GameParamType type) const;
@@ -132,6 +138,7 @@ public:
     float DestructionCount() const { return _destructionCount; }
 
 private:
+    const GameParam* LookUpParam(GameParamType type) const;
     void CreateParameters();
     void OnMarauderCompleted();
     // Confetti and a fanfare when the building is taken in play; a catch-up takes buildings quietly.

@@ -22,7 +22,7 @@ class UnitsContainer;
 class CatchUp {
 public:
     static constexpr float STEP = 0.02f;
-    static constexpr long long QUIET_LOOKAHEAD_STEPS = 2048;
+    static constexpr long long QUIET_LOOKAHEAD_STEPS = 1 << 15;
 
     // The passes of the step loop for a time: a single-precision sum of steps until it reaches the time.
     // Where the sum stops growing (very long periods) the passes still left are counted in double.

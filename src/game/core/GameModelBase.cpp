@@ -48,8 +48,7 @@ GameParam* GameModelBase::GetParam(GameParamType type, bool createIfNotExists) {
     return _found.Keep(_params.back().get());
 }
 
-const GameParam* GameModelBase::FindParam(GameParamType type) const {
-    if (const GameParam* found = _found.Get(type)) return found;
+const GameParam* GameModelBase::LookUpParam(GameParamType type) const {
     for (const auto& p : _params)
         if (p->Type() == type) return _found.Keep(p.get());
     return nullptr;

@@ -25,7 +25,10 @@ public:
     std::shared_ptr<GameParam> CreateParam(GameParamType type, double baseValue, bool updateParamValue);
     void UpdateParamValue(GameParam& param);
     GameParam* GetParam(GameParamType type, bool createIfNotExists = false) override;
-    const GameParam* FindParam(GameParamType type) const;
+    const GameParam* FindParam(GameParamType type) const {
+        if (const GameParam* found = _found.Get(type)) return found;
+        return LookUpParam(type);
+    }
     bool HasParam(GameParamType type) const { return FindParam(type) != nullptr; }
     std::vector<GameParamType> GetCurrentParams() const override;
 
@@ -49,6 +52,7 @@ public:
 protected:
     // Parameters, then progresses (with counterparts only), then the flags.
     void CopyBaseFrom(const GameModelBase& source);
+    const GameParam* LookUpParam(GameParamType type) const;
     // The stored members of this class, in order.
     void WriteBaseJson(engine::Json& j) const;
     void ReadBaseJson(const engine::Json& j);
