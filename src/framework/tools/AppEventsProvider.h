@@ -73,10 +73,12 @@ private:
     // Its values stay until the next event of those types at that depth: it is the last event until then.
     template <class... A>
     static EventArgs& KeptList(std::size_t level) {
-        static std::vector<std::unique_ptr<EventArgs>> lists;
+        std::vector<std::unique_ptr<EventArgs>>& lists = _keptLists<A...>;
         while (lists.size() <= level) lists.push_back(std::make_unique<EventArgs>(EventArgs{std::any(A{})...}));
         return *lists[level];
     }
+    template <class... A>
+    static inline std::vector<std::unique_ptr<EventArgs>> _keptLists;
     static inline std::size_t _depth = 0;
     static inline int _lastType = 0;
     static inline EventArgs _rawArgs;

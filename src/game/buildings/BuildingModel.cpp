@@ -247,7 +247,7 @@ void BuildingModel::OnCycleCompleted() {
     }
     GetParam(T::GainedSoft, true)->SetValue(ParamValue(T::BuildingIncome));
     if (AutoCollectUnlocked()) PickupMoney(false);
-    if (IsFirstBuilding()) AppEventsProvider::TriggerEvent(GameEvents::FirstBuildingMoneyPickedUp);
+    if (IsFirstBuilding()) AppEventsProvider::TriggerWith(GameEvents::FirstBuildingMoneyPickedUp);
 }
 
 void BuildingModel::PickupMoney(bool /*byTap*/) {
@@ -270,7 +270,7 @@ void BuildingModel::PickupMoney(bool /*byTap*/) {
     if (_cycle) _cycle->Reset();
     SetState(S::NewCycle);
     if (IsFirstBuilding() && Level() == 1)
-        AppEventsProvider::TriggerEvent(GameEvents::FirstBuildingMoneyPickedUpComplete);
+        AppEventsProvider::TriggerWith(GameEvents::FirstBuildingMoneyPickedUpComplete);
 }
 
 void BuildingModel::UpgradeLevel(int delta) {
