@@ -1,5 +1,4 @@
 #include "game/core/GameModel.h"
-#include "game/numbers/RepeatedSum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "game/meta/BoxesModel.h"
 #include "game/meta/CardsModel.h"
 #include "game/meta/OrdersModel.h"
+#include "game/numbers/RepeatedSum.h"
 #include "game/tutorial/TutorialModel.h"
 #include "game/units/UnitModel.h"
 #include "game/units/UnitsContainer.h"
