@@ -50,6 +50,13 @@ public:
         Compact();
     }
 
+    // A muted handler is skipped until it is unmuted, and keeps its place: for a subscriber that knows the
+    // next calls would change nothing.
+    void Mute(EventHandle id, bool muted) {
+        for (auto& slot : _slots)
+            if (slot->id == id) slot->muted = muted;
+    }
+
     // Handlers added during a raise are first called by the next raise.
     void Raise(Args... args) {
         if (_slots.empty()) return;
@@ -58,7 +65,7 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             // Each slot lives on its own: it stays where it is while handlers subscribe more.
             Slot& slot = *_slots[i];
-            if (slot.alive) slot.fn(args...);
+            if (slot.alive && !slot.muted) slot.fn(args...);
         }
         --_raising;
         Compact();
@@ -89,6 +96,7 @@ private:
         EventHandle id;
         Handler fn;
         bool alive;
+        bool muted = false;
     };
 
     void CopySlots(const Event& other) {

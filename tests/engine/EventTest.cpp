@@ -48,6 +48,24 @@ TEST(EventTest, HandlersAddedDuringARaiseRunFromTheNextRaise) {
     EXPECT_EQ(added, 100);
 }
 
+// A muted handler is skipped, and unmuted it is called again in its own place.
+TEST(EventTest, AMutedHandlerIsSkippedAndKeepsItsPlace) {
+    engine::Event<> e;
+    std::vector<int> calls;
+    e.Subscribe([&] { calls.push_back(1); });
+    engine::EventHandle second = 0;
+    second = e.Subscribe([&] {
+        calls.push_back(2);
+        e.Mute(second, true);  // muted from inside its own call
+    });
+    e.Subscribe([&] { calls.push_back(3); });
+    e.Raise();
+    e.Raise();
+    e.Mute(second, false);
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 1, 3, 1, 2, 3}));
+}
+
 // Numbers holding events are copied by value (a card's bonuses): the copy calls the same handlers, and each
 // event keeps its own list from then on.
 TEST(EventTest, ACopyHoldsTheHandlersOnItsOwn) {
