@@ -23,9 +23,10 @@ using Mark = SearchGraph::Mark;
 //
 // Every ordinal handed out is above all earlier ones, so among equal costs the queue is first in, first out.
 
-// The lists a queue works in, kept from search to search so that a search allocates nothing once they have
-// grown. The queues themselves live on the stack of one search and hold plain pointers into these, so the
-// compiler keeps their counters in registers.
+// The lists a queue works in are kept from search to search, so that a search allocates nothing once they
+// have grown. The queues themselves live on the stack of one search and hold plain pointers into them, so the
+// compiler keeps their counters in registers. This one grows a list to at least the size and gives its
+// storage.
 template <class T>
 T* Sized(std::vector<T>& list, std::size_t size) {
     if (list.size() < size) list.resize(size);

@@ -29,7 +29,8 @@ public:
         std::uint32_t previous;
         std::uint32_t place;
     };
-    // PENDING: queued in the current round of changes, placed in the queue at the round's end.
+    // PENDING: changed in the current round (a pick and the changes it makes), waiting for the round's end to
+    // take its place in the queue.
     static constexpr std::uint32_t IN_QUEUE = 1, VISITED = 2, PENDING = 4, FLAGS = 7;
 
     // The one graph every search shares (searches run one at a time).
@@ -45,8 +46,7 @@ public:
 
     std::uint32_t Size() const { return static_cast<std::uint32_t>(_nodes.size()); }
     GraphNode* Node(std::uint32_t index) const { return _nodes[index]; }
-    // The node's arcs are [FirstArc(i), FirstArc(i + 1)): ascending cost, equal costs in the order added.
-    std::uint32_t FirstArc(std::uint32_t index) const { return _firstArc[index]; }
+    // Node i's arcs are [FirstArcs()[i], FirstArcs()[i + 1]): ascending cost, equal costs in the order added.
     const std::uint32_t* FirstArcs() const { return _firstArc.data(); }
     const Arc* Arcs() const { return _arcs.data(); }
     std::uint32_t ArcCount() const { return static_cast<std::uint32_t>(_arcs.size()); }
