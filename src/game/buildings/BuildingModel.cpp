@@ -106,7 +106,7 @@ void BuildingModel::Update(float deltaTime) {
     framework::BaseModel::Update(deltaTime);
 }
 
-int BuildingModel::Level() { return GetParam(T::BuildingLevel, true)->IntValue(); }
+int BuildingModel::Level() { return OwnParam(T::BuildingLevel)->IntValue(); }
 
 bool BuildingModel::IsRunningCycle() const {
     return _state == S::WaitingForMarauders || _state == S::WaitingForMoneyPickup || _state == S::NewCycle;
@@ -245,7 +245,7 @@ void BuildingModel::OnCycleCompleted() {
         else
             ui->ShowMoney(income);
     }
-    GetParam(T::GainedSoft, true)->SetValue(ParamValue(T::BuildingIncome));
+    OwnParam(T::GainedSoft)->SetValue(ParamValue(T::BuildingIncome));
     if (AutoCollectUnlocked()) PickupMoney(false);
     if (IsFirstBuilding()) AppEventsProvider::TriggerWith(GameEvents::FirstBuildingMoneyPickedUp);
 }
@@ -265,7 +265,7 @@ void BuildingModel::PickupMoney(bool /*byTap*/) {
         if (GameSounds* sounds = GameSounds::Instance()) sounds->PlaySound(GameSoundType::Pickup);
     }
     if (_game) _game->AddMoney(amount);
-    GetParam(T::GainedSoft, true)->SetValue(0);
+    OwnParam(T::GainedSoft)->SetValue(0);
     // A building restored from a save without a balance record has no progresses.
     if (_cycle) _cycle->Reset();
     SetState(S::NewCycle);

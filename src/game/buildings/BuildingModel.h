@@ -87,6 +87,11 @@ public:
     void UpdateParamsValues();
 
     GameParam* GetParam(GameParamType type, bool createIfNotExists = false) override;
+    // GetParam(type, true) without the virtual call, for the paths every collection takes.
+    GameParam* OwnParam(GameParamType type) {
+        if (GameParam* found = _found.Get(type)) return found;
+        return GetParam(type, true);
+    }
     const GameParam* FindParam(GameParamType type) const {
         if (const GameParam* found = _found.Get(type)) return found;
         return LookUpParam(type);

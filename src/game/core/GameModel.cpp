@@ -209,7 +209,7 @@ bool GameModel::IsEnough(GameParamType type, const BigNumber& needed) {
 
 void GameModel::AddMoney(double amount) {
     if (!(amount > 0)) return;
-    GetParam(T::Soft, true)->Change(amount);
+    OwnParam(T::Soft)->Change(amount);
     RegisterTotalMoneyIncome(amount);
     RecountBadge(Badge::UpgradeBuildings);
     AppEventsProvider::TriggerWith(GameEvents::CollectSoft, amount);
@@ -220,7 +220,7 @@ void GameModel::AddTokens(double value) {
     RecountBadge(Badge::Cards);
 }
 
-void GameModel::RegisterTotalMoneyIncome(double value) { GetParam(T::TotalSoft, true)->Change(value); }
+void GameModel::RegisterTotalMoneyIncome(double value) { OwnParam(T::TotalSoft)->Change(value); }
 
 void GameModel::ClaimReward(const Reward* reward) {
     if (!reward) return;
