@@ -95,6 +95,8 @@ public:
     // While a catch-up runs, keeps draw for its end (the first one given, until it ran) and returns true;
     // otherwise false, and the caller draws now.
     bool PutOff(std::function<void()> draw);
+    // A draw is put off to the running catch-up's end: a caller may skip making a new one.
+    bool Waiting() const { return _owner != nullptr; }
     // Forgets a draw put off.
     void Drop();
 
