@@ -79,41 +79,43 @@ PathFinding::Crossing& PathFinding::CrossingAt(const Node* node) const {
             if (c.From) _crossings[c.From].connections.push_back(&c);
             if (c.To && c.To != c.From) _crossings[c.To].connections.push_back(&c);
         }
-        for (auto& [at, crossing] : _crossings) crossing.paths.assign(crossing.connections.size(), nullptr);
+        for (auto& entry : _crossings) entry.second.paths.assign(entry.second.connections.size(), nullptr);
         _indexedConnections = _connections.size();
         _indexedData = _connections.data();
         _indexedVersion = _version;
     }
-    static Crossing none;
-    auto it = _crossings.find(node);
-    return it == _crossings.end() ? none : it->second;
+    // A node with no connections gets an empty entry: it keeps the picks asked there.
+    return _crossings[node];
 }
 
-int PathFinding::Pick(const Crossing& at, const Node* node, const Node* previewNode) {
-    // Every wandering marauder asks at every node: only the node's own connections are looked at, in the
-    // order of the list. The first kind that has any is drawn from, uniformly.
-    const std::vector<const NodesConnection*>& all = at.connections;
-    auto draw = [&all](auto&& candidate) {
-        int count = 0;
-        for (const NodesConnection* c : all) count += candidate(c) ? 1 : 0;
-        if (count == 0) return -1;
-        int k = framework::Random::Range(0, count);
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (candidate(all[i]) && k-- == 0) return static_cast<int>(i);
-        return -1;
-    };
-    // On to a neighbour, not straight back where it came from.
-    int i = previewNode ? draw([&](const NodesConnection* c) {
-        return (c->From == node || c->To == node) && c->To != previewNode;
-    })
-                        : draw([&](const NodesConnection* c) { return c->From == node; });
-    if (i < 0) i = draw([&](const NodesConnection* c) { return c->To == node; });
-    if (i < 0) i = draw([&](const NodesConnection* c) { return c->From == node; });
-    return i;
+int PathFinding::Pick(Crossing& at, const Node* node, const Node* previewNode) {
+    auto known = std::find_if(at.choices.begin(), at.choices.end(),
+                              [previewNode](const auto& c) { return c.first == previewNode; });
+    if (known == at.choices.end()) {
+        // Only the node's own connections are looked at, in the order of the list: the first kind that has
+        // any is drawn from.
+        std::vector<int> choice;
+        auto collect = [&](auto&& candidate) {
+            for (std::size_t i = 0; i < at.connections.size(); ++i)
+                if (candidate(at.connections[i])) choice.push_back(static_cast<int>(i));
+        };
+        // On to a neighbour, not straight back where it came from.
+        if (previewNode)
+            collect([&](const NodesConnection* c) { return (c->From == node || c->To == node) && c->To != previewNode; });
+        else
+            collect([&](const NodesConnection* c) { return c->From == node; });
+        if (choice.empty()) collect([&](const NodesConnection* c) { return c->To == node; });
+        if (choice.empty()) collect([&](const NodesConnection* c) { return c->From == node; });
+        at.choices.emplace_back(previewNode, std::move(choice));
+        known = at.choices.end() - 1;
+    }
+    const std::vector<int>& choice = known->second;
+    if (choice.empty()) return -1;
+    return choice[static_cast<std::size_t>(framework::Random::Range(0, static_cast<int>(choice.size())))];
 }
 
 Node* PathFinding::GetRandomNode(Node* node, Node* previewNode) const {
-    const Crossing& at = CrossingAt(node);
+    Crossing& at = CrossingAt(node);
     const int i = Pick(at, node, previewNode);
     if (i < 0) return nullptr;
     const NodesConnection* c = at.connections[static_cast<std::size_t>(i)];

@@ -45,14 +45,16 @@ private:
     void LinkBuilding(Node* node);
 
     std::map<std::pair<const Node*, const Node*>, std::vector<Node*>> _cachedPaths;
-    // The connections with a node at either end, in list order, and the paths to their other ends once asked.
+    // The connections with a node at either end, in list order, the paths to their other ends once asked,
+    // and for each node a wanderer came from, the connections its next road is drawn from.
     struct Crossing {
         std::vector<const NodesConnection*> connections;
         std::vector<const std::vector<Node*>*> paths;
+        std::vector<std::pair<const Node*, std::vector<int>>> choices;
     };
     Crossing& CrossingAt(const Node* node) const;
-    // GetRandomNode's pick among the crossing's connections (one draw), or -1.
-    static int Pick(const Crossing& at, const Node* node, const Node* previewNode);
+    // GetRandomNode's pick among the crossing's connections (one draw when there is a choice), or -1.
+    static int Pick(Crossing& at, const Node* node, const Node* previewNode);
     // The index of connections by node, with the list it was made from.
     mutable std::unordered_map<const Node*, Crossing> _crossings;
     mutable std::size_t _indexedConnections = 0;

@@ -277,9 +277,14 @@ long long MovementComponent::Ahead(long long steps, float deltaTime, glm::vec3& 
     float dist = sqrDist;
     long long done = 0;
     const long long far = std::min(steps, StepsSurelyBeforeNode(at, node, move, dist));
-    if (far > 32) {
-        glm::vec3 ahead;
-        for (int i = 0; i < 3; ++i) ahead[i] = repeated::Sum(at[i], move[i], far);
+    if (far > 0) {
+        // Steps that surely come closer need no distance check: a few are added as they are, more in closed
+        // form per coordinate.
+        glm::vec3 ahead = at;
+        if (far <= repeated::SHORT_RUN)
+            for (long long k = 0; k < far; ++k) ahead = ahead + move;
+        else
+            for (int i = 0; i < 3; ++i) ahead[i] = repeated::Sum(at[i], move[i], far);
         const glm::vec3 left = ahead - node;
         const float remaining = glm::dot(left, left);
         if (remaining < dist) {
