@@ -60,17 +60,6 @@ Run<F> RunFrom(F x, F d) {
     const std::uint64_t dUnits = de == 0 ? (db & FRACTION) : ((db & FRACTION) | (Bits(1) << M));
     const int shift = (xe - (de == 0 ? 1 : de));
     if (shift <= 0) return r;  // |d| is at least as large as half of x: one at a time
-    if ((x > 0) != (d > 0) && (xb & FRACTION) == 0 && xe > 1) {
-        // x is a power of two falling in size: below it the grid is twice as fine (above the smallest normal
-        // number). A d of more than a quarter unit of x leaves x on its own addition; a smaller one (or a
-        // tie) rounds back to x every time.
-        const bool stays = shift > M + 2 || (shift >= 2 && dUnits <= (std::uint64_t(1) << (shift - 2)));
-        if (!stays) return r;
-        r.up = false;
-        r.move = 0;
-        r.steps = std::numeric_limits<std::uint64_t>::max();
-        return r;
-    }
     if (shift > M + 2) {
         r.move = 0;
     } else {
@@ -90,7 +79,11 @@ Run<F> RunFrom(F x, F d) {
     r.high = xb & ~FRACTION;
     r.up = (x > 0) == (d > 0);
     if (r.move == 0) {
-        // Every addition rounds back to x.
+        // Every addition rounds back to x, unless x is a power of two falling in size: below it the grid is
+        // twice as fine (above the smallest normal number), and a d of more than a quarter unit of x leaves
+        // x on its own addition.
+        if (!r.up && r.start == LOW && xe > 1 && shift <= M + 2 && (shift < 2 || dUnits > (std::uint64_t(1) << (shift - 2))))
+            return Run<F>{};
         r.steps = std::numeric_limits<std::uint64_t>::max();
         return r;
     }
