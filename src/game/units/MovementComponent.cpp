@@ -121,7 +121,8 @@ bool MovementComponent::StartMovement(const std::vector<Node*>& path, BuildingMo
     _destNode = path.back();
     ProcessNextNode(true);
     TypedModel()->Flags().Set(building ? UnitFlag::Running : UnitFlag::Walking);
-    StartedEvent.Raise();
+    // Wanderers start a walk at every node: a raise with no one listening is skipped.
+    if (StartedEvent.HasSubscribers()) StartedEvent.Raise();
     return true;
 }
 
