@@ -82,8 +82,8 @@ Run<F> RunFrom(F x, F d) {
         // Every addition rounds back to x, unless x is a power of two falling in size: below it the grid is
         // twice as fine (above the smallest normal number), and a d of more than a quarter unit of x leaves
         // x on its own addition.
-        if (!r.up && r.start == LOW && xe > 1 && shift <= M + 2 && (shift < 2 || dUnits > (std::uint64_t(1) << (shift - 2))))
-            return Run<F>{};
+        const bool pastQuarter = shift <= M + 2 && (shift < 2 || dUnits > (std::uint64_t(1) << (shift - 2)));
+        if (!r.up && r.start == LOW && xe > 1 && pastQuarter) return Run<F>{};
         r.steps = std::numeric_limits<std::uint64_t>::max();
         return r;
     }

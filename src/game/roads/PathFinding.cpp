@@ -101,7 +101,9 @@ int PathFinding::Pick(Crossing& at, const Node* node, const Node* previewNode) {
         };
         // On to a neighbour, not straight back where it came from.
         if (previewNode)
-            collect([&](const NodesConnection* c) { return (c->From == node || c->To == node) && c->To != previewNode; });
+            collect([&](const NodesConnection* c) {
+                return (c->From == node || c->To == node) && c->To != previewNode;
+            });
         else
             collect([&](const NodesConnection* c) { return c->From == node; });
         if (choice.empty()) collect([&](const NodesConnection* c) { return c->To == node; });
