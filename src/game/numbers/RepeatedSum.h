@@ -65,14 +65,25 @@ Run<F> RunFrom(F x, F d) {
     } else {
         const std::uint64_t half = std::uint64_t(1) << (shift - 1);
         const std::uint64_t rest = dUnits & ((std::uint64_t(1) << shift) - 1);
-        if (rest == half) return r;  // a tie rounds by the last bit of x
-        r.move = (dUnits >> shift) + (rest > half ? 1 : 0);
+        const std::uint64_t whole = dUnits >> shift;
+        if (rest == half) {
+            // A tie rounds to the even neighbour: from an even x every sum lands on an even value, by the
+            // even one of whole and whole + 1. An odd x takes its first addition on its own.
+            if (xb & 1) return r;
+            r.move = whole + (whole & 1);
+        } else {
+            r.move = whole + (rest > half ? 1 : 0);
+        }
     }
     r.start = (xb & FRACTION) | LOW;
     r.high = xb & ~FRACTION;
     r.up = (x > 0) == (d > 0);
     if (r.move == 0) {
-        // Every addition rounds back to x.
+        // Every addition rounds back to x, unless x is a power of two falling in size: below it the grid is
+        // twice as fine (above the smallest normal number), and a d of more than a quarter unit of x leaves
+        // x on its own addition.
+        const bool pastQuarter = shift <= M + 2 && (shift < 2 || dUnits > (std::uint64_t(1) << (shift - 2)));
+        if (!r.up && r.start == LOW && xe > 1 && pastQuarter) return Run<F>{};
         r.steps = std::numeric_limits<std::uint64_t>::max();
         return r;
     }
@@ -124,6 +135,12 @@ F Sum(F x, F d, long long n) {
         const std::uint64_t take = std::min<std::uint64_t>(run.steps, static_cast<std::uint64_t>(n));
         x = detail::RunValue(run, x, take);
         n -= static_cast<long long>(take);
+        // A whole run ends next to the range's end: the addition that leaves it goes on its own.
+        if (n > 0) {
+            x += d;
+            --n;
+            if (!std::isfinite(x)) return x;
+        }
     }
     return x;
 }
@@ -163,6 +180,12 @@ long long CountBelow(F x, F d, F target, long long limit) {
         if (last < target) {
             x = last;
             count += static_cast<long long>(take);
+            // A whole run ends next to the range's end: the addition that leaves it goes on its own.
+            if (count < limit) {
+                x += d;
+                if (!(x < target)) break;
+                ++count;
+            }
             continue;
         }
         // The first addition of the run that reaches the target: the additions before it count.

@@ -70,49 +70,71 @@ std::optional<NodesConnection> PathFinding::GetNodeId(int from, int to) const {
     return std::nullopt;
 }
 
-const std::vector<const NodesConnection*>& PathFinding::ConnectionsAt(const Node* node) const {
+PathFinding::Crossing& PathFinding::CrossingAt(const Node* node) const {
     // The connections are fixed once the graph is built; the index is made again if the list changed.
     if (_indexedVersion != _version || _indexedConnections != _connections.size() ||
         _indexedData != _connections.data()) {
-        _connectionsAt.clear();
+        _crossings.clear();
         for (const auto& c : _connections) {
-            if (c.From) _connectionsAt[c.From].push_back(&c);
-            if (c.To && c.To != c.From) _connectionsAt[c.To].push_back(&c);
+            if (c.From) _crossings[c.From].connections.push_back(&c);
+            if (c.To && c.To != c.From) _crossings[c.To].connections.push_back(&c);
         }
+        for (auto& entry : _crossings) entry.second.paths.assign(entry.second.connections.size(), nullptr);
         _indexedConnections = _connections.size();
         _indexedData = _connections.data();
         _indexedVersion = _version;
     }
-    static const std::vector<const NodesConnection*> none;
-    auto it = _connectionsAt.find(node);
-    return it == _connectionsAt.end() ? none : it->second;
+    // A node with no connections gets an empty entry: it keeps the picks asked there.
+    return _crossings[node];
+}
+
+int PathFinding::Pick(Crossing& at, const Node* node, const Node* previewNode) {
+    auto known = std::find_if(at.choices.begin(), at.choices.end(),
+                              [previewNode](const auto& c) { return c.first == previewNode; });
+    if (known == at.choices.end()) {
+        // Only the node's own connections are looked at, in the order of the list: the first kind that has
+        // any is drawn from.
+        std::vector<int> choice;
+        auto collect = [&](auto&& candidate) {
+            for (std::size_t i = 0; i < at.connections.size(); ++i)
+                if (candidate(at.connections[i])) choice.push_back(static_cast<int>(i));
+        };
+        // On to a neighbour, not straight back where it came from.
+        if (previewNode)
+            collect([&](const NodesConnection* c) {
+                return (c->From == node || c->To == node) && c->To != previewNode;
+            });
+        else
+            collect([&](const NodesConnection* c) { return c->From == node; });
+        if (choice.empty()) collect([&](const NodesConnection* c) { return c->To == node; });
+        if (choice.empty()) collect([&](const NodesConnection* c) { return c->From == node; });
+        at.choices.emplace_back(previewNode, std::move(choice));
+        known = at.choices.end() - 1;
+    }
+    const std::vector<int>& choice = known->second;
+    if (choice.empty()) return -1;
+    return choice[static_cast<std::size_t>(framework::Random::Range(0, static_cast<int>(choice.size())))];
 }
 
 Node* PathFinding::GetRandomNode(Node* node, Node* previewNode) const {
-    // Every wandering marauder asks at every node: only the node's own connections are looked at, in the
-    // order of the list, and the working list's storage is kept.
-    const std::vector<const NodesConnection*>& at = ConnectionsAt(node);
-    std::vector<const NodesConnection*>& candidates = _candidates;
-    candidates.clear();
-    for (const NodesConnection* c : at) {
-        if (!previewNode) {
-            if (c->From == node) candidates.push_back(c);
-        } else if ((c->From == node || c->To == node) && c->To != previewNode) {
-            candidates.push_back(c);
-        }
+    Crossing& at = CrossingAt(node);
+    const int i = Pick(at, node, previewNode);
+    if (i < 0) return nullptr;
+    const NodesConnection* c = at.connections[static_cast<std::size_t>(i)];
+    return c->From == node ? c->To : c->From;
+}
+
+const std::vector<Node*>& PathFinding::WanderFrom(Node* node, Node* previewNode) {
+    Crossing& at = CrossingAt(node);
+    const int i = Pick(at, node, previewNode);
+    static const std::vector<Node*> none;
+    if (i < 0) return none;
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (!at.paths[k]) {
+        const NodesConnection* c = at.connections[k];
+        at.paths[k] = &GetPath(node, c->From == node ? c->To : c->From);
     }
-    if (!candidates.empty()) {
-        const NodesConnection* c = framework::Random::RandomValue(candidates);
-        return c->From == node ? c->To : c->From;
-    }
-    candidates.clear();
-    for (const NodesConnection* c : at)
-        if (c->To == node) candidates.push_back(c);
-    if (!candidates.empty()) return framework::Random::RandomValue(candidates)->From;
-    for (const NodesConnection* c : at)
-        if (c->From == node) candidates.push_back(c);
-    if (!candidates.empty()) return framework::Random::RandomValue(candidates)->To;
-    return nullptr;
+    return *at.paths[k];
 }
 
 Node* PathFinding::GetConnectedBuildingNode(const BuildingView* building) const {

@@ -31,6 +31,9 @@ public:
     // The first city road whose ends have these ids, in either order.
     std::optional<NodesConnection> GetNodeId(int from, int to) const;
     Node* GetRandomNode(Node* node, Node* previewNode) const;
+    // A wanderer's way on from node: GetRandomNode's pick, with the same draw, and the cached path there
+    // (empty for none).
+    const std::vector<Node*>& WanderFrom(Node* node, Node* previewNode);
     // The city node of the first road that leads into the building.
     Node* GetConnectedBuildingNode(const BuildingView* building) const;
 
@@ -42,11 +45,18 @@ private:
     void LinkBuilding(Node* node);
 
     std::map<std::pair<const Node*, const Node*>, std::vector<Node*>> _cachedPaths;
-    // The connections with a node at either end, in list order.
-    const std::vector<const NodesConnection*>& ConnectionsAt(const Node* node) const;
-    // GetRandomNode's working list, and the index of connections by node with the list it was made from.
-    mutable std::vector<const NodesConnection*> _candidates;
-    mutable std::unordered_map<const Node*, std::vector<const NodesConnection*>> _connectionsAt;
+    // The connections with a node at either end, in list order, the paths to their other ends once asked,
+    // and for each node a wanderer came from, the connections its next road is drawn from.
+    struct Crossing {
+        std::vector<const NodesConnection*> connections;
+        std::vector<const std::vector<Node*>*> paths;
+        std::vector<std::pair<const Node*, std::vector<int>>> choices;
+    };
+    Crossing& CrossingAt(const Node* node) const;
+    // GetRandomNode's pick among the crossing's connections (one draw when there is a choice), or -1.
+    static int Pick(Crossing& at, const Node* node, const Node* previewNode);
+    // The index of connections by node, with the list it was made from.
+    mutable std::unordered_map<const Node*, Crossing> _crossings;
     mutable std::size_t _indexedConnections = 0;
     mutable const NodesConnection* _indexedData = nullptr;
     mutable std::size_t _indexedVersion = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/Log.h"
 #include "framework/model/Models.h"
@@ -10,6 +12,7 @@
 #include "game/roads/Node.h"
 #include "game/roads/NodesContainer.h"
 #include "game/roads/PathFinding.h"
+#include "game/numbers/BitCast.h"
 #include "game/numbers/RepeatedSum.h"
 #include "game/units/UnitModel.h"
 #include "game/views/BuildingAsset.h"
@@ -118,7 +121,8 @@ bool MovementComponent::StartMovement(const std::vector<Node*>& path, BuildingMo
     _destNode = path.back();
     ProcessNextNode(true);
     TypedModel()->Flags().Set(building ? UnitFlag::Running : UnitFlag::Walking);
-    StartedEvent.Raise();
+    // Wanderers start a walk at every node: a raise with no one listening is skipped.
+    if (StartedEvent.HasSubscribers()) StartedEvent.Raise();
     return true;
 }
 
@@ -138,9 +142,8 @@ void MovementComponent::ProcessNextNode(bool removeFirstNode) {
         // Wandering: on to a neighbour, not straight back where it came from.
         Node* here = reached ? reached : _nextNode;
         PathFinding* paths = Paths();
-        Node* next = paths && here ? paths->GetRandomNode(here, _previewNode) : nullptr;
         // The cached path is copied into the walker's own list, whose storage is kept: no allocation a node.
-        if (paths && next) StartMovement(paths->GetPath(here, next), nullptr);
+        if (paths && here) StartMovement(paths->WanderFrom(here, _previewNode), nullptr);
         else StartMovement({}, nullptr);
         return;
     }
@@ -254,7 +257,11 @@ long long StepsSurelyBeforeNode(const glm::vec3& position, const glm::vec3& node
         along += (static_cast<double>(node[i]) - static_cast<double>(position[i])) * static_cast<double>(move[i]);
     }
     along /= length;
-    const double unit = std::ldexp(1.0, std::ilogb(largest + length + 1.0) - 23);
+    // The grid unit of the largest value, 2^(exponent - 23), read from the bits: the value is at least 1.
+    const double scale = largest + length + 1.0;
+    if (!(scale < std::numeric_limits<double>::infinity())) return 0;
+    constexpr std::uint64_t EXPONENT = 0x7ffULL << 52;
+    const double unit = BitCast<double>((BitCast<std::uint64_t>(scale) & EXPONENT) - (23ULL << 52));
     if (unit * 1024 > length || std::sqrt(static_cast<double>(sqrDist)) > length * 4000) return 0;
     const double longest = length + 2.0 * unit;
     const double steps = std::floor((along - 6 * longest) / longest);
@@ -264,30 +271,40 @@ long long StepsSurelyBeforeNode(const glm::vec3& position, const glm::vec3& node
 }  // namespace
 
 long long MovementComponent::Ahead(long long steps, float deltaTime, glm::vec3& position, float& sqrDist) const {
-    // The same single-precision operations as Update, in the same order.
+    // The same single-precision operations as Update, in the same order, on local copies.
     const glm::vec3 move = _nextNodeDir * (_speed * deltaTime);
+    const glm::vec3 node = _nextNodePos;
+    glm::vec3 at = position;
+    float dist = sqrDist;
     long long done = 0;
-    const long long far = std::min(steps, StepsSurelyBeforeNode(position, _nextNodePos, move, sqrDist));
-    if (far > 32) {
-        glm::vec3 ahead;
-        for (int i = 0; i < 3; ++i) ahead[i] = repeated::Sum(position[i], move[i], far);
-        const glm::vec3 left = ahead - _nextNodePos;
+    const long long far = std::min(steps, StepsSurelyBeforeNode(at, node, move, dist));
+    if (far > 0) {
+        // Steps that surely come closer need no distance check: a few are added as they are, more in closed
+        // form per coordinate.
+        glm::vec3 ahead = at;
+        if (far <= repeated::SHORT_RUN)
+            for (long long k = 0; k < far; ++k) ahead = ahead + move;
+        else
+            for (int i = 0; i < 3; ++i) ahead[i] = repeated::Sum(at[i], move[i], far);
+        const glm::vec3 left = ahead - node;
         const float remaining = glm::dot(left, left);
-        if (remaining < sqrDist) {
-            position = ahead;
-            sqrDist = remaining;
+        if (remaining < dist) {
+            at = ahead;
+            dist = remaining;
             done = far;
         }
     }
     while (done < steps) {
-        const glm::vec3 candidate = position + move;
-        const glm::vec3 left = candidate - _nextNodePos;
+        const glm::vec3 candidate = at + move;
+        const glm::vec3 left = candidate - node;
         const float remaining = glm::dot(left, left);
-        if (!(remaining < sqrDist)) break;
-        sqrDist = remaining;
-        position = candidate;
+        if (!(remaining < dist)) break;
+        dist = remaining;
+        at = candidate;
         ++done;
     }
+    position = at;
+    sqrDist = dist;
     return done;
 }
 

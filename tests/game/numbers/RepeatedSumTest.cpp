@@ -48,6 +48,12 @@ const Case CASES[] = {
     {"a falling countdown", 0.5, -0.02, 30},
     {"a countdown past zero", 3.0, -0.02, 400},
     {"a tie at every addition", 1.0, std::ldexp(1.0, -53) * 3, 1000},
+    {"ties from an odd value, an even whole move", 1.0 + std::ldexp(1.0, -52), std::ldexp(1.0, -53) * 5, 1000},
+    {"ties from an odd value falling", -(2.0 - std::ldexp(1.0, -52)), std::ldexp(1.0, -52) * 7, 5000},
+    {"a walker's coordinate crossing zero", -1.5, 0.012173, 250},
+    {"from a power of two downwards by less than half its unit", -128.0, std::ldexp(7.0, -49), 100},
+    {"from a power of two downwards by a quarter of its unit", 256.0, -std::ldexp(1.0, -46), 100},
+    {"from the smallest normal number downwards", std::ldexp(1.0, -1022), -std::ldexp(1.0, -1076), 100},
     {"d below half a unit", 1e6, 1e-12, 1'000'000},
     {"d of exactly half a unit", 1.0, std::ldexp(1.0, -53), 100},
     {"from just below a power of two", std::nextafter(1024.0, 0.0), 0.1, 100'000},
@@ -86,6 +92,31 @@ TEST(RepeatedSumTest, RandomRunsMatchTheLoop) {
         const auto fx = static_cast<float>(x), fd = static_cast<float>(d);
         ASSERT_TRUE(Same(repeated::Sum(fx, fd, n), Looped(fx, fd, n)));
     }
+}
+
+// Steps of few significant bits from values around the power of two where the step's last bit is half a
+// unit of x: there every addition is a tie, rounded to the even neighbour, up and down, from odd and even x.
+template <class F>
+void RunsOfTies(int mantissa) {
+    std::mt19937_64 rng(5);
+    std::uniform_int_distribution<int> value(-5000, 5000), odd(0, 7), scale(-3, 3);
+    std::uniform_int_distribution<long long> count(0, 5000);
+    const int tieScale = mantissa - 19;  // the units of x are 2^-19 there, twice the step's last bit 2^-20
+    for (int i = 0; i < 3000; ++i) {
+        const F x = static_cast<F>(std::ldexp(static_cast<double>(value(rng)), tieScale - 12 + scale(rng)));
+        const F d = static_cast<F>(std::ldexp(static_cast<double>(2 * odd(rng) + 1), -20));
+        const long long n = count(rng);
+        SCOPED_TRACE(::testing::Message() << "x " << x << " d " << d << " n " << n);
+        ASSERT_TRUE(Same(repeated::Sum(x, d, n), Looped(x, d, n)));
+        ASSERT_TRUE(Same(repeated::Sum(x, -d, n), Looped(x, -d, n)));
+        const F target = x + static_cast<F>(n) * d * static_cast<F>(0.7);
+        ASSERT_EQ(repeated::CountBelow(x, d, target, n), LoopedBelow(x, d, target, n));
+    }
+}
+
+TEST(RepeatedSumTest, RunsOfTiesMatchTheLoop) {
+    RunsOfTies<float>(23);
+    RunsOfTies<double>(52);
 }
 
 TEST(RepeatedSumTest, CountsTheAdditionsThatStayBelowATarget) {

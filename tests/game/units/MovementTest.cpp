@@ -7,6 +7,7 @@
 #include "SmallCity.h"
 #include "engine/Audio.h"
 #include "engine/headless/SilentAudioPlayer.h"
+#include "game/catchup/CatchUp.h"
 
 namespace {
 
@@ -291,6 +292,55 @@ TEST_F(MovementTest, ASentWandererStartsItsNewPathAtTheNodeItWasApproaching) {
     ASSERT_TRUE(WalkToArrival(rec, unit, 1));
     // Finishing clears Walking.
     EXPECT_EQ(unit->Flags().IntValue(), F(UnitFlag::Running));
+}
+
+// The catch-up takes a walk between two nodes in closed form: it stops right before the step that reaches
+// the node, exactly where the single steps leave the unit. Ways across zero and powers of two, from a power of
+// two, diagonal, a few steps long, slow, fast, and far from the origin (where no closed form holds).
+TEST_F(MovementTest, AQuietWalkEndsWhereTheSingleStepsLeaveTheUnit) {
+    constexpr float STEP = game::CatchUp::STEP;
+    struct Way {
+        const char* what;
+        glm::vec3 from;
+        int to;
+        float speed;
+    };
+    const Way ways[] = {
+        {"across zero and powers of two", {-3.7f, 0.0f, 0.00013f}, 2, 0.9f},
+        {"from a power of two", {1.0f, 0.0f, 0.0f}, 3, 1.37f},
+        {"diagonal, slow", {2.0f, 0.0f, 0.0f}, 10, 0.05f},
+        {"diagonal across zero", {-0.75f, 0.0f, 0.3f}, 7, 2.3f},
+        {"a few steps", {2.0f, 0.0f, 0.4f}, 4, 1.0f},
+        {"fast", {7.99f, 0.0f, -0.5f}, 10, 30.0f},
+        {"far from the origin", {1500.0f, 0.0f, -800.0f}, 2, 40.0f},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        UnitModel* stepped = units->SpawnUnit(Card());
+        UnitModel* quiet = units->SpawnUnit(Card());
+        for (UnitModel* u : {stepped, quiet}) {
+            u->SetPosition(way.from);
+            ASSERT_TRUE(u->Movement()->StartMovement({N(1), N(way.to)}));
+            // After the start: the view sets the card's speed when the walk starts.
+            u->SetSpeed(way.speed);
+        }
+        // The reaching step leaves the unit standing and turns it to its next road.
+        long long steps = 0;
+        for (; steps < 10'000'000; ++steps) {
+            stepped->Movement()->Update(STEP);
+            if (stepped->NodeTo() != way.to) break;
+        }
+        const game::MovementComponent::QuietRun plan = quiet->Movement()->PlanQuietly(1LL << 40, STEP);
+        EXPECT_EQ(plan.steps, steps);
+        EXPECT_EQ(plan.position, stepped->StoredPosition());
+        EXPECT_EQ(quiet->Movement()->MoveQuietly(1LL << 40, STEP), steps);
+        EXPECT_EQ(quiet->StoredPosition(), stepped->StoredPosition());
+        // The next step reaches the node as the stepped one did.
+        quiet->Movement()->Update(STEP);
+        EXPECT_EQ(quiet->NodeFrom(), way.to);
+        units->RemoveUnit(stepped);
+        units->RemoveUnit(quiet);
+    }
 }
 
 }  // namespace
