@@ -245,8 +245,17 @@ bool SyncDatabase(sqlite3* db, std::string& reason) {
     return true;
 }
 
+// The store touches a few pages per statement: connections take their page cache page by page instead of a
+// bulk of twenty set up at every open (page faults a new game's start pays for). SQLite takes this only
+// before its first use; later it answers that it is too late, and the default stays.
+void ConfigureSqliteOnce() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    (void)configured;
+}
+
 // Opens the database, sets it up and checks it. Fills reason and the SQLite code on failure.
 bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason, int& code) {
+    ConfigureSqliteOnce();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     code = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr);
     auto fail = [&](std::string why) {
