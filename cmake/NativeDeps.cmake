@@ -5,6 +5,8 @@
 # names as the packages' own.
 find_path(MARAUDERS_FMT_INCLUDE fmt/format-inl.h REQUIRED)
 find_path(MARAUDERS_SPDLOG_INCLUDE spdlog/spdlog.h REQUIRED)
+# RapidJSON (header-only) is the JSON reader's quick tokenizer.
+find_path(MARAUDERS_RAPIDJSON_INCLUDE rapidjson/reader.h REQUIRED)
 
 add_library(marauders_fmt STATIC ${CMAKE_CURRENT_LIST_DIR}/fmt/format.cpp)
 target_include_directories(marauders_fmt SYSTEM PUBLIC ${MARAUDERS_FMT_INCLUDE})
