@@ -60,6 +60,19 @@ std::size_t ValidSequence(std::string_view text) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+        } else if (const std::size_t n = ValidSequence(text.substr(i))) {
+            i += n;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string EscapeInvalidUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

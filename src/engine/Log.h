@@ -40,6 +40,9 @@ public:
     static void SetConsoleLevel(LogLevel level, bool enabled = true);
 };
 
+// Whether every byte of text is part of a valid UTF-8 sequence.
+bool IsValidUtf8(std::string_view text);
+
 // The text with every byte that is not part of a valid UTF-8 sequence written as \xHH.
 std::string EscapeInvalidUtf8(std::string_view text);
 

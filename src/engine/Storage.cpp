@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <unistd.h>
@@ -31,20 +32,26 @@ class Checkpointer {
 public:
     ~Checkpointer() { Stop(); }
 
-    void Start(const std::string& file) {
+    // Keeps the file to copy; the thread starts at the first request, so a run whose log never fills (most
+    // launches) never pays for it.
+    void Arm(const std::string& file) {
         Stop();
-        _stopping = false;
-        _wanted = false;
-        _exited = false;
-        // Busy until its connection is open and reading: a fork or a wait meanwhile must not find it mid-call.
-        _busy = true;
-        _failure = 0;
+        _file = file;
         _owner = ::getpid();
-        _thread = std::make_unique<std::thread>([this, file] { Run(file); });
+        _exited = false;
+    }
+
+    // False once the worker could not start or open its connection: the writing frame checkpoints itself.
+    bool Available() {
+        if (_file.empty() || _owner != ::getpid()) return false;
+        if (!_thread) return !_exited;
+        std::lock_guard lock(_mutex);
+        return !_exited;
     }
 
     void Request() {
-        if (!Mine()) return;
+        if (!Available()) return;
+        if (!_thread && !Start()) return;
         {
             std::lock_guard lock(_mutex);
             _wanted = true;
@@ -53,6 +60,7 @@ public:
     }
 
     void Stop() {
+        _file.clear();
         if (!_thread) return;
         if (!Mine()) {
             // A forked child has no copy of the thread: nothing to join, and its mutex may be held for good.
@@ -75,17 +83,27 @@ public:
         _idle.wait(lock, [this] { return (!_wanted && !_busy) || _stopping || _exited; });
     }
 
-    // False also when the worker could not open its connection and ended.
-    bool Running() {
-        if (!Mine()) return false;
-        std::lock_guard lock(_mutex);
-        return !_exited;
-    }
     // The SQLite code of the last failed checkpoint once, then 0.
     int TakeFailure() { return _failure.exchange(0); }
 
 private:
     bool Mine() const { return _thread && _owner == ::getpid(); }
+
+    bool Start() {
+        _stopping = false;
+        _wanted = false;
+        // Busy until its connection is open and reading: a fork or a wait meanwhile must not find it mid-call.
+        _busy = true;
+        _failure = 0;
+        try {
+            _thread = std::make_unique<std::thread>([this, file = _file] { Run(file); });
+        } catch (const std::system_error&) {
+            _busy = false;
+            _exited = true;
+            return false;
+        }
+        return true;
+    }
 
     void Run(const std::string& file) {
         sqlite3* db = nullptr;
@@ -123,6 +141,7 @@ private:
     }
 
     std::unique_ptr<std::thread> _thread;
+    std::string _file;
     pid_t _owner = 0;
     std::mutex _mutex;
     std::condition_variable _wake, _idle;
@@ -156,7 +175,7 @@ int OnWalCommit(void*, sqlite3* db, const char* name, int pages) {
     auto& s = S();
     ReportCheckpointFailure(s);
     if (pages < Storage::WAL_CHECKPOINT_PAGES) return SQLITE_OK;
-    if (pages >= Storage::WAL_GUARD_PAGES || !s.checkpointer.Running()) {
+    if (pages >= Storage::WAL_GUARD_PAGES || !s.checkpointer.Available()) {
         // Writes outpace the worker (or there is none): the bound on the log matters more than this frame.
         // While the worker copies, a checkpoint here would only find it busy.
         s.checkpointer.WaitIdle();
@@ -202,8 +221,41 @@ bool Exec(sqlite3* db, const char* sql, std::string& reason) {
     return false;
 }
 
+// The first column of the first row, or nothing when the statement fails or returns no row.
+std::optional<std::string> FirstText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return std::nullopt;
+    Statement st(raw);
+    if (sqlite3_step(st.get()) != SQLITE_ROW) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+    return std::string(text ? text : "");
+}
+
+// Writes the database file's pages to the disk.
+bool SyncDatabase(sqlite3* db, std::string& reason) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
+        reason = "the database file is not open";
+        return false;
+    }
+    if (const int rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL); rc != SQLITE_OK) {
+        reason = sqlite3_errstr(rc);
+        return false;
+    }
+    return true;
+}
+
+// The store touches a few pages per statement: connections take their page cache page by page instead of a
+// bulk of twenty set up at every open (page faults a new game's start pays for). SQLite takes this only
+// before its first use; later it answers that it is too late, and the default stays.
+void ConfigureSqliteOnce() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    (void)configured;
+}
+
 // Opens the database, sets it up and checks it. Fills reason and the SQLite code on failure.
 bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason, int& code) {
+    ConfigureSqliteOnce();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     code = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr);
     auto fail = [&](std::string why) {
@@ -240,6 +292,11 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
         if (!probe) return fail(sqlite3_errmsg(s.db));
         hasTable = sqlite3_step(probe.get()) == SQLITE_ROW;
     }
+    // A new file holds nothing to lose before its first save: it is made without waiting for the disk (no
+    // rollback journal, no syncs) and written out once before any save can reach its log.
+    const bool fresh = onDisk && !hasTable && FirstText(s.db, "PRAGMA page_count") == "0";
+    if (fresh && (!Exec(s.db, "PRAGMA synchronous=OFF", why) || !Exec(s.db, "PRAGMA journal_mode=MEMORY", why)))
+        return fail(why);
     if (!hasTable && !Exec(s.db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)", why)) return fail(why);
     s.has = Prepare(s.db, "SELECT 1 FROM kv WHERE key = ?1");
     s.get = Prepare(s.db, "SELECT value FROM kv WHERE key = ?1");
@@ -251,16 +308,23 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
         return fail(std::string("table kv does not fit: ") + sqlite3_errmsg(s.db));
     }
     // Both pragmas belong to the connection, so they are set on every open.
-    if (onDisk && !Exec(s.db, "PRAGMA journal_mode=WAL", why)) return fail(why);
+    if (onDisk) {
+        const auto mode = FirstText(s.db, "PRAGMA journal_mode=WAL");
+        if (!mode) return fail(sqlite3_errmsg(s.db));
+        // A new file must not stay in its unjournalled making.
+        if (fresh && *mode != "wal") return fail("cannot switch to the write-ahead log (" + *mode + ")");
+    }
     if (!Exec(s.db, "PRAGMA synchronous=NORMAL", why)) return fail(why);
+    if (fresh && !SyncDatabase(s.db, why)) return fail(why);
     if (onDisk) {
         // A log emptied by a checkpoint is cut back to this size at the next commit.
         const std::string limit = fmt::format("PRAGMA journal_size_limit={}", Storage::WAL_SIZE_LIMIT);
         if (!Exec(s.db, limit.c_str(), why)) return fail(why);
         sqlite3_wal_hook(s.db, &OnWalCommit, nullptr);
-        sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        // A log left by an earlier run goes into the database now; a new file has none.
+        if (!fresh) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 #ifndef __EMSCRIPTEN__
-        if (sqlite3_threadsafe()) s.checkpointer.Start(name);
+        if (sqlite3_threadsafe()) s.checkpointer.Arm(name);
 #endif
     }
     return true;
@@ -559,12 +623,8 @@ void Storage::Checkpoint() {
 namespace engine {
 namespace {
 std::string PragmaText(const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    if (!Db() || sqlite3_prepare_v2(S().db, sql, -1, &raw, nullptr) != SQLITE_OK) return {};
-    Statement st(raw);
-    if (sqlite3_step(st.get()) != SQLITE_ROW) return {};
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-    return text ? text : "";
+    if (!Db()) return {};
+    return FirstText(S().db, sql).value_or("");
 }
 }  // namespace
 

@@ -75,6 +75,32 @@ TEST_F(StorageTest, KeepsValuesAcrossReopenWithWalAndNormalSync) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
+// A power cut keeps of each file what it held at its last sync, and the kernel may have written out any later
+// write or none: here the log's, and none of the database file's.
+TEST_F(StorageTest, SavesOfANewStoreOutliveAPowerCut) {
+    testing_support::FaultyDisk disk;
+    ASSERT_TRUE(Storage::Open(dir.Path()));
+    ASSERT_TRUE(Storage::SetString("city", "the first save"));
+    const fs::path cut = dir.Path() / "cut-after-the-first-save";
+    fs::create_directories(cut);
+    WriteFile(cut / Storage::FILE_NAME, disk.SyncedBytes(File()));
+    WriteFile(cut / "storage.sqlite3-wal", ReadFile(dir.Path() / "storage.sqlite3-wal"));
+    ASSERT_TRUE(Storage::SetString("city", "the last save"));
+    Storage::Close();
+    // Closing copies the log into the database file and syncs it: the log may be gone.
+    const fs::path closed = dir.Path() / "cut-after-closing";
+    fs::create_directories(closed);
+    WriteFile(closed / Storage::FILE_NAME, disk.SyncedBytes(File()));
+
+    for (const auto& [folder, value] : {std::pair{cut, "the first save"}, std::pair{closed, "the last save"}}) {
+        SCOPED_TRACE(folder.filename().string());
+        ASSERT_TRUE(Storage::Open(folder));
+        EXPECT_EQ(Storage::GetString("city"), value);
+        Storage::Close();
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 TEST_F(StorageTest, WithoutADataFolderTheStoreLivesInMemory) {
     EXPECT_TRUE(Storage::SetString("k", "v"));
     EXPECT_EQ(Storage::GetString("k"), "v");

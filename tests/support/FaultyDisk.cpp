@@ -1,6 +1,13 @@
 #include "support/FaultyDisk.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <sstream>
 
 #include <sqlite3.h>
 
@@ -15,7 +22,23 @@ sqlite3_io_methods g_methods{};
 struct File {
     sqlite3_file base;
     sqlite3_file* real;  // the real file's memory follows this struct
+    const char* name;    // SQLite keeps it valid until the file is closed; null for temporary files
 };
+
+// Each named file's bytes as written and as of its last sync. The checkpoint worker writes from its thread.
+struct Image {
+    std::string written, synced;
+};
+std::mutex g_imagesMutex;
+std::map<std::string, Image> g_images;
+
+const char* Name(sqlite3_file* f) { return reinterpret_cast<File*>(f)->name; }
+
+void Track(sqlite3_file* f, const std::function<void(Image&)>& change) {
+    if (!Name(f)) return;
+    std::lock_guard lock(g_imagesMutex);
+    change(g_images[Name(f)]);
+}
 
 sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 bool Is(FaultyDisk::Fault fault) { return g_fault.load() == fault; }
@@ -27,10 +50,24 @@ int Read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
 }
 int Write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
     if (Is(FaultyDisk::Fault::Full)) return SQLITE_FULL;
-    return Real(f)->pMethods->xWrite(Real(f), in, n, at);
+    const int rc = Real(f)->pMethods->xWrite(Real(f), in, n, at);
+    if (rc == SQLITE_OK) Track(f, [&](Image& image) {
+        const auto end = static_cast<std::size_t>(at) + static_cast<std::size_t>(n);
+        if (image.written.size() < end) image.written.resize(end);
+        std::memcpy(image.written.data() + at, in, static_cast<std::size_t>(n));
+    });
+    return rc;
 }
-int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
-int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    const int rc = Real(f)->pMethods->xTruncate(Real(f), size);
+    if (rc == SQLITE_OK) Track(f, [&](Image& image) { image.written.resize(std::min(image.written.size(), static_cast<std::size_t>(size))); });
+    return rc;
+}
+int Sync(sqlite3_file* f, int flags) {
+    const int rc = Real(f)->pMethods->xSync(Real(f), flags);
+    if (rc == SQLITE_OK) Track(f, [](Image& image) { image.synced = image.written; });
+    return rc;
+}
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
@@ -57,10 +94,30 @@ int Unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* f = reinterpret_cast<File*>(file);
     f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+    f->name = name;
     f->base.pMethods = nullptr;
     const int rc = g_real->xOpen(g_real, name, f->real, flags, outFlags);
-    if (rc == SQLITE_OK && f->real->pMethods) f->base.pMethods = &g_methods;
+    if (rc != SQLITE_OK || !f->real->pMethods) return rc;
+    f->base.pMethods = &g_methods;
+    if (name) {
+        std::lock_guard lock(g_imagesMutex);
+        if (!g_images.count(name)) {
+            // A file that was there before counts as on the disk.
+            std::ifstream in(name, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            g_images[name] = Image{bytes.str(), bytes.str()};
+        }
+    }
     return rc;
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    {
+        std::lock_guard lock(g_imagesMutex);
+        g_images.erase(name);
+    }
+    return g_real->xDelete(g_real, name, syncDir);
 }
 
 }  // namespace
@@ -73,6 +130,11 @@ FaultyDisk::FaultyDisk() {
     g_vfs.zName = "faulty-disk";
     g_vfs.szOsFile = static_cast<int>(sizeof(File)) + g_real->szOsFile;
     g_vfs.xOpen = &Open;
+    g_vfs.xDelete = &Delete;
+    {
+        std::lock_guard lock(g_imagesMutex);
+        g_images.clear();
+    }
     g_methods = sqlite3_io_methods{3,        &Close,     &Read,      &Write,     &Truncate,   &Sync,
                                    &FileSize, &Lock,      &Unlock,    &CheckReservedLock, &FileControl,
                                    &SectorSize, &DeviceCharacteristics, &ShmMap, &ShmLock, &ShmBarrier,
@@ -87,5 +149,11 @@ FaultyDisk::~FaultyDisk() {
 }
 
 void FaultyDisk::Set(Fault fault) { g_fault = fault; }
+
+std::string FaultyDisk::SyncedBytes(const std::filesystem::path& file) const {
+    std::lock_guard lock(g_imagesMutex);
+    const auto it = g_images.find(std::filesystem::absolute(file).lexically_normal().string());
+    return it == g_images.end() ? std::string() : it->second.synced;
+}
 
 }  // namespace testing_support
