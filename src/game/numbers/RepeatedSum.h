@@ -29,8 +29,8 @@ struct Layout<float> {
     static constexpr int MANTISSA = 23;
 };
 
-// The additions of d from x that stay between the same two powers of two, with the grid step they take:
-// steps = 0 when the next addition has to run on its own (it leaves the range, rounds a tie by the last
+// The additions of d from x that stay between the same two powers of two (or want of them, when that many
+// fit: the count then needs no division), with the grid step they take: steps = 0 when the next addition has to run on its own (it leaves the range, rounds a tie by the last
 // bit, x is zero, not finite or not a normal number). The numbers are read from their bits: the significand
 // with its leading bit is x in grid units.
 template <class F>
@@ -43,7 +43,7 @@ struct Run {
 };
 
 template <class F>
-Run<F> RunFrom(F x, F d) {
+[[gnu::always_inline]] inline Run<F> RunFrom(F x, F d, std::uint64_t want) {
     using Bits = typename Layout<F>::Bits;
     constexpr int M = Layout<F>::MANTISSA;
     constexpr Bits FRACTION = (Bits(1) << M) - 1;
@@ -88,10 +88,14 @@ Run<F> RunFrom(F x, F d) {
         return r;
     }
     // Each value and each exact sum stays more than half a unit inside the range.
-    if (r.up)
-        r.steps = (HIGH - 1 - r.start) / r.move;
-    else
-        r.steps = r.start > LOW ? (r.start - LOW - 1) / r.move : 0;
+    const std::uint64_t room = r.up ? HIGH - 1 - r.start : (r.start > LOW ? r.start - LOW - 1 : 0);
+    std::uint64_t reach = 0;
+    if (!__builtin_mul_overflow(want, r.move, &reach) && reach <= room) {
+        r.steps = want;
+        return r;
+    }
+    // Both fit the width of the type's bits, whose division is the cheaper one for float.
+    r.steps = static_cast<Bits>(room) / static_cast<Bits>(r.move);
     return r;
 }
 
@@ -108,6 +112,10 @@ F RunValue(const Run<F>& r, F x, std::uint64_t j) {
 }  // namespace detail
 
 inline constexpr long long SHORT_RUN = 24;
+namespace detail {
+// x at most 2^NEAR times |d| (by exponents) goes by single additions.
+inline constexpr int NEAR = 4;
+}  // namespace detail
 
 // x after n additions `x += d`.
 template <class F>
@@ -122,8 +130,43 @@ F Sum(F x, F d, long long n) {
         for (; n > 0; --n) x += d;
         return x;
     }
+    using Bits = typename detail::Layout<F>::Bits;
+    constexpr int M = detail::Layout<F>::MANTISSA;
+    constexpr Bits FRACTION = (Bits(1) << M) - 1;
+    constexpr Bits EXPONENT = ~Bits(0) >> 1 & ~FRACTION;
+    const Bits db = BitCast<Bits>(d);
+    const int de = std::max(1, static_cast<int>((db & EXPONENT) >> M));
+    {
+        // Most sums are one run that holds all n additions, with no tie: RunFrom's case, without its loop.
+        const Bits xb = BitCast<Bits>(x);
+        const int xe = static_cast<int>((xb & EXPONENT) >> M);
+        const int shift = xe - de;
+        if (xe != 0 && shift > detail::NEAR && shift <= M + 2) {
+            constexpr std::uint64_t LOW = std::uint64_t(1) << M;
+            constexpr std::uint64_t HIGH = std::uint64_t(1) << (M + 1);
+            const std::uint64_t dUnits = (db & FRACTION) | (db & EXPONENT ? LOW : 0);
+            const std::uint64_t half = std::uint64_t(1) << (shift - 1);
+            const std::uint64_t rest = dUnits & ((std::uint64_t(1) << shift) - 1);
+            const std::uint64_t move = (dUnits >> shift) + (rest > half ? 1 : 0);
+            if (rest != half && move != 0) {
+                const std::uint64_t start = (xb & FRACTION) | LOW;
+                const bool up = ((xb ^ db) >> (sizeof(Bits) * 8 - 1)) == 0;
+                const std::uint64_t room = up ? HIGH - 1 - start : (start > LOW ? start - LOW - 1 : 0);
+                std::uint64_t reach = 0;
+                if (!__builtin_mul_overflow(static_cast<std::uint64_t>(n), move, &reach) && reach <= room)
+                    return BitCast<F>(static_cast<Bits>((xb & ~FRACTION) | (static_cast<Bits>(up ? start + reach : start - reach) & FRACTION)));
+            }
+        }
+    }
     while (n > 0) {
-        const detail::Run<F> run = detail::RunFrom(x, d);
+        // Near zero, or with d close to x in size, the ranges hold a few additions each: single additions
+        // are cheaper than a run per range (a sign change of x passes a dozen of them).
+        if (static_cast<int>((BitCast<Bits>(x) & EXPONENT) >> M) - de <= detail::NEAR) {
+            for (int k = 0; k < (1 << detail::NEAR) && n > 0; ++k, --n) x += d;
+            if (!std::isfinite(x)) return x;
+            continue;
+        }
+        const detail::Run<F> run = detail::RunFrom(x, d, static_cast<std::uint64_t>(n));
         if (run.steps == 0) {
             x += d;
             --n;
@@ -166,7 +209,7 @@ long long CountBelow(F x, F d, F target, long long limit) {
     }
     // With d > 0 every addition leaves x where it was or higher, so the values rise monotonically.
     while (count < limit) {
-        const detail::Run<F> run = detail::RunFrom(x, d);
+        const detail::Run<F> run = detail::RunFrom(x, d, static_cast<std::uint64_t>(limit - count));
         if (run.steps == 0) {
             x += d;
             if (!(x < target)) break;
