@@ -114,7 +114,7 @@ void CatchUp::Run(long long passes) {
         if (quiet > 1) {
             // Wanderers touch nothing but themselves and the shared random draws at the nodes they reach:
             // they walk on their own, lazily.
-            if (!_tracking && _units && !_units->Paused) Track();
+            if (!_tracking && _units && !_units->Paused && _units->GetUnits().size() < MAX_WALKERS) Track();
             for (IStepSkipping* s : skipping)
                 if (!(_tracking && s == _unitsSkipping)) s->SkipSteps(quiet, STEP);
             _now += quiet;
@@ -180,23 +180,24 @@ void CatchUp::PlanNext(std::size_t index) {
     w.position = run.position;
     w.sqrDist = run.sqrDist;
     if (run.steps >= FAR) return;
-    _due.push_back(Due{w.walked + run.steps + 1, index});
+    _due.push_back(MakeDue(w.walked + run.steps + 1, index));
     std::push_heap(_due.begin(), _due.end(), std::greater<Due>());
 }
 
 void CatchUp::RunDue(long long step) {
-    while (!_due.empty() && _due.front().step <= step) {
+    while (!_due.empty() && DueStep(_due.front()) <= step) {
         std::pop_heap(_due.begin(), _due.end(), std::greater<Due>());
-        const Due due = _due.back();
+        const std::size_t index = DueIndex(_due.back());
+        const long long dueStep = DueStep(_due.back());
         _due.pop_back();
-        UnitModel* unit = _walkers[due.index];
-        Walker& w = _walked[due.index];
+        UnitModel* unit = _walkers[index];
+        Walker& w = _walked[index];
         // The planned run is taken whole: it ends right before this step.
         if (MovementComponent* movement = unit->Movement())
             movement->TakeQuietRun(MovementComponent::QuietRun{w.quiet, w.position, w.sqrDist});
         unit->Update(STEP);
-        w.walked = due.step;
-        PlanNext(due.index);
+        w.walked = dueStep;
+        PlanNext(index);
     }
 }
 

@@ -3,6 +3,8 @@
 // the background time alike. Long periods take runs of quiet steps at once (IStepSkipping), and what only
 // draws (views) waits for the end. The catch-up owns all of it; the models it runs and the views it holds
 // back each make one call into it.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -58,11 +60,14 @@ private:
         glm::vec3 position;
         float sqrDist;
     };
-    struct Due {
-        long long step;
-        std::size_t index;
-        bool operator>(const Due& o) const { return step != o.step ? step > o.step : index > o.index; }
-    };
+    // A due step and the walker's index in one number, ordered by step, then index: one comparison in the
+    // heap. The step always fits the rest of its bits (it is at most a catch-up and a planning horizon).
+    static constexpr int INDEX_BITS = 16;
+    static constexpr std::size_t MAX_WALKERS = std::size_t(1) << INDEX_BITS;
+    using Due = std::uint64_t;
+    static Due MakeDue(long long step, std::size_t index) { return std::uint64_t(step) << INDEX_BITS | index; }
+    static long long DueStep(Due due) { return static_cast<long long>(due >> INDEX_BITS); }
+    static std::size_t DueIndex(Due due) { return static_cast<std::size_t>(due & (MAX_WALKERS - 1)); }
     void Track();
     void RunDue(long long step);
     void WalkAllTo(long long step);

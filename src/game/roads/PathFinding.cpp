@@ -1,6 +1,7 @@
 #include "game/roads/PathFinding.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/pathfinding/NavigationLogic.h"
 #include "framework/tools/Random.h"
@@ -83,9 +84,14 @@ PathFinding::Crossing& PathFinding::CrossingAt(const Node* node) const {
         _indexedConnections = _connections.size();
         _indexedData = _connections.data();
         _indexedVersion = _version;
+        _recent.fill(Recent{});
     }
+    Recent& recent = _recent[(reinterpret_cast<std::uintptr_t>(node) / alignof(Node)) % RECENT];
+    if (recent.node == node && node) return *recent.crossing;
     // A node with no connections gets an empty entry: it keeps the picks asked there.
-    return _crossings[node];
+    Crossing& at = _crossings[node];
+    recent = Recent{node, &at};
+    return at;
 }
 
 int PathFinding::Pick(Crossing& at, const Node* node, const Node* previewNode) {

@@ -1,6 +1,7 @@
 #pragma once
 // The city's road network: builds the graph once while loading, finds and caches paths, and picks
 // where a wandering marauder goes next.
+#include <array>
 #include <map>
 #include <unordered_map>
 #include <optional>
@@ -57,6 +58,13 @@ private:
     static int Pick(Crossing& at, const Node* node, const Node* previewNode);
     // The index of connections by node, with the list it was made from.
     mutable std::unordered_map<const Node*, Crossing> _crossings;
+    // The last crossings asked, by the node's address: a walker asks at every node it reaches.
+    struct Recent {
+        const Node* node = nullptr;
+        Crossing* crossing = nullptr;
+    };
+    static constexpr std::size_t RECENT = 256;
+    mutable std::array<Recent, RECENT> _recent{};
     mutable std::size_t _indexedConnections = 0;
     mutable const NodesConnection* _indexedData = nullptr;
     mutable std::size_t _indexedVersion = 0;
