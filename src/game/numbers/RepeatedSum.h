@@ -136,15 +136,22 @@ F Sum(F x, F d, long long n) {
     constexpr Bits EXPONENT = ~Bits(0) >> 1 & ~FRACTION;
     const Bits db = BitCast<Bits>(d);
     const int de = std::max(1, static_cast<int>((db & EXPONENT) >> M));
-    {
-        // Most sums are one run that holds all n additions, with no tie: RunFrom's case, without its loop.
+    constexpr std::uint64_t LOW = std::uint64_t(1) << M;
+    constexpr std::uint64_t HIGH = std::uint64_t(1) << (M + 1);
+    const std::uint64_t dUnits = (db & FRACTION) | (db & EXPONENT ? LOW : 0);
+    while (n > 0) {
         const Bits xb = BitCast<Bits>(x);
         const int xe = static_cast<int>((xb & EXPONENT) >> M);
         const int shift = xe - de;
-        if (xe != 0 && shift > detail::NEAR && shift <= M + 2) {
-            constexpr std::uint64_t LOW = std::uint64_t(1) << M;
-            constexpr std::uint64_t HIGH = std::uint64_t(1) << (M + 1);
-            const std::uint64_t dUnits = (db & FRACTION) | (db & EXPONENT ? LOW : 0);
+        // Near zero, or with d close to x in size, the ranges hold a few additions each: single additions
+        // are cheaper than a run per range (a sign change of x passes a dozen of them).
+        if (shift <= detail::NEAR) {
+            for (int k = 0; k < (1 << detail::NEAR) && n > 0; ++k, --n) x += d;
+            if (!std::isfinite(x)) return x;
+            continue;
+        }
+        if (xe != 0 && shift <= M + 2) {
+            // RunFrom's common case, with the parts of d kept: no tie, a move of at least one unit.
             const std::uint64_t half = std::uint64_t(1) << (shift - 1);
             const std::uint64_t rest = dUnits & ((std::uint64_t(1) << shift) - 1);
             const std::uint64_t move = (dUnits >> shift) + (rest > half ? 1 : 0);
@@ -153,18 +160,21 @@ F Sum(F x, F d, long long n) {
                 const bool up = ((xb ^ db) >> (sizeof(Bits) * 8 - 1)) == 0;
                 const std::uint64_t room = up ? HIGH - 1 - start : (start > LOW ? start - LOW - 1 : 0);
                 std::uint64_t reach = 0;
-                if (!__builtin_mul_overflow(static_cast<std::uint64_t>(n), move, &reach) && reach <= room)
-                    return BitCast<F>(static_cast<Bits>((xb & ~FRACTION) | (static_cast<Bits>(up ? start + reach : start - reach) & FRACTION)));
+                const bool all = !__builtin_mul_overflow(static_cast<std::uint64_t>(n), move, &reach) && reach <= room;
+                // Fewer than n fit: the whole run, then the addition that leaves the range on its own.
+                std::uint64_t steps = static_cast<std::uint64_t>(n);
+                if (!all) {
+                    steps = static_cast<Bits>(room) / static_cast<Bits>(move);
+                    reach = steps * move;
+                }
+                x = BitCast<F>(static_cast<Bits>((xb & ~FRACTION) | (static_cast<Bits>(up ? start + reach : start - reach) & FRACTION)));
+                if (all) return x;
+                n -= static_cast<long long>(steps);
+                x += d;
+                --n;
+                if (!std::isfinite(x)) return x;
+                continue;
             }
-        }
-    }
-    while (n > 0) {
-        // Near zero, or with d close to x in size, the ranges hold a few additions each: single additions
-        // are cheaper than a run per range (a sign change of x passes a dozen of them).
-        if (static_cast<int>((BitCast<Bits>(x) & EXPONENT) >> M) - de <= detail::NEAR) {
-            for (int k = 0; k < (1 << detail::NEAR) && n > 0; ++k, --n) x += d;
-            if (!std::isfinite(x)) return x;
-            continue;
         }
         const detail::Run<F> run = detail::RunFrom(x, d, static_cast<std::uint64_t>(n));
         if (run.steps == 0) {
