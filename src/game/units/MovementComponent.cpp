@@ -116,10 +116,12 @@ bool MovementComponent::StartMovement(const std::vector<Node*>& path, BuildingMo
     Clear();
     _view = TypedModel()->View();
     _building = building;
-    _currentNodesPath = path;
+    // The first node is reached at once: the path is kept without it.
+    _currentNodesPath.assign(path.begin() + 1, path.end());
     _previewNode = path.front();
     _destNode = path.back();
-    ProcessNextNode(true);
+    PlayNodeAnimation(path.front());
+    HeadOn(path.front());
     TypedModel()->Flags().Set(building ? UnitFlag::Running : UnitFlag::Walking);
     // Wanderers start a walk at every node: a raise with no one listening is skipped.
     if (StartedEvent.HasSubscribers()) StartedEvent.Raise();
@@ -134,6 +136,10 @@ void MovementComponent::ProcessNextNode(bool removeFirstNode) {
         if (_currentNodesPath.size() > 1) _previewNode = reached;
         _currentNodesPath.erase(_currentNodesPath.begin());
     }
+    HeadOn(reached);
+}
+
+void MovementComponent::HeadOn(Node* reached) {
     if (_currentNodesPath.empty()) {
         if (_building) {
             Finish();
@@ -262,7 +268,7 @@ long long StepsSurelyBeforeNode(const glm::vec3& position, const glm::vec3& node
     if (!(scale < std::numeric_limits<double>::infinity())) return 0;
     constexpr std::uint64_t EXPONENT = 0x7ffULL << 52;
     const double unit = BitCast<double>((BitCast<std::uint64_t>(scale) & EXPONENT) - (23ULL << 52));
-    if (unit * 1024 > length || std::sqrt(static_cast<double>(sqrDist)) > length * 4000) return 0;
+    if (unit * 1024 > length || static_cast<double>(sqrDist) > length * length * 16e6) return 0;
     const double longest = length + 2.0 * unit;
     const double steps = std::floor((along - 6 * longest) / longest);
     return steps > 0 ? static_cast<long long>(steps) : 0;

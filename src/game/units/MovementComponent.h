@@ -74,6 +74,8 @@ private:
     long long Ahead(long long steps, float deltaTime, glm::vec3& position, float& sqrDist) const;
     bool StartMovement(const std::vector<Node*>& path, BuildingModel* building);
     void ProcessNextNode(bool removeFirstNode);
+    // On along the rest of the path from the node just reached (null: none).
+    void HeadOn(Node* reached);
     void PlayNodeAnimation(Node* node);
     void Finish();
     PathFinding* Paths();
