@@ -250,9 +250,15 @@ namespace {
 
 // The whole steps that surely lie before the node, each of them coming closer, so that the position can
 // advance over them per coordinate in closed form. The single-precision grid moves each coordinate by its
-// step rounded to the grid, so a real step can differ from the nominal one by up to a grid unit per
-// coordinate, in length and in direction; the bound takes the longest step and keeps six of them to
-// spare. Roads long against the step, or steps small against the grid, take no closed form (0).
+// step rounded to the grid, so a real step s differs from the nominal one m by e, under a grid unit u per
+// coordinate, and is at most the longest step l long. From p, with a = m.(node - p) / |m| ahead along m and
+// r = |node - p|, the exact squared distance falls by 2 s.(node - p) - |s|^2 >= 2|m|a - 2ur - l^2, and the
+// computed one (five roundings) is within 5 ulp of it, under 10 * 2^-24 r^2 for the pair. Every step here
+// starts with a >= 2l (one longest step kept to spare), and r <= a + 4|m| (the sideways drift is under u a
+// step over at most 4000 steps, u <= |m| / 1024). At a = 2l the fall is over 2.9|m|^2 and the rounding
+// under 1e-4 |m|^2; at r = 4000|m| they are over 7900 and under 10 |m|^2; their difference is concave in a,
+// so each step comes closer. Roads long against the step, or steps small against the grid,
+// take no closed form (0).
 long long StepsSurelyBeforeNode(const glm::vec3& position, const glm::vec3& node, const glm::vec3& move,
                                 float sqrDist) {
     const double length = std::sqrt(static_cast<double>(glm::dot(move, move)));
@@ -270,7 +276,7 @@ long long StepsSurelyBeforeNode(const glm::vec3& position, const glm::vec3& node
     const double unit = BitCast<double>((BitCast<std::uint64_t>(scale) & EXPONENT) - (23ULL << 52));
     if (unit * 1024 > length || static_cast<double>(sqrDist) > length * length * 16e6) return 0;
     const double longest = length + 2.0 * unit;
-    const double steps = std::floor((along - 6 * longest) / longest);
+    const double steps = std::floor((along - longest) / longest);
     return steps > 0 ? static_cast<long long>(steps) : 0;
 }
 
