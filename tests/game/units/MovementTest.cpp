@@ -2,6 +2,7 @@
 // animated nodes, the kick once per node and building, destruction steps half a second later, wandering.
 #include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 
 #include "SmallCity.h"
@@ -295,10 +296,41 @@ TEST_F(MovementTest, ASentWandererStartsItsNewPathAtTheNodeItWasApproaching) {
 }
 
 // The catch-up takes a walk between two nodes in closed form: it stops right before the step that reaches
-// the node, exactly where the single steps leave the unit. Ways across zero and powers of two, from a power of
-// two, diagonal, a few steps long, slow, fast, and far from the origin (where no closed form holds).
-TEST_F(MovementTest, AQuietWalkEndsWhereTheSingleStepsLeaveTheUnit) {
-    constexpr float STEP = game::CatchUp::STEP;
+// the node, exactly where the single steps leave the unit.
+class QuietWalkTest : public MovementTest {
+protected:
+    void ExpectQuietWalkEndsAsSteps(const glm::vec3& from, int to, float speed) {
+        constexpr float STEP = game::CatchUp::STEP;
+        UnitModel* stepped = units->SpawnUnit(Card());
+        UnitModel* quiet = units->SpawnUnit(Card());
+        for (UnitModel* u : {stepped, quiet}) {
+            u->SetPosition(from);
+            ASSERT_TRUE(u->Movement()->StartMovement({N(1), N(to)}));
+            // After the start: the view sets the card's speed when the walk starts.
+            u->SetSpeed(speed);
+        }
+        // The reaching step leaves the unit standing and turns it to its next road.
+        long long steps = 0;
+        for (; steps < 10'000'000; ++steps) {
+            stepped->Movement()->Update(STEP);
+            if (stepped->NodeTo() != to) break;
+        }
+        const game::MovementComponent::QuietRun plan = quiet->Movement()->PlanQuietly(1LL << 40, STEP);
+        EXPECT_EQ(plan.steps, steps);
+        EXPECT_EQ(plan.position, stepped->StoredPosition());
+        EXPECT_EQ(quiet->Movement()->MoveQuietly(1LL << 40, STEP), steps);
+        EXPECT_EQ(quiet->StoredPosition(), stepped->StoredPosition());
+        // The next step reaches the node as the stepped one did.
+        quiet->Movement()->Update(STEP);
+        EXPECT_EQ(quiet->NodeFrom(), to);
+        units->RemoveUnit(stepped);
+        units->RemoveUnit(quiet);
+    }
+};
+
+// Ways across zero and powers of two, from a power of two, diagonal, a few steps long, slow, fast, and far
+// from the origin (where no closed form holds).
+TEST_F(QuietWalkTest, AQuietWalkEndsWhereTheSingleStepsLeaveTheUnit) {
     struct Way {
         const char* what;
         glm::vec3 from;
@@ -316,30 +348,23 @@ TEST_F(MovementTest, AQuietWalkEndsWhereTheSingleStepsLeaveTheUnit) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        UnitModel* stepped = units->SpawnUnit(Card());
-        UnitModel* quiet = units->SpawnUnit(Card());
-        for (UnitModel* u : {stepped, quiet}) {
-            u->SetPosition(way.from);
-            ASSERT_TRUE(u->Movement()->StartMovement({N(1), N(way.to)}));
-            // After the start: the view sets the card's speed when the walk starts.
-            u->SetSpeed(way.speed);
-        }
-        // The reaching step leaves the unit standing and turns it to its next road.
-        long long steps = 0;
-        for (; steps < 10'000'000; ++steps) {
-            stepped->Movement()->Update(STEP);
-            if (stepped->NodeTo() != way.to) break;
-        }
-        const game::MovementComponent::QuietRun plan = quiet->Movement()->PlanQuietly(1LL << 40, STEP);
-        EXPECT_EQ(plan.steps, steps);
-        EXPECT_EQ(plan.position, stepped->StoredPosition());
-        EXPECT_EQ(quiet->Movement()->MoveQuietly(1LL << 40, STEP), steps);
-        EXPECT_EQ(quiet->StoredPosition(), stepped->StoredPosition());
-        // The next step reaches the node as the stepped one did.
-        quiet->Movement()->Update(STEP);
-        EXPECT_EQ(quiet->NodeFrom(), way.to);
-        units->RemoveUnit(stepped);
-        units->RemoveUnit(quiet);
+        ExpectQuietWalkEndsAsSteps(way.from, way.to, way.speed);
+    }
+}
+
+// The last steps before a node, where the closed form hands over to single steps, on many ways: random
+// starts around the nodes, every node, speeds from a crawl to a sprint.
+TEST_F(QuietWalkTest, RandomWaysEndWhereTheSingleStepsLeaveTheUnit) {
+    std::mt19937 random(20261225);
+    std::uniform_real_distribution<float> coordinate(-12.0f, 12.0f);
+    std::uniform_real_distribution<float> speed(0.05f, 12.0f);
+    const int targets[] = {2, 3, 4, 7, 10};
+    for (int i = 0; i < 200; ++i) {
+        const glm::vec3 from{coordinate(random), 0.0f, coordinate(random)};
+        const int to = targets[static_cast<std::size_t>(i) % std::size(targets)];
+        const float v = speed(random);
+        SCOPED_TRACE(testing::Message() << "from " << from.x << ", " << from.z << " to " << to << " at " << v);
+        ExpectQuietWalkEndsAsSteps(from, to, v);
     }
 }
 
