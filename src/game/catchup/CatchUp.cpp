@@ -170,7 +170,7 @@ void CatchUp::Track() {
     for (std::size_t i = 0; i < _walkers.size(); ++i) PlanNext(i);
 }
 
-void CatchUp::PlanNext(std::size_t index) {
+CatchUp::Due CatchUp::Plan(std::size_t index) {
     const MovementComponent* movement = _walkers[index]->Movement();
     Walker& w = _walked[index];
     // Far enough that a whole catch-up fits; a walker standing still for good is never due.
@@ -179,25 +179,42 @@ void CatchUp::PlanNext(std::size_t index) {
     w.quiet = run.steps;
     w.position = run.position;
     w.sqrDist = run.sqrDist;
-    if (run.steps >= FAR) return;
-    _due.push_back(MakeDue(w.walked + run.steps + 1, index));
+    return run.steps >= FAR ? NONE : MakeDue(w.walked + run.steps + 1, index);
+}
+
+void CatchUp::PlanNext(std::size_t index) {
+    const Due due = Plan(index);
+    if (due == NONE) return;
+    _due.push_back(due);
     std::push_heap(_due.begin(), _due.end(), std::greater<Due>());
 }
 
 void CatchUp::RunDue(long long step) {
     while (!_due.empty() && DueStep(_due.front()) <= step) {
-        std::pop_heap(_due.begin(), _due.end(), std::greater<Due>());
-        const std::size_t index = DueIndex(_due.back());
-        const long long dueStep = DueStep(_due.back());
-        _due.pop_back();
+        const std::size_t index = DueIndex(_due.front());
         UnitModel* unit = _walkers[index];
         Walker& w = _walked[index];
         // The planned run is taken whole: it ends right before this step.
         if (MovementComponent* movement = unit->Movement())
             movement->TakeQuietRun(MovementComponent::QuietRun{w.quiet, w.position, w.sqrDist});
         unit->Update(STEP);
-        w.walked = dueStep;
-        PlanNext(index);
+        w.walked = DueStep(_due.front());
+        // The walker's next due step takes its place at the top (a walker's step leaves the others' alone).
+        const Due next = Plan(index);
+        if (next == NONE) {
+            std::pop_heap(_due.begin(), _due.end(), std::greater<Due>());
+            _due.pop_back();
+            continue;
+        }
+        const std::size_t size = _due.size();
+        std::size_t hole = 0;
+        for (std::size_t child = 1; child < size; child = 2 * hole + 1) {
+            if (child + 1 < size && _due[child + 1] < _due[child]) ++child;
+            if (!(_due[child] < next)) break;
+            _due[hole] = _due[child];
+            hole = child;
+        }
+        _due[hole] = next;
     }
 }
 

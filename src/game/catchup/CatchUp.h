@@ -68,10 +68,13 @@ private:
     static Due MakeDue(long long step, std::size_t index) { return std::uint64_t(step) << INDEX_BITS | index; }
     static long long DueStep(Due due) { return static_cast<long long>(due >> INDEX_BITS); }
     static std::size_t DueIndex(Due due) { return static_cast<std::size_t>(due & (MAX_WALKERS - 1)); }
+    static constexpr Due NONE = 0;  // a due step is never 0
     void Track();
     void RunDue(long long step);
     void WalkAllTo(long long step);
     void PlanNext(std::size_t index);
+    // Plans the walker's next run: its due step, or NONE when it stands for good.
+    Due Plan(std::size_t index);
     bool Tracking() const { return _tracking; }
 
     bool _skipQuietRuns;

@@ -261,23 +261,24 @@ namespace {
 // take no closed form (0).
 long long StepsSurelyBeforeNode(const glm::vec3& position, const glm::vec3& node, const glm::vec3& move,
                                 float sqrDist) {
-    const double length = std::sqrt(static_cast<double>(glm::dot(move, move)));
+    const double lengthSqr = static_cast<double>(glm::dot(move, move));
+    const double length = std::sqrt(lengthSqr);
     if (!(length > 0)) return 0;
     double largest = 0, along = 0;
     for (int i = 0; i < 3; ++i) {
         largest = std::max({largest, std::fabs(static_cast<double>(position[i])), std::fabs(static_cast<double>(node[i]))});
         along += (static_cast<double>(node[i]) - static_cast<double>(position[i])) * static_cast<double>(move[i]);
     }
-    along /= length;
     // The grid unit of the largest value, 2^(exponent - 23), read from the bits: the value is at least 1.
     const double scale = largest + length + 1.0;
     if (!(scale < std::numeric_limits<double>::infinity())) return 0;
     constexpr std::uint64_t EXPONENT = 0x7ffULL << 52;
     const double unit = BitCast<double>((BitCast<std::uint64_t>(scale) & EXPONENT) - (23ULL << 52));
-    if (unit * 1024 > length || static_cast<double>(sqrDist) > length * length * 16e6) return 0;
+    if (unit * 1024 > length || static_cast<double>(sqrDist) > lengthSqr * 16e6) return 0;
     const double longest = length + 2.0 * unit;
-    const double steps = std::floor((along - longest) / longest);
-    return steps > 0 ? static_cast<long long>(steps) : 0;
+    // along is |m| times the way ahead along the step: (ahead - longest) / longest steps, one division.
+    const double steps = along / (length * longest) - 1.0;
+    return steps >= 1 ? static_cast<long long>(steps) : 0;
 }
 
 }  // namespace
