@@ -264,11 +264,14 @@ long long StepsSurelyBeforeNode(const glm::vec3& position, const glm::vec3& node
     const double lengthSqr = static_cast<double>(glm::dot(move, move));
     const double length = std::sqrt(lengthSqr);
     if (!(length > 0)) return 0;
-    double largest = 0, along = 0;
+    // The largest magnitude is taken in single precision: the same value, fewer conversions.
+    float largestF = 0;
+    double along = 0;
     for (int i = 0; i < 3; ++i) {
-        largest = std::max({largest, std::fabs(static_cast<double>(position[i])), std::fabs(static_cast<double>(node[i]))});
+        largestF = std::max({largestF, std::fabs(position[i]), std::fabs(node[i])});
         along += (static_cast<double>(node[i]) - static_cast<double>(position[i])) * static_cast<double>(move[i]);
     }
+    const double largest = largestF;
     // The grid unit of the largest value, 2^(exponent - 23), read from the bits: the value is at least 1.
     const double scale = largest + length + 1.0;
     if (!(scale < std::numeric_limits<double>::infinity())) return 0;
@@ -298,7 +301,8 @@ long long MovementComponent::Ahead(long long steps, float deltaTime, glm::vec3& 
         if (far <= repeated::SHORT_RUN)
             for (long long k = 0; k < far; ++k) ahead = ahead + move;
         else
-            for (int i = 0; i < 3; ++i) ahead[i] = repeated::Sum(at[i], move[i], far);
+            // A coordinate that does not move settles after one addition (a zero's sign): no call.
+            for (int i = 0; i < 3; ++i) ahead[i] = move[i] == 0 ? at[i] + move[i] : repeated::Sum(at[i], move[i], far);
         const glm::vec3 left = ahead - node;
         const float remaining = glm::dot(left, left);
         if (remaining < dist) {
