@@ -1,5 +1,6 @@
 #pragma once
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,15 @@ inline bool ParseInt(const std::string& s, int& out, long min = INT32_MIN, long 
     if (end != s.c_str() + s.size() || errno != 0 || v < min || v > max) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+// A script argument that is a finite decimal number; out holds what was read.
+inline bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && errno == 0 && std::isfinite(out);
 }
 
 }  // namespace game

@@ -15,17 +15,6 @@
 #include "game/numbers/PrettyPrint.h"
 
 namespace game {
-namespace {
-
-bool ParseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && errno == 0 && std::isfinite(out);
-}
-
-}  // namespace
 
 void RegisterEconomyCommands() {
     ScenarioRunner::RegisterCommand("format", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
