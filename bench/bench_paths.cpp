@@ -118,27 +118,27 @@ void BM_PathCityBoost(benchmark::State& state) {
 }
 BENCHMARK(BM_PathCityBoost)->Apply(bench::Counted);
 
-// A square grid of roads with costs 1 to 9, linked both ways.
+// A square grid of roads with costs 1 to 9 (times a scale), linked both ways.
 struct Grid {
     static constexpr int SIDE = 128;
     std::vector<std::unique_ptr<GraphNode>> owned;
     Graphs graphs;
-    Grid() {
+    explicit Grid(int scale) {
         std::mt19937 random(1);
         std::uniform_int_distribution<int> cost(1, 9);
         for (int i = 0; i < SIDE * SIDE; ++i) owned.push_back(std::make_unique<GraphNode>(std::to_string(i)));
         for (int y = 0; y < SIDE; ++y)
             for (int x = 0; x < SIDE; ++x) {
                 GraphNode* n = owned[y * SIDE + x].get();
-                if (x + 1 < SIDE) n->AddConnection(owned[y * SIDE + x + 1].get(), cost(random));
-                if (y + 1 < SIDE) n->AddConnection(owned[(y + 1) * SIDE + x].get(), cost(random));
+                if (x + 1 < SIDE) n->AddConnection(owned[y * SIDE + x + 1].get(), scale * cost(random));
+                if (y + 1 < SIDE) n->AddConnection(owned[(y + 1) * SIDE + x].get(), scale * cost(random));
             }
         graphs.Collect(owned.front().get());
     }
 };
 
 Grid& TheGrid() {
-    static Grid grid;
+    static Grid grid(1);
     return grid;
 }
 
@@ -147,5 +147,18 @@ BENCHMARK(BM_PathGrid)->Unit(benchmark::kMicrosecond)->Apply(bench::Counted);
 
 void BM_PathGridBoost(benchmark::State& state) { RunBoost(state, TheGrid().graphs); }
 BENCHMARK(BM_PathGridBoost)->Unit(benchmark::kMicrosecond)->Apply(bench::Counted);
+
+// The same grid with its costs in hundredths, as the city's roads have them (100 to 900): the same picks
+// and path, with costs too far apart for the game's search to keep its queue in buckets.
+Grid& TheWideGrid() {
+    static Grid grid(100);
+    return grid;
+}
+
+void BM_PathGridWide(benchmark::State& state) { RunGame(state, TheWideGrid().graphs); }
+BENCHMARK(BM_PathGridWide)->Unit(benchmark::kMicrosecond)->Apply(bench::Counted);
+
+void BM_PathGridWideBoost(benchmark::State& state) { RunBoost(state, TheWideGrid().graphs); }
+BENCHMARK(BM_PathGridWideBoost)->Unit(benchmark::kMicrosecond)->Apply(bench::Counted);
 
 }  // namespace

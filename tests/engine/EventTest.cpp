@@ -48,4 +48,40 @@ TEST(EventTest, HandlersAddedDuringARaiseRunFromTheNextRaise) {
     EXPECT_EQ(added, 100);
 }
 
+// A muted handler is skipped, and unmuted it is called again in its own place.
+TEST(EventTest, AMutedHandlerIsSkippedAndKeepsItsPlace) {
+    engine::Event<> e;
+    std::vector<int> calls;
+    e.Subscribe([&] { calls.push_back(1); });
+    engine::EventHandle second = 0;
+    second = e.Subscribe([&] {
+        calls.push_back(2);
+        e.Mute(second, true);  // muted from inside its own call
+    });
+    e.Subscribe([&] { calls.push_back(3); });
+    e.Raise();
+    e.Raise();
+    e.Mute(second, false);
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 1, 3, 1, 2, 3}));
+}
+
+// Numbers holding events are copied by value (a card's bonuses): the copy calls the same handlers, and each
+// event keeps its own list from then on.
+TEST(EventTest, ACopyHoldsTheHandlersOnItsOwn) {
+    engine::Event<int> e;
+    std::vector<int> calls;
+    const engine::EventHandle first = e.Subscribe([&](int v) { calls.push_back(v); });
+    engine::Event<int> copy = e;
+    copy.Subscribe([&](int v) { calls.push_back(v * 10); });
+    e.Unsubscribe(first);
+    e.Raise(1);
+    copy.Raise(2);
+    engine::Event<int> assigned;
+    assigned = copy;
+    assigned.Raise(3);
+    EXPECT_EQ(calls, (std::vector<int>{2, 20, 3, 30}));
+    EXPECT_EQ(e.SubscriberCount(), 0u);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -278,6 +279,111 @@ TEST_F(DijkstraSearchTest, PicksInTheSameOrderAsTheReSortedListOnRandomGraphsWit
     }
     EXPECT_EQ(compared, 2400);
     EXPECT_GT(reachedCount, 1000);  // most searches found a real path
+}
+
+}  // namespace
+
+namespace {
+
+// Costs from one small set, so that many totals tie: sets within 0 to 63 take the search's buckets, any other
+// its heap, negative costs included.
+TEST_F(DijkstraSearchTest, PicksAsTheReSortedListForEveryKindOfCost) {
+    struct Case {
+        const char* what;
+        std::vector<int> costs;
+    };
+    const Case cases[] = {
+        {"the highest bucket", {0, 1, 63}},
+        {"one past the buckets", {0, 1, 64}},
+        {"hundredths of a unit", {100, 200, 300, 400}},
+        {"negative costs", {-3, -1, 0, 2, 5}},
+        {"large costs", {1 << 20, 3 << 20, 5 << 20}},
+    };
+    std::mt19937 rng(7);
+    for (const auto& c : cases) {
+        std::uniform_int_distribution<std::size_t> costAt(0, c.costs.size() - 1);
+        for (int graphNo = 0; graphNo < 60; ++graphNo) {
+            Graph g;
+            const int n = std::uniform_int_distribution<int>(2, 30)(rng);
+            for (int i = 0; i < n; ++i) g.Add(std::to_string(i));
+            std::uniform_int_distribution<int> pick(0, n - 1);
+            for (int k = 0; k < 2 * n; ++k) {
+                GraphNode* a = g[static_cast<std::size_t>(pick(rng))];
+                GraphNode* b = g[static_cast<std::size_t>(pick(rng))];
+                if (a == b) continue;
+                const int cost = c.costs[costAt(rng)];
+                if (rng() % 4 == 0)
+                    a->Connections.emplace_back(b, cost, 0);
+                else
+                    a->AddConnection(b, cost);
+            }
+            for (int search = 0; search < 4; ++search) {
+                SCOPED_TRACE(::testing::Message() << c.what << ", graph " << graphNo << " search " << search);
+                GraphNode* start = g[static_cast<std::size_t>(pick(rng))];
+                GraphNode* end = g[static_cast<std::size_t>(pick(rng))];
+                const ReferenceResult ref = ReferenceSearch(start, end);
+                const auto refState = Snapshot(g);
+                int cost = -1;
+                const auto path = DijkstraSearch::GetPath(start, end, cost);
+                ASSERT_EQ(Snapshot(g), refState);
+                ASSERT_EQ(DijkstraSearch::NodeVisits(), ref.visits);
+                ASSERT_EQ(path, ref.path);
+                ASSERT_EQ(cost, ref.cost);
+            }
+        }
+    }
+}
+
+// Searches walk a copy of the graph made once: every change between two searches must reach it.
+TEST_F(DijkstraSearchTest, ChangesBetweenSearchesAreSeen) {
+    enum { S, M, N, E };
+    struct Case {
+        const char* what;
+        std::function<void(Graph&)> change;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"an edge added through the list", [](Graph& g) { g[S]->Connections.emplace_back(g[E], 1, 0); }, "S>E"},
+        {"an edge skipped through the list", [](Graph& g) { g[S]->Connections[0].Skip = true; }, "S>N>E"},
+        {"a cost raised through the list", [](Graph& g) { g[M]->Connections.back().Cost = 9; }, "S>N>E"},
+        {"a node closed", [](Graph& g) { g[M]->UpdateAllConnectionsState(true); }, "S>N>E"},
+        {"a new node linked in",
+         [](Graph& g) {
+             GraphNode* x = g.Add("X");
+             g[S]->AddConnection(x, 0);
+             x->AddConnection(g[E], 0);
+         },
+         "S>X>E"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Graph g;
+        for (const char* name : {"S", "M", "N", "E"}) g.Add(name);
+        g[S]->AddConnection(g[M], 1);
+        g[M]->AddConnection(g[E], 1);
+        g[S]->AddConnection(g[N], 2);
+        g[N]->AddConnection(g[E], 2);
+        ASSERT_EQ(PathOf(g[S], g[E]), "S>M>E");
+        c.change(g);
+        EXPECT_EQ(PathOf(g[S], g[E]), c.path);
+    }
+}
+
+TEST_F(DijkstraSearchTest, WritingAMarkAfterASearchKeepsTheOthers) {
+    Graph g;
+    auto *a = g.Add("A"), *b = g.Add("B"), *c = g.Add("C");
+    a->AddConnection(b, 2);
+    b->AddConnection(c, 3);
+    ASSERT_EQ(PathOf(a, c), "A>B>C");
+    b->SetVisited(false);
+    EXPECT_FALSE(b->Visited());
+    EXPECT_EQ(b->MinCostToStart(), 2);
+    EXPECT_EQ(b->NearestToStart(), a);
+    EXPECT_EQ(c->NearestToStart(), b);
+    // A new generation of the caller's own clears them all.
+    a->ClearPrevSearchFlags();
+    EXPECT_FALSE(b->MinCostToStart());
+    EXPECT_FALSE(c->Visited());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "framework/tools/AppEventsProvider.h"
 #include "framework/tools/FlagsContainer.h"
 #include "support/TestSupport.h"
@@ -78,6 +81,26 @@ TEST_F(AppEventsTest, NestedEventsAreDeliveredWholeBeforeTheOuterGoesOn) {
     AppEventsProvider::TriggerRaw(1, {std::any(1.5)});
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 20, 10}));
     EXPECT_EQ(AppEventsProvider::LastEvent().type, 2);
+}
+
+// Arguments given one by one travel in kept lists, one per depth: a nested event must leave the outer one's
+// arguments whole for the handlers after it, and the last event is the innermost.
+TEST_F(AppEventsTest, ArgumentsGivenOneByOneSurviveNestedEvents) {
+    std::vector<std::pair<int, double>> seen;
+    AppEventsProvider::Action().Subscribe([&](int type, const EventArgs& args) {
+        if (type < 3) AppEventsProvider::TriggerWith(type + 1, type + 1.5, type);
+        seen.emplace_back(type, framework::EventArg<double>(args, 0, -1.0));
+        EXPECT_EQ(args.size(), 2u);
+        EXPECT_EQ(framework::EventArg<int>(args, 1, -1), type - 1);
+    });
+    AppEventsProvider::Action().Subscribe(
+        [&](int type, const EventArgs& args) { seen.emplace_back(type * 10, framework::EventArg<double>(args, 0, -1.0)); });
+    AppEventsProvider::TriggerWith(1, 0.5, 0);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, double>>{{3, 3.5}, {30, 3.5}, {2, 2.5}, {20, 2.5}, {1, 0.5}, {10, 0.5}}));
+    EXPECT_EQ(AppEventsProvider::LastEvent().type, 3);
+    EXPECT_EQ(framework::EventArg<double>(AppEventsProvider::LastEvent().parameters, 0), 3.5);
+    AppEventsProvider::TriggerWith(4, 9.0, 3);
+    EXPECT_EQ(framework::EventArg<double>(AppEventsProvider::LastEvent().parameters, 0), 9.0);
 }
 
 }  // namespace

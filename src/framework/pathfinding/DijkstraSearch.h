@@ -2,6 +2,7 @@
 // Shortest paths on GraphNode graphs with fixed tie-breaks: lowest cost first, equal costs in queue
 // order; a node's edges in ascending cost, equal costs in the order added; equal totals keep the
 // first predecessor found.
+#include <cstdint>
 #include <vector>
 
 #include "framework/pathfinding/GraphNode.h"
@@ -24,9 +25,9 @@ public:
     static void Reset();
 
 private:
-    // Settles nodes until the end; false when the end was never settled.
-    static bool Search();
-    static std::vector<GraphNode*> BuildShortestPath();
+    // Settles nodes of the shared search graph until the end; false when the end was never settled.
+    static bool Search(std::uint32_t start, std::uint32_t end);
+    static std::vector<GraphNode*> BuildShortestPath(std::uint32_t end);
 
     // One search at a time: its state is shared.
     static inline GraphNode* _start = nullptr;

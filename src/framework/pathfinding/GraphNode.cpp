@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/pathfinding/SearchGraph.h"
+
 namespace framework {
 
 std::string Edge::ToString() const { return "-> " + (ConnectedNode ? ConnectedNode->ToString() : std::string()); }
@@ -33,20 +35,39 @@ void GraphNode::UpdateAllConnectionsState(bool skip) {
     }
 }
 
-void GraphNode::SortEdgesByCost() {
-    std::vector<std::uint32_t> order(Connections.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return Connections[a].Cost < Connections[b].Cost; });
-    _firstByCost = order.empty() ? 0 : order.front();
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) Connections[order[i]]._nextByCost = order[i + 1];
-    _edgesByCost = static_cast<std::uint32_t>(order.size());
-}
-
 void GraphNode::ClearPrevSearchFlags() {
     // A new generation clears every node at once; this one is written first.
     ++_searchGeneration;
     Touch();
+}
+
+std::optional<int> GraphNode::MinCostToStart() const {
+    if (Current()) return (_marks & HAS_COST) ? std::optional<int>(_minCost) : std::nullopt;
+    const SearchGraph::Mark* mark = SearchGraph::Shared().LastMark(this, _searchGeneration);
+    return mark ? std::optional<int>(mark->cost) : std::nullopt;
+}
+
+GraphNode* GraphNode::NearestToStart() const {
+    if (Current()) return _nearestToStart;
+    const SearchGraph& graph = SearchGraph::Shared();
+    const SearchGraph::Mark* mark = graph.LastMark(this, _searchGeneration);
+    return mark && mark->previous != SearchGraph::NONE ? graph.Node(mark->previous) : nullptr;
+}
+
+bool GraphNode::Visited() const {
+    if (Current()) return _marks & VISITED;
+    const SearchGraph::Mark* mark = SearchGraph::Shared().LastMark(this, _searchGeneration);
+    return mark && (mark->state & SearchGraph::VISITED);
+}
+
+void GraphNode::Touch() {
+    if (Current()) return;
+    const SearchGraph& graph = SearchGraph::Shared();
+    const SearchGraph::Mark* mark = graph.LastMark(this, _searchGeneration);
+    _marks = mark ? static_cast<std::uint8_t>(HAS_COST | ((mark->state & SearchGraph::VISITED) ? VISITED : 0)) : 0;
+    _minCost = mark ? mark->cost : 0;
+    _nearestToStart = mark && mark->previous != SearchGraph::NONE ? graph.Node(mark->previous) : nullptr;
+    _generation = _searchGeneration;
 }
 
 }  // namespace framework

@@ -1,6 +1,8 @@
 #pragma once
 // The app-wide event bus: an enumeration value plus positional arguments, delivered synchronously.
 #include <any>
+#include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -10,9 +12,10 @@ namespace framework {
 
 using EventArgs = std::vector<std::any>;
 
-struct AppEvent {
+// The last event raised: its type and its arguments, as they were given.
+struct LastAppEvent {
     int type = 0;
-    EventArgs parameters;
+    const EventArgs& parameters;
 };
 
 class AppEventsProvider {
@@ -24,27 +27,62 @@ public:
         TriggerRaw(static_cast<int>(type), std::move(parameters));
     }
     static void TriggerRaw(int type, EventArgs parameters) {
-        // Copied into the kept list's storage (no allocation once it has grown): a catch-up raises thousands.
-        _lastEvent.type = type;
-        _lastEvent.parameters = parameters;
-        if (!Action().HasSubscribers()) return;
-        // Handlers get their own copy: a nested raise replaces LastEvent.
-        const EventArgs args = std::move(parameters);
-        Action().Raise(type, args);
+        // Copied into the kept list's storage (no allocation once it has grown).
+        _rawArgs = parameters;
+        _lastType = type;
+        _lastArgs = &_rawArgs;
+        // Handlers get their own copy: a nested raise replaces the last event.
+        Action().Raise(type, parameters);
+    }
+    // The same with the arguments one by one. They go into lists kept for each list of argument types and
+    // each depth of nested events, where the same types are written in place: a catch-up raises hundreds of
+    // thousands, and a list made for each costs more than its handlers.
+    template <class E, class... A>
+    static void TriggerWith(E type, const A&... arguments) {
+        const Depth depth;
+        EventArgs& args = KeptList<std::decay_t<A>...>(depth.level);
+        std::size_t i = 0;
+        ((*std::any_cast<std::decay_t<A>>(&args[i++]) = arguments), ...);
+        (void)i;
+        _lastType = static_cast<int>(type);
+        _lastArgs = &args;
+        Action().Raise(static_cast<int>(type), args);
     }
     static ActionEvent& Action() {
         static ActionEvent e;
         return e;
     }
-    static const AppEvent& LastEvent() { return _lastEvent; }
+    static LastAppEvent LastEvent() { return {_lastType, *_lastArgs}; }
     static void OnAction(int, const EventArgs&) {}
     static void Reset() {
         Action().Clear();
-        _lastEvent = {};
+        _rawArgs.clear();
+        _lastType = 0;
+        _lastArgs = &_rawArgs;
     }
 
 private:
-    static inline AppEvent _lastEvent;
+    // The nesting of events given with TriggerWith, for as long as one is delivered.
+    struct Depth {
+        Depth() : level(_depth++) {}
+        ~Depth() { --_depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+        std::size_t level;
+    };
+    // Its values stay until the next event of those types at that depth: it is the last event until then.
+    template <class... A>
+    static EventArgs& KeptList(std::size_t level) {
+        std::vector<std::unique_ptr<EventArgs>>& lists = _keptLists<A...>;
+        while (lists.size() <= level) lists.push_back(std::make_unique<EventArgs>(EventArgs{std::any(A{})...}));
+        return *lists[level];
+    }
+    template <class... A>
+    static inline std::vector<std::unique_ptr<EventArgs>> _keptLists;
+    static inline std::size_t _depth = 0;
+    static inline int _lastType = 0;
+    static inline EventArgs _rawArgs;
+    static inline const EventArgs* _lastArgs = &_rawArgs;
 };
 
 // Reads argument i as T, or fallback when it is missing or of another type.

@@ -106,7 +106,7 @@ void BuildingModel::Update(float deltaTime) {
     framework::BaseModel::Update(deltaTime);
 }
 
-int BuildingModel::Level() { return GetParam(T::BuildingLevel, true)->IntValue(); }
+int BuildingModel::Level() { return OwnParam(T::BuildingLevel)->IntValue(); }
 
 bool BuildingModel::IsRunningCycle() const {
     return _state == S::WaitingForMarauders || _state == S::WaitingForMoneyPickup || _state == S::NewCycle;
@@ -245,9 +245,9 @@ void BuildingModel::OnCycleCompleted() {
         else
             ui->ShowMoney(income);
     }
-    GetParam(T::GainedSoft, true)->SetValue(ParamValue(T::BuildingIncome));
+    OwnParam(T::GainedSoft)->SetValue(ParamValue(T::BuildingIncome));
     if (AutoCollectUnlocked()) PickupMoney(false);
-    if (IsFirstBuilding()) AppEventsProvider::TriggerEvent(GameEvents::FirstBuildingMoneyPickedUp);
+    if (IsFirstBuilding()) AppEventsProvider::TriggerWith(GameEvents::FirstBuildingMoneyPickedUp);
 }
 
 void BuildingModel::PickupMoney(bool /*byTap*/) {
@@ -265,12 +265,12 @@ void BuildingModel::PickupMoney(bool /*byTap*/) {
         if (GameSounds* sounds = GameSounds::Instance()) sounds->PlaySound(GameSoundType::Pickup);
     }
     if (_game) _game->AddMoney(amount);
-    GetParam(T::GainedSoft, true)->SetValue(0);
+    OwnParam(T::GainedSoft)->SetValue(0);
     // A building restored from a save without a balance record has no progresses.
     if (_cycle) _cycle->Reset();
     SetState(S::NewCycle);
     if (IsFirstBuilding() && Level() == 1)
-        AppEventsProvider::TriggerEvent(GameEvents::FirstBuildingMoneyPickedUpComplete);
+        AppEventsProvider::TriggerWith(GameEvents::FirstBuildingMoneyPickedUpComplete);
 }
 
 void BuildingModel::UpgradeLevel(int delta) {
@@ -368,22 +368,18 @@ void BuildingModel::SkipDestruction() {
 }
 
 GameParam* BuildingModel::GetParam(GameParamType type, bool createIfNotExists) {
+    if (GameParam* found = _found.Get(type)) return found;
     for (auto& p : _params)
-        if (p->Type() == type) return p.get();
+        if (p->Type() == type) return _found.Keep(p.get());
     if (!createIfNotExists) return nullptr;
     _params.push_back(std::make_shared<GameParam>(type, 0.0));
-    return _params.back().get();
+    return _found.Keep(_params.back().get());
 }
 
-const GameParam* BuildingModel::FindParam(GameParamType type) const {
+const GameParam* BuildingModel::LookUpParam(GameParamType type) const {
     for (const auto& p : _params)
-        if (p->Type() == type) return p.get();
+        if (p->Type() == type) return _found.Keep(p.get());
     return nullptr;
-}
-
-double BuildingModel::ParamValue(GameParamType type) const {
-    const GameParam* p = FindParam(type);
-    return p ? p->Value() : 0.0;
 }
 
 std::vector<GameParamType> BuildingModel::GetCurrentParams() const {

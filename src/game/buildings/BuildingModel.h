@@ -87,8 +87,19 @@ public:
     void UpdateParamsValues();
 
     GameParam* GetParam(GameParamType type, bool createIfNotExists = false) override;
-    const GameParam* FindParam(GameParamType type) const;
-    double ParamValue(GameParamType type) const;
+    // GetParam(type, true) without the virtual call, for the paths every collection takes.
+    GameParam* OwnParam(GameParamType type) {
+        if (GameParam* found = _found.Get(type)) return found;
+        return GetParam(type, true);
+    }
+    const GameParam* FindParam(GameParamType type) const {
+        if (const GameParam* found = _found.Get(type)) return found;
+        return LookUpParam(type);
+    }
+    double ParamValue(GameParamType type) const {
+        const GameParam* p = FindParam(type);
+        return p ? p->Value() : 0.0;
+    }
     std::vector<GameParamType> GetCurrentParams() const override;
     const std::vector<std::shared_ptr<GameParam>>& Params() const override { return _params; }
     GameProgress* GetProgress(GameParamType type) const;
@@ -132,6 +143,7 @@ public:
     float DestructionCount() const { return _destructionCount; }
 
 private:
+    const GameParam* LookUpParam(GameParamType type) const;
     void CreateParameters();
     void OnMarauderCompleted();
     // Confetti and a fanfare when the building is taken in play; a catch-up takes buildings quietly.
@@ -146,6 +158,7 @@ private:
     BuildingState _state = BuildingState::None;
     int _id = -1;
     std::vector<std::shared_ptr<GameParam>> _params;
+    mutable FoundParams _found;
     std::vector<std::unique_ptr<GameProgress>> _progresses;
     const BuildingConfig* _config = nullptr;
     const GameBalance* _balance = nullptr;

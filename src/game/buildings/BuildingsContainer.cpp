@@ -59,7 +59,7 @@ framework::BaseModel* BuildingsContainer::Start() {
 
 void BuildingsContainer::OnStateChanged(BuildingModel* building, BuildingState state) {
     BuildingStateChangedEvent.Raise(building, state);
-    framework::AppEventsProvider::TriggerEvent(GameEvents::BuildingStateChanged, {std::any(building)});
+    framework::AppEventsProvider::TriggerWith(GameEvents::BuildingStateChanged, building);
 }
 
 void BuildingsContainer::OnBuilt(BuildingModel* building) {

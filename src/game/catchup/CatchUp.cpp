@@ -211,15 +211,11 @@ void CatchUp::WalkAllTo(long long step) {
     _due.clear();
 }
 
-bool LaterDraw::PutOff(std::function<void()> draw) {
-    CatchUp* running = CatchUp::_running;
-    if (!running) return false;
-    if (_owner == running) return true;
+void LaterDraw::Keep(std::function<void()> draw, CatchUp* running) {
     Drop();
     _draw = std::move(draw);
     _owner = running;
     running->_laterDraws.push_back(this);
-    return true;
 }
 
 void LaterDraw::Drop() {

@@ -22,7 +22,7 @@ class UnitsContainer;
 class CatchUp {
 public:
     static constexpr float STEP = 0.02f;
-    static constexpr long long QUIET_LOOKAHEAD_STEPS = 2048;
+    static constexpr long long QUIET_LOOKAHEAD_STEPS = 1 << 15;
 
     // The passes of the step loop for a time: a single-precision sum of steps until it reaches the time.
     // Where the sum stops growing (very long periods) the passes still left are counted in double.
@@ -93,13 +93,21 @@ public:
     ~LaterDraw() { Drop(); }
 
     // While a catch-up runs, keeps draw for its end (the first one given, until it ran) and returns true;
-    // otherwise false, and the caller draws now.
-    bool PutOff(std::function<void()> draw);
+    // otherwise false, and the caller draws now. A draw already kept costs only the test: views ask at every
+    // change of what they follow.
+    template <class F>
+    bool PutOff(F&& draw) {
+        CatchUp* running = CatchUp::_running;
+        if (!running) return false;
+        if (_owner != running) Keep(std::function<void()>(std::forward<F>(draw)), running);
+        return true;
+    }
     // Forgets a draw put off.
     void Drop();
 
 private:
     friend class CatchUp;
+    void Keep(std::function<void()> draw, CatchUp* running);
     std::function<void()> _draw;
     CatchUp* _owner = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "game/meta/BoxesModel.h"
 #include "game/meta/CardsModel.h"
 #include "game/meta/OrdersModel.h"
+#include "game/numbers/RepeatedSum.h"
 #include "game/tutorial/TutorialModel.h"
 #include "game/units/UnitModel.h"
 #include "game/units/UnitsContainer.h"
@@ -208,10 +209,10 @@ bool GameModel::IsEnough(GameParamType type, const BigNumber& needed) {
 
 void GameModel::AddMoney(double amount) {
     if (!(amount > 0)) return;
-    GetParam(T::Soft, true)->Change(amount);
+    OwnParam(T::Soft)->Change(amount);
     RegisterTotalMoneyIncome(amount);
     RecountBadge(Badge::UpgradeBuildings);
-    AppEventsProvider::TriggerEvent(GameEvents::CollectSoft, {std::any(amount)});
+    AppEventsProvider::TriggerWith(GameEvents::CollectSoft, amount);
 }
 
 void GameModel::AddTokens(double value) {
@@ -219,7 +220,7 @@ void GameModel::AddTokens(double value) {
     RecountBadge(Badge::Cards);
 }
 
-void GameModel::RegisterTotalMoneyIncome(double value) { GetParam(T::TotalSoft, true)->Change(value); }
+void GameModel::RegisterTotalMoneyIncome(double value) { OwnParam(T::TotalSoft)->Change(value); }
 
 void GameModel::ClaimReward(const Reward* reward) {
     if (!reward) return;
@@ -489,19 +490,29 @@ long long GameModel::QuietSteps(float step, long long limit) const {
     for (const GameProgress* p : {_marauderProductionProgress, _freeStoreBoxTimer, _freeStoreHardTimer,
                                   _dailyRewardTimer, _dailyAdRewardTimer})
         quiet = std::min(quiet, p->QuietChanges(step, quiet));
+    return std::min(quiet, PlayTimeQuietSteps(_totalPlayTime->Value(), step, quiet));
+}
+
+long long GameModel::PlayTimeQuietSteps(double played, float step, long long limit) {
     // Play time raises an event at each of its first sixty whole minutes.
-    double played = _totalPlayTime->Value();
-    if (WholeSeconds(played) < 3660) {
-        long long steps = 0;
-        for (; steps < quiet; ++steps) {
-            const long long before = WholeSeconds(played);
-            played += static_cast<double>(step);
-            const long long after = WholeSeconds(played);
-            if (after < 3660 && before / 60 != after / 60) break;
-        }
-        quiet = steps;
+    if (WholeSeconds(played) >= 3660) return limit;
+    const double d = static_cast<double>(step);
+    if (played >= 0 && d > 0 && std::isfinite(d)) {
+        // Rising from a whole minute's start: the first addition that reaches the next minute raises it,
+        // unless it lands past the counted hour.
+        const double next = static_cast<double>((WholeSeconds(played) / 60 + 1) * 60);
+        const long long below = repeated::CountBelow(played, d, next, limit);
+        if (below >= limit) return limit;
+        return WholeSeconds(repeated::Sum(played, d, below + 1)) < 3660 ? below : limit;
     }
-    return quiet;
+    long long steps = 0;
+    for (; steps < limit; ++steps) {
+        const long long before = WholeSeconds(played);
+        played += d;
+        const long long after = WholeSeconds(played);
+        if (after < 3660 && before / 60 != after / 60) break;
+    }
+    return steps;
 }
 
 void GameModel::SkipSteps(long long steps, float step) {

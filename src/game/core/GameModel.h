@@ -82,6 +82,8 @@ public:
     bool RunningInBackground() const { return _runningInBackground; }
     long long QuietSteps(float step, long long limit) const override;
     void SkipSteps(long long steps, float step) override;
+    // How many of the next additions of step to the play time (at most limit) raise no minute's event.
+    static long long PlayTimeQuietSteps(double played, float step, long long limit);
 
     // Reward timers.
     bool DailyRewardAvailable() const;

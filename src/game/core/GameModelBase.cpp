@@ -40,16 +40,17 @@ void GameModelBase::UpdateParamValue(GameParam& param) {
 }
 
 GameParam* GameModelBase::GetParam(GameParamType type, bool createIfNotExists) {
+    if (GameParam* found = _found.Get(type)) return found;
     for (auto& p : _params)
-        if (p->Type() == type) return p.get();
+        if (p->Type() == type) return _found.Keep(p.get());
     if (!createIfNotExists) return nullptr;
     _params.push_back(std::make_shared<GameParam>(type, 0.0));
-    return _params.back().get();
+    return _found.Keep(_params.back().get());
 }
 
-const GameParam* GameModelBase::FindParam(GameParamType type) const {
+const GameParam* GameModelBase::LookUpParam(GameParamType type) const {
     for (const auto& p : _params)
-        if (p->Type() == type) return p.get();
+        if (p->Type() == type) return _found.Keep(p.get());
     return nullptr;
 }
 

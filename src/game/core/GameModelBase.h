@@ -25,7 +25,15 @@ public:
     std::shared_ptr<GameParam> CreateParam(GameParamType type, double baseValue, bool updateParamValue);
     void UpdateParamValue(GameParam& param);
     GameParam* GetParam(GameParamType type, bool createIfNotExists = false) override;
-    const GameParam* FindParam(GameParamType type) const;
+    // GetParam(type, true) without the virtual call, for the paths every collection takes.
+    GameParam* OwnParam(GameParamType type) {
+        if (GameParam* found = _found.Get(type)) return found;
+        return GetParam(type, true);
+    }
+    const GameParam* FindParam(GameParamType type) const {
+        if (const GameParam* found = _found.Get(type)) return found;
+        return LookUpParam(type);
+    }
     bool HasParam(GameParamType type) const { return FindParam(type) != nullptr; }
     std::vector<GameParamType> GetCurrentParams() const override;
 
@@ -49,6 +57,7 @@ public:
 protected:
     // Parameters, then progresses (with counterparts only), then the flags.
     void CopyBaseFrom(const GameModelBase& source);
+    const GameParam* LookUpParam(GameParamType type) const;
     // The stored members of this class, in order.
     void WriteBaseJson(engine::Json& j) const;
     void ReadBaseJson(const engine::Json& j);
@@ -56,6 +65,7 @@ protected:
     int _level = 1;
     int _serializedFlags = 0;
     std::vector<std::shared_ptr<GameParam>> _params;
+    mutable FoundParams _found;
     std::vector<std::unique_ptr<GameProgress>> _progresses;
     std::deque<std::function<void()>> _actionsQueue;
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -97,7 +98,7 @@ std::vector<std::pair<Node*, Node*>> RoadEdges(const CityScene& city) {
     };
     for (const auto& [id, node] : city.Nodes()) {
         if (!onRoad(node) || !node->GraphNode()) continue;
-        for (const auto& e : node->GraphNode()->Connections) {
+        for (const auto& e : std::as_const(node->GraphNode()->Connections)) {
             auto* to = e.ConnectedNode ? static_cast<Node*>(const_cast<void*>(e.ConnectedNode->Target)) : nullptr;
             if (onRoad(to) && node->Id() < to->Id()) edges.emplace_back(node, to);
         }

@@ -54,6 +54,13 @@ public:
         _value = same ? _sourceValue : repeated::Sum(_value, delta, times);
         UpdatedEvent.Raise();
     }
+    // The same, the base value's sum through kept (its last answer serves a run it saw before).
+    void ChangeRepeated(double delta, long long times, repeated::KeptSum<double>& kept) {
+        const bool same = BitCast<std::uint64_t>(_value) == BitCast<std::uint64_t>(_sourceValue);
+        _sourceValue = kept(_sourceValue, delta, times);
+        _value = same ? _sourceValue : repeated::Sum(_value, delta, times);
+        UpdatedEvent.Raise();
+    }
     void SetSourceValue(double value) { _sourceValue = value; }
 
     // Boosts: anything with GetBoostedValue(double) -> double, held by value or by pointer.

@@ -1,5 +1,6 @@
 #pragma once
 // A number with a kind and a level; its owner derives the value from the kind's curve at that level.
+#include <array>
 #include <string>
 
 #include "game/numbers/BigNumber.h"
@@ -56,6 +57,32 @@ protected:
 private:
     GameParamType _type = GameParamType::None;
     int _level = 1;
+};
+
+// The params a model found by kind, kept for the next look-up: a model's params are only ever added to, each
+// in its own allocation, and the hot paths ask for the same few kinds many times a step. A copy starts empty.
+class FoundParams {
+public:
+    FoundParams() = default;
+    FoundParams(const FoundParams&) {}
+    FoundParams& operator=(const FoundParams&) {
+        _found.fill(nullptr);
+        return *this;
+    }
+    // The kept param of that kind, or null when it was not looked up yet.
+    GameParam* Get(GameParamType type) const {
+        const auto i = static_cast<unsigned>(type);
+        return i < KINDS ? _found[i] : nullptr;
+    }
+    GameParam* Keep(GameParam* param) {
+        const auto i = static_cast<unsigned>(param->Type());
+        if (i < KINDS) _found[i] = param;
+        return param;
+    }
+
+private:
+    static constexpr unsigned KINDS = 32;
+    std::array<GameParam*, KINDS> _found{};
 };
 
 }  // namespace game

@@ -45,19 +45,26 @@ long long Progress::QuietChanges(double delta, long long limit) const {
     // The count is a function of the value, the step and the target alone: a value reached from the counted
     // one by the counted additions has the counted rest before it.
     Quiet& q = _quiet;
-    if (q.valid && q.step == step && q.target == target && q.after == current && q.since <= q.count) {
-        const long long rest = q.count - q.since;
-        if (!q.capped || rest >= limit) return std::min(rest, limit);
+    if (q.valid && q.step == step && q.target == target) {
+        if (q.after == current && q.since <= q.count) {
+            const long long rest = q.count - q.since;
+            if (!q.capped || rest >= limit) return std::min(rest, limit);
+        }
+        if (BitCast<std::uint64_t>(q.start) == BitCast<std::uint64_t>(current) && (!q.capped || q.count >= limit)) {
+            q.since = 0;
+            q.after = current;
+            return std::min(q.count, limit);
+        }
     }
     const long long count = repeated::CountBelow(current, step, target, limit);
-    q = Quiet{true, count == limit, step, target, current, count, 0};
+    q = Quiet{true, count == limit, step, target, current, current, count, 0};
     return count;
 }
 
 void Progress::SkipChanges(double delta, long long steps) {
     if (_state != State::Active || steps <= 0) return;
     const double step = (_deltaK ? _deltaK->Value() : 1.0) * delta;
-    _current->ChangeRepeated(step, steps);
+    _current->ChangeRepeated(step, steps, _keptSum);
     NoteChanges(step, steps);
     CheckProgress();
 }

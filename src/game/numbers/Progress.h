@@ -91,15 +91,18 @@ private:
     engine::EventHandle _currentHandle = 0;
 
     // The last answer to QuietChanges, kept while the value moves only by the counted step: a catch-up asks
-    // again after every step that ran as an ordinary update.
+    // again after every step that ran as an ordinary update, and a looped cycle starts again from the value
+    // it was counted from.
     struct Quiet {
         bool valid = false;
         bool capped = false;  // the count stopped at the limit asked for
         double step = 0, target = 0;
+        double start = 0;  // the value counted from
         double after = 0;  // the value after the additions since the count
         long long count = 0, since = 0;
     };
     mutable Quiet _quiet;
+    repeated::KeptSum<double> _keptSum;
     void NoteChanges(double step, long long steps) const;
 };
 

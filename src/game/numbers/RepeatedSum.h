@@ -180,4 +180,27 @@ long long CountBelow(F x, F d, F target, long long limit) {
     return count;
 }
 
+// Sum with its last answer kept: a cycle that restarts from the same value with the same step runs the same
+// sums again and again. The same bits in give the same bits out.
+template <class F>
+class KeptSum {
+public:
+    F operator()(F x, F d, long long n) {
+        using Bits = typename detail::Layout<F>::Bits;
+        if (!_kept || n != _n || BitCast<Bits>(x) != BitCast<Bits>(_x) || BitCast<Bits>(d) != BitCast<Bits>(_d)) {
+            _x = x;
+            _d = d;
+            _n = n;
+            _sum = Sum(x, d, n);
+            _kept = true;
+        }
+        return _sum;
+    }
+
+private:
+    bool _kept = false;
+    F _x{}, _d{}, _sum{};
+    long long _n = 0;
+};
+
 }  // namespace game::repeated

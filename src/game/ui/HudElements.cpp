@@ -33,17 +33,35 @@ void CostLook::Show(GameParamType currency, double price, bool otherwise) {
     GameModel* game = framework::Models::Get<GameModel>();
     BigNumber* param = game ? game->GetParam(currency, true) : nullptr;
     if (param != _followed) {
+        Unmute();
         _links.Drop();
         _followed = param;
         if (param)
-            _links.On(param->UpdatedEvent, [this] {
-                if (!_later.PutOff([this] { Redraw(); })) Redraw();
+            _subscription.handle = _links.On(param->UpdatedEvent, [this] {
+                if (!_later.PutOff([this] {
+                        Unmute();
+                        Redraw();
+                    })) {
+                    Redraw();
+                    return;
+                }
+                // Nothing to do until the catch-up ends: the currency's next changes skip this look.
+                if (!_subscription.muted && _followed) {
+                    _followed->UpdatedEvent.Mute(_subscription.handle, true);
+                    _subscription.muted = _followed;
+                }
             });
     }
     Redraw();
 }
 
+void CostLook::Unmute() {
+    if (_subscription.muted) _subscription.muted->UpdatedEvent.Mute(_subscription.handle, false);
+    _subscription.muted = nullptr;
+}
+
 void CostLook::Clear() {
+    Unmute();
     _links.Drop();
     _followed = nullptr;
     _currency = GameParamType::None;

@@ -219,13 +219,24 @@ protected:
 
 private:
     void Redraw();
+    void Unmute();
     GameParamType _currency = GameParamType::None;
     double _price = 0.0;
     bool _otherwise = true;
     BigNumber* _followed = nullptr;
     UILinks _links;
-    // The currency changes at every auto-collected cycle of a catch-up: the look follows once, at its end.
+    // The currency changes at every auto-collected cycle of a catch-up: the look follows once, at its end,
+    // and is muted on the currency (a game model's number, alive for the whole catch-up) until then.
     LaterDraw _later;
+    // This look's own subscription: a copy has none.
+    struct Subscription {
+        Subscription() = default;
+        Subscription(const Subscription&) {}
+        Subscription& operator=(const Subscription&) { return *this; }
+        engine::EventHandle handle = 0;
+        BigNumber* muted = nullptr;
+    };
+    Subscription _subscription;
 };
 
 namespace ui_tools {

@@ -17,8 +17,8 @@ public:
     ~UILinks() { *_alive = false; }
 
     template <class... Args, class F>
-    void On(engine::Event<Args...>& event, F handler) {
-        event.Subscribe([alive = _alive, handler](Args... args) {
+    engine::EventHandle On(engine::Event<Args...>& event, F handler) {
+        return event.Subscribe([alive = _alive, handler](Args... args) {
             if (*alive) handler(args...);
         });
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Clock.h"
 #include "framework/model/Models.h"
 #include "framework/tools/AppEventsProvider.h"
@@ -101,6 +103,44 @@ TEST_F(GameModelTest, TheDayEventWaitsForAnHourOfPlayAndComesAtEverySessionAfter
     EXPECT_EQ(timer24, (std::vector<int>{0, 2, 2}));
     EXPECT_EQ(game->Last24SessionDay(), 2);
     EXPECT_EQ(game->GetParam(T::SessionN)->IntValue(), 5);
+}
+
+// The steps the catch-up may take at once before play time raises a minute's event, against the steps one by one.
+TEST(GameModelPlayTime, QuietStepsEqualTheSingleSteps) {
+    auto looped = [](double played, float step, long long limit) {
+        long long steps = 0;
+        for (; steps < limit; ++steps) {
+            const auto before = static_cast<long long>(std::floor(played));
+            played += static_cast<double>(step);
+            const auto after = static_cast<long long>(std::floor(played));
+            if (after < 3660 && before / 60 != after / 60) break;
+        }
+        return steps;
+    };
+    struct Case {
+        const char* what;
+        double played;
+        float step;
+        long long limit;
+    };
+    const Case cases[] = {
+        {"a fresh game", 0.0, 0.02f, 2048},
+        {"a fresh game, a long look", 0.0, 0.02f, 1'000'000},
+        {"just before a minute", 59.99, 0.02f, 2048},
+        {"on a minute", 120.0, 0.02f, 100'000},
+        {"the last counted minute", 3599.5, 0.02f, 100'000},
+        {"past the last event", 3600.5, 0.02f, 10'000},
+        {"after the first hour", 4000.0, 0.02f, 2048},
+        {"a step past the counted hour", 3590.0, 100.0f, 10},
+        {"a step of a minute", 30.0, 60.0f, 10},
+        {"no time moves", 10.0, 0.0f, 50},
+        {"time runs back", 61.0, -0.02f, 200},
+        {"before the clock's start", -1.0, 0.02f, 500},
+        {"a limit of nothing", 59.99, 0.02f, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::GameModel::PlayTimeQuietSteps(c.played, c.step, c.limit), looped(c.played, c.step, c.limit))
+            << c.what;
 }
 
 }  // namespace

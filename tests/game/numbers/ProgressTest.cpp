@@ -127,6 +127,30 @@ TEST_F(ProgressTest, QuietChangesKeptBetweenQuestionsEqualAFreshCount) {
              p.Change(delta);
              p.Play();
          }},
+        // A looped cycle starts again from the value it was counted from: the count from there is kept.
+        {"a restart after a skipped cycle", [&] {
+             p.Reset();
+             p.QuietChanges(delta, 2048);
+             p.SkipChanges(delta, p.QuietChanges(delta, 2048));
+             p.Change(delta);
+         }},
+        {"a restart after a count stopped short by its limit", [&] {
+             p.Reset();
+             p.QuietChanges(delta, 3);
+             p.Change(delta);
+             p.Reset();
+         }},
+        {"a restart after the target moved", [&] {
+             p.Reset();
+             p.QuietChanges(delta, 2048);
+             target->SetValue(7.5);
+             p.Reset();
+         }},
+        {"a restart from minus zero", [&] {
+             p.Reset();
+             p.QuietChanges(delta, 2048);
+             p.SetValue(-0.0);
+         }},
     };
     for (const Action& a : actions) {
         a.run();
@@ -134,6 +158,47 @@ TEST_F(ProgressTest, QuietChangesKeptBetweenQuestionsEqualAFreshCount) {
         p.Change(delta);
         expectFresh(a.name);
     }
+}
+
+// The catch-up's way through a looped cycle, again and again: quiet runs in one go, the ending step on its own.
+// The cycles restart from 0 with the same step, so the kept counts and sums answer most of them.
+TEST_F(ProgressTest, RestartedCyclesTakenInRunsEndAsTheSingleChanges) {
+    auto stepTarget = std::make_shared<BigNumber>(3.7);
+    auto runTarget = std::make_shared<BigNumber>(3.7);
+    game::Progress stepped(stepTarget, true), run(runTarget, true);
+    int steppedEnds = 0, runEnds = 0;
+    stepped.CompletedEvent.Subscribe([&] { ++steppedEnds; });
+    run.CompletedEvent.Subscribe([&] { ++runEnds; });
+    const double delta = 0.02;
+    for (int cycle = 0; cycle < 60; ++cycle) {
+        // Now and then the cycle gets faster or longer, as a boost or a level does.
+        if (cycle == 20) {
+            stepped.MutableDeltaK()->SetValue(1.37);
+            run.MutableDeltaK()->SetValue(1.37);
+        }
+        if (cycle == 40) {
+            stepTarget->SetValue(2.25);
+            runTarget->SetValue(2.25);
+        }
+        const int ends = runEnds;
+        while (runEnds == ends) {
+            const long long quiet = run.QuietChanges(delta, 2048);
+            run.SkipChanges(delta, quiet);
+            for (long long i = 0; i < quiet; ++i) stepped.Change(delta);
+            run.Change(delta);
+            stepped.Change(delta);
+        }
+        ASSERT_EQ(runEnds, steppedEnds) << "cycle " << cycle;
+        ASSERT_EQ(run.CurrentValue(), stepped.CurrentValue()) << "cycle " << cycle;
+    }
+    // Part of a cycle, then the rest of it from where it stopped.
+    run.SkipChanges(delta, 30);
+    for (int i = 0; i < 30; ++i) stepped.Change(delta);
+    const long long rest = run.QuietChanges(delta, 2048);
+    run.SkipChanges(delta, rest);
+    for (long long i = 0; i < rest; ++i) stepped.Change(delta);
+    EXPECT_EQ(run.CurrentValue(), stepped.CurrentValue());
+    EXPECT_EQ(runEnds, steppedEnds);
 }
 
 TEST_F(ProgressTest, TargetChangesAreCheckedAtOnce) {

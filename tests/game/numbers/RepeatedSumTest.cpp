@@ -124,4 +124,22 @@ TEST(RepeatedSumTest, CountsTheAdditionsThatStayBelowATarget) {
     }
 }
 
+// A kept sum answers again only for the same bits: the same start (0 and -0 apart), step and count.
+TEST(RepeatedSumTest, AKeptSumEqualsAFreshSumWhateverWasAskedBefore) {
+    struct Ask {
+        double x, d;
+        long long n;
+    };
+    const Ask asks[] = {
+        {0.0, 0.02, 180}, {0.0, 0.02, 180}, {0.0, 0.02, 179}, {-0.0, 0.02, 179},       {0.0, 0.02 * 1.5, 179},
+        {0.0, 0.02, 179}, {3.5, 0.02, 179}, {0.0, -0.02, 2},  {-0.0, -0.0, 2},         {0.0, 0.0, 2},
+        {0.0, 0.02, 0},   {1e308, 1e308, 3}, {std::nan(""), 0.02, 4}, {0.0, 0.02, 4'320'000}, {0.0, 0.02, 4'320'000},
+    };
+    repeated::KeptSum<double> kept;
+    for (const Ask& a : asks) {
+        SCOPED_TRACE(::testing::Message() << "x " << a.x << " d " << a.d << " n " << a.n);
+        EXPECT_TRUE(Same(kept(a.x, a.d, a.n), Looped(a.x, a.d, a.n)));
+    }
+}
+
 }  // namespace

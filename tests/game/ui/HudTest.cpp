@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "framework/localization/Localization.h"
+#include "game/core/LoaderModel.h"
 #include "game/meta/BadgesModel.h"
 #include "game/meta/CardsModel.h"
 #include "game/ui/CardWindows.h"
 #include "game/ui/BuildingWindows.h"
 #include "game/ui/HudElements.h"
+#include "game/views/BuildingUI.h"
+#include "game/views/BuildingView.h"
 #include "GameScreensFixture.h"
 
 namespace {
@@ -268,6 +271,36 @@ TEST_F(HudTest, ValueViewsWithoutAValueSayWhatTheyMiss) {
     EXPECT_EQ(view->ParamType, T::CurrentMarauders);
     game->GetParam(T::MarauderMax)->IncLevel();  // the target's level change redraws
     EXPECT_EQ(view->_text->text, "0 / 4");
+}
+
+// A price button stops following the money during a catch-up (the money changes at every collection) and
+// shows the end state after it; from then on it follows every change again.
+TEST_F(HudTest, APriceButtonFollowsTheMoneyAgainAfterACatchUp) {
+    Take(1);  // the first is free: the one it opens has a price
+    game::BuildingModel* next = nullptr;
+    for (game::BuildingModel* b : buildings->All)
+        if (b->State() == game::BuildingState::NotBuilt && b->ParamValue(T::BuildingPrice) > 0) next = b;
+    ASSERT_TRUE(next);
+    framework::BaseButton* price = next->View()->UI()->_unlockButton;
+    ASSERT_TRUE(price && price->gameObject().GetComponent<game::CostLook>());
+    const double cost = next->ParamValue(T::BuildingPrice);
+    auto grey = [&] { return price->_image->material == engine::ImageMaterial::Grey; };
+    SetSoft(0);
+    EXPECT_TRUE(grey());
+    // Money comes in a few times while the catch-up steps, as collections bring it.
+    int changes = 0;
+    const engine::EventHandle paying = game->MarauderProductionProgress().UpdatedEvent.Subscribe([&] {
+        if (changes < 2) game->AddMoney(cost * 0.6);
+        ++changes;
+    });
+    game::LoaderModel::Simulate(game::LoaderModel::StepPasses(30.0f), true);
+    game->MarauderProductionProgress().UpdatedEvent.Unsubscribe(paying);
+    ASSERT_GE(changes, 2);
+    EXPECT_FALSE(grey()) << "the end of the catch-up shows what its money buys";
+    for (double soft : {0.0, cost, cost * 0.5, cost * 2}) {
+        SetSoft(soft);
+        EXPECT_EQ(grey(), soft < cost) << soft;
+    }
 }
 
 }  // namespace
