@@ -1,10 +1,12 @@
 # The libraries of the web build: prepared by scripts/web-toolchain from Debian's packages, never taken
 # from the host's /usr/include. The same target names as the native build's find_package calls.
 foreach(var MARAUDERS_WEB_SDL MARAUDERS_WEB_SQLITE MARAUDERS_WEB_HEADERS)
-  if(NOT ${var})
-    set(${var} "$ENV{${var}}")
+  # The toolchain's folders change with the packages' versions: what it exports wins over an older cache.
+  if(NOT "$ENV{${var}}" STREQUAL "")
+    set(${var} "$ENV{${var}}" CACHE PATH "Prepared by scripts/web-toolchain" FORCE)
+  else()
+    set(${var} "${${var}}" CACHE PATH "Prepared by scripts/web-toolchain")
   endif()
-  set(${var} "${${var}}" CACHE PATH "Prepared by scripts/web-toolchain")
   if(NOT IS_DIRECTORY "${${var}}")
     message(FATAL_ERROR "${var} is not a folder ('${${var}}'): configure the web build with scripts/build-web")
   endif()

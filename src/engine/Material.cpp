@@ -91,27 +91,27 @@ struct Renderers {
     std::unordered_map<const MeshRenderer*, std::uint64_t> live;
     std::uint64_t next = 0;
 };
-Renderers& R() {
+Renderers& TheRenderers() {
     static Renderers r;
     return r;
 }
 }  // namespace
 
-MeshRenderer::MeshRenderer() : _serial(++R().next) { R().live[this] = _serial; }
+MeshRenderer::MeshRenderer() : _serial(++TheRenderers().next) { TheRenderers().live[this] = _serial; }
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Material> material) : MeshRenderer() { sharedMaterial = std::move(material); }
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Cloneable(other), sharedMaterial(other.sharedMaterial), enabled(other.enabled), _block(other._block),
-      _serial(++R().next) {
-    R().live[this] = _serial;
+      _serial(++TheRenderers().next) {
+    TheRenderers().live[this] = _serial;
 }
 
-MeshRenderer::~MeshRenderer() { R().live.erase(this); }
+MeshRenderer::~MeshRenderer() { TheRenderers().live.erase(this); }
 
 bool MeshRenderer::IsAlive(const MeshRenderer* renderer, std::uint64_t serial) {
-    auto it = R().live.find(renderer);
-    return it != R().live.end() && it->second == serial;
+    auto it = TheRenderers().live.find(renderer);
+    return it != TheRenderers().live.end() && it->second == serial;
 }
 
 float MeshRenderer::GetEffectiveFloat(int id) const {

@@ -5,18 +5,18 @@
 
 namespace engine {
 namespace {
-std::unique_ptr<PaymentService>& Slot() {
+std::unique_ptr<PaymentService>& PaymentSlot() {
     static std::unique_ptr<PaymentService> s;
     return s;
 }
 }  // namespace
 
 PaymentService& PaymentService::Current() {
-    if (!Slot()) Slot() = std::make_unique<LocalPaymentService>();
-    return *Slot();
+    if (!PaymentSlot()) PaymentSlot() = std::make_unique<LocalPaymentService>();
+    return *PaymentSlot();
 }
-void PaymentService::Install(std::unique_ptr<PaymentService> service) { Slot() = std::move(service); }
-void PaymentService::Reset() { Slot().reset(); }
+void PaymentService::Install(std::unique_ptr<PaymentService> service) { PaymentSlot() = std::move(service); }
+void PaymentService::Reset() { PaymentSlot().reset(); }
 
 LocalPaymentService* LocalPaymentService::Active() { return dynamic_cast<LocalPaymentService*>(&Current()); }
 

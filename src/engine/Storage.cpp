@@ -160,7 +160,7 @@ struct Store {
     Checkpointer checkpointer;
 };
 
-Store& S() {
+Store& TheStore() {
     static Store store;
     return store;
 }
@@ -172,7 +172,7 @@ void ReportCheckpointFailure(Store& s) {
 
 // Runs on the game's thread after every commit of the file store, with the pages now in the log.
 int OnWalCommit(void*, sqlite3* db, const char* name, int pages) {
-    auto& s = S();
+    auto& s = TheStore();
     ReportCheckpointFailure(s);
     if (pages < Storage::WAL_CHECKPOINT_PAGES) return SQLITE_OK;
     if (pages >= Storage::WAL_GUARD_PAGES || !s.checkpointer.Available()) {
@@ -331,15 +331,15 @@ bool TryOpen(Store& s, const std::string& name, bool onDisk, std::string& reason
 }
 
 void OpenMemory() {
-    auto& s = S();
+    auto& s = TheStore();
     std::string reason;
     int code = 0;
     if (!TryOpen(s, ":memory:", false, reason, code)) Log::Error("Cannot open the in-memory store: {}", reason);
 }
 
 sqlite3* Db() {
-    if (!S().db) OpenMemory();
-    return S().db;
+    if (!TheStore().db) OpenMemory();
+    return TheStore().db;
 }
 
 std::string Stamp() {
@@ -385,12 +385,12 @@ bool LooksLikeDatabase(const std::filesystem::path& file, std::string& reason) {
 // The in-memory store of a run whose progress cannot reach the data folder.
 bool OpenUnsaved() {
     OpenMemory();
-    S().mode = StorageMode::Unsaved;
+    TheStore().mode = StorageMode::Unsaved;
     return false;
 }
 
 bool MoveAsideAndStartEmpty(const std::filesystem::path& file, const std::string& reason) {
-    auto& s = S();
+    auto& s = TheStore();
     const std::string name(Storage::FILE_NAME);
     std::string moveError;
     const auto aside = MoveAside(file, moveError);
@@ -468,7 +468,7 @@ bool OpenReadOnlyCopy(Store& s, const std::filesystem::path& file, std::string& 
 
 bool Storage::Open(const std::filesystem::path& dataDir) {
     Close();
-    auto& s = S();
+    auto& s = TheStore();
     s.mode = StorageMode::Memory;
     if (dataDir.empty()) {
         OpenMemory();
@@ -518,24 +518,24 @@ bool Storage::Open(const std::filesystem::path& dataDir) {
 }
 
 void Storage::Close() {
-    auto& s = S();
+    auto& s = TheStore();
     if (!s.db) return;
     // Closing the last connection copies the whole log back and removes it.
     CloseDb(s);
     s.mode = StorageMode::Memory;
 }
 
-bool Storage::IsOpen() { return S().db != nullptr; }
+bool Storage::IsOpen() { return TheStore().db != nullptr; }
 
-StorageMode Storage::Mode() { return S().mode; }
+StorageMode Storage::Mode() { return TheStore().mode; }
 
-bool Storage::ProgressIsLost() { return S().mode == StorageMode::ReadOnly || S().mode == StorageMode::Unsaved; }
+bool Storage::ProgressIsLost() { return TheStore().mode == StorageMode::ReadOnly || TheStore().mode == StorageMode::Unsaved; }
 
-std::filesystem::path Storage::FilePath() { return S().file; }
+std::filesystem::path Storage::FilePath() { return TheStore().file; }
 
 bool Storage::HasKey(std::string_view key) {
     if (!Db()) return false;
-    auto* st = S().has.get();
+    auto* st = TheStore().has.get();
     Rewind rewind{st};
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     return sqlite3_step(st) == SQLITE_ROW;
@@ -543,12 +543,12 @@ bool Storage::HasKey(std::string_view key) {
 
 std::optional<std::string> Storage::Get(std::string_view key) {
     if (!Db()) return std::nullopt;
-    auto* st = S().get.get();
+    auto* st = TheStore().get.get();
     Rewind rewind{st};
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) Log::Error("Cannot read stored key \"{}\": {}", key, sqlite3_errmsg(S().db));
+        if (rc != SQLITE_DONE) Log::Error("Cannot read stored key \"{}\": {}", key, sqlite3_errmsg(TheStore().db));
         return std::nullopt;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -563,29 +563,29 @@ std::string Storage::GetString(std::string_view key, std::string_view fallback) 
 
 bool Storage::SetString(std::string_view key, std::string_view value) {
     if (!Db()) return false;
-    auto* st = S().set.get();
+    auto* st = TheStore().set.get();
     Rewind rewind{st};
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st) == SQLITE_DONE) return true;
-    Log::Error("Cannot store key \"{}\": {}", key, sqlite3_errmsg(S().db));
+    Log::Error("Cannot store key \"{}\": {}", key, sqlite3_errmsg(TheStore().db));
     return false;
 }
 
 bool Storage::DeleteKey(std::string_view key) {
     if (!Db()) return false;
-    auto* st = S().del.get();
+    auto* st = TheStore().del.get();
     Rewind rewind{st};
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st) == SQLITE_DONE) return true;
-    Log::Error("Cannot delete stored key \"{}\": {}", key, sqlite3_errmsg(S().db));
+    Log::Error("Cannot delete stored key \"{}\": {}", key, sqlite3_errmsg(TheStore().db));
     return false;
 }
 
 std::vector<std::string> Storage::Keys() {
     std::vector<std::string> out;
     if (!Db()) return out;
-    auto* st = S().keys.get();
+    auto* st = TheStore().keys.get();
     Rewind rewind{st};
     while (sqlite3_step(st) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -602,14 +602,14 @@ std::function<void()>& FlushListener() {
 }  // namespace
 
 void Storage::Flush() {
-    if (S().db) sqlite3_db_cacheflush(S().db);
+    if (TheStore().db) sqlite3_db_cacheflush(TheStore().db);
     if (FlushListener()) FlushListener()();
 }
 
 void Storage::SetFlushListener(std::function<void()> listener) { FlushListener() = std::move(listener); }
 
 void Storage::Checkpoint() {
-    auto& s = S();
+    auto& s = TheStore();
     if (!s.db || s.file.empty()) return;
     // A copy the worker is making would make this one find the log busy.
     s.checkpointer.WaitIdle();
@@ -624,7 +624,7 @@ namespace engine {
 namespace {
 std::string PragmaText(const char* sql) {
     if (!Db()) return {};
-    return FirstText(S().db, sql).value_or("");
+    return FirstText(TheStore().db, sql).value_or("");
 }
 }  // namespace
 

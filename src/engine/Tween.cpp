@@ -34,20 +34,20 @@ struct TweenState {
     int updating = 0;
 };
 
-TweenState& S() {
+TweenState& TheTweens() {
     static TweenState s;
     return s;
 }
 
 TweenCore* Find(TweenId id) {
     if (id == 0) return nullptr;
-    auto it = S().byId.find(id);
-    if (it == S().byId.end() || it->second->dead) return nullptr;
+    auto it = TheTweens().byId.find(id);
+    if (it == TheTweens().byId.end() || it->second->dead) return nullptr;
     return it->second;
 }
 
 void Compact() {
-    auto& s = S();
+    auto& s = TheTweens();
     if (s.updating > 0) return;
     std::erase_if(s.tweens, [&](const std::unique_ptr<TweenCore>& t) {
         if (!t->dead) return false;
@@ -85,7 +85,7 @@ void KillCore(TweenCore& t, bool complete) {
 template <class T, class Mix>
 TweenHandle Make(Tweens::Getter<T> get, Tweens::Setter<T> set, T end, float duration, Mix mix) {
     auto core = std::make_unique<TweenCore>();
-    core->id = ++S().nextId;
+    core->id = ++TheTweens().nextId;
     core->duration = std::max(0.0f, duration);
     auto from = std::make_shared<T>(get ? get() : end);
     core->captureStart = [from, get] {
@@ -95,8 +95,8 @@ TweenHandle Make(Tweens::Getter<T> get, Tweens::Setter<T> set, T end, float dura
         if (set) set(mix(*from, end, k));
     };
     const TweenId id = core->id;
-    S().byId[id] = core.get();
-    S().tweens.push_back(std::move(core));
+    TheTweens().byId[id] = core.get();
+    TheTweens().tweens.push_back(std::move(core));
     return TweenHandle(id);
 }
 
@@ -260,7 +260,7 @@ TweenHandle Tweens::To(Getter<glm::quat> get, Setter<glm::quat> set, glm::quat e
 }
 
 void Tweens::ManualUpdate(float deltaTime, float unscaledDeltaTime) {
-    auto& s = S();
+    auto& s = TheTweens();
     ++s.updating;
     // Tweens started during this step first move in the next one.
     const std::size_t count = s.tweens.size();
@@ -296,7 +296,7 @@ void Tweens::ManualUpdate(float deltaTime, float unscaledDeltaTime) {
 
 int Tweens::KillAll(const void* target, bool complete) {
     std::vector<TweenId> ids;
-    for (auto& t : S().tweens)
+    for (auto& t : TheTweens().tweens)
         if (!t->dead && t->target == target) ids.push_back(t->id);
     for (TweenId id : ids) TweenHandle(id).Kill(complete);
     return static_cast<int>(ids.size());
@@ -304,12 +304,12 @@ int Tweens::KillAll(const void* target, bool complete) {
 
 int Tweens::ActiveCount() {
     int n = 0;
-    for (auto& t : S().tweens) n += t->dead ? 0 : 1;
+    for (auto& t : TheTweens().tweens) n += t->dead ? 0 : 1;
     return n;
 }
 
 void Tweens::Reset() {
-    auto& s = S();
+    auto& s = TheTweens();
     for (auto& t : s.tweens) t->dead = true;
     if (s.updating > 0) return;
     s.tweens.clear();

@@ -50,4 +50,6 @@ game::RunnerOptions TestOptions(const TempDir& dataDir) {
     return o;
 }
 
+game::GameModel& Game() { return *framework::Models::Get<game::GameModel>(); }
+
 }  // namespace testing_support

@@ -8,6 +8,10 @@
 #include "engine/Log.h"
 #include "game/dev/ScenarioRunner.h"
 
+namespace game {
+class GameModel;
+}
+
 namespace testing_support {
 
 // Every static back to program start, console quiet, the log captured.
@@ -36,6 +40,9 @@ std::filesystem::path AssetsDir();
 bool LoadWithoutIntro(game::ScenarioRunner& runner);
 // The script lines that do the same before an until-loaded line.
 inline constexpr const char* SKIP_INTRO = "frames 5\nflag TutorialFinished on\n";
+
+// The running game's model.
+game::GameModel& Game();
 
 // Runner options for tests: the repository's assets, a temp data folder, a fixed seed and start time.
 game::RunnerOptions TestOptions(const TempDir& dataDir);

@@ -16,13 +16,13 @@
 namespace game {
 namespace {
 
-struct Registry {
+struct PartsRegistry {
     std::vector<std::pair<std::string, SnapshotPart>> parts;  // type name -> part
     bool filled = false;
 };
 
-Registry& Reg() {
-    static Registry r;
+PartsRegistry& Parts() {
+    static PartsRegistry r;
     return r;
 }
 
@@ -53,7 +53,7 @@ void RegisterAll() {
 }
 
 void EnsureFilled() {
-    Registry& r = Reg();
+    PartsRegistry& r = Parts();
     if (r.filled) return;
     r.filled = true;
     RegisterAll();
@@ -63,14 +63,14 @@ void EnsureFilled() {
 
 const SnapshotPart* SnapshotParts::Find(std::string_view member) {
     EnsureFilled();
-    for (const auto& [type, part] : Reg().parts)
+    for (const auto& [type, part] : Parts().parts)
         if (part.member == member) return &part;
     return nullptr;
 }
 
 void SnapshotParts::AddPart(SnapshotPart part, std::string typeName) {
     EnsureFilled();
-    Registry& r = Reg();
+    PartsRegistry& r = Parts();
     for (auto& [type, existing] : r.parts)
         if (type == typeName || existing.member == part.member) {
             type = std::move(typeName);
@@ -82,13 +82,13 @@ void SnapshotParts::AddPart(SnapshotPart part, std::string typeName) {
 
 void SnapshotParts::SetCheck(std::string_view member, std::function<std::string(const engine::Json&)> check) {
     EnsureFilled();
-    for (auto& [type, part] : Reg().parts)
+    for (auto& [type, part] : Parts().parts)
         if (part.member == member) part.check = std::move(check);
 }
 
 std::string SnapshotParts::MemberOfType(std::string_view typeName) {
     EnsureFilled();
-    for (const auto& [type, part] : Reg().parts)
+    for (const auto& [type, part] : Parts().parts)
         if (type == typeName) return part.member;
     return {};
 }

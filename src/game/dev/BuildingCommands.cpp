@@ -11,6 +11,7 @@
 #include "game/core/GameModel.h"
 #include "game/dev/PlayerActions.h"
 #include "game/dev/GameCommands.h"
+#include "game/dev/CommandArgs.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingUI.h"
@@ -22,16 +23,6 @@ namespace {
 using framework::Models;
 using T = GameParamType;
 using Args = std::vector<std::string>;
-
-bool ParseInt(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + s.size() || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
-}
 
 bool ParseAmount(const std::string& s, double& out) {
     if (s.empty()) return false;

@@ -10,31 +10,11 @@
 #include "framework/tools/SingletonAsset.h"
 #include "game/core/GameBalance.h"
 #include "game/dev/GameCommands.h"
+#include "game/dev/CommandArgs.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/numbers/PrettyPrint.h"
 
 namespace game {
-namespace {
-
-bool ParseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && errno == 0 && std::isfinite(out);
-}
-
-bool ParseLevel(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + s.size() || errno != 0 || v < -1000000000L || v > 1000000000L) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-}  // namespace
 
 void RegisterEconomyCommands() {
     ScenarioRunner::RegisterCommand("format", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
@@ -51,7 +31,7 @@ void RegisterEconomyCommands() {
         const auto kind = framework::EnumTools::Parse<GameParamType>(a[0]);
         if (!kind) return fmt::format("curve: unknown GameParamType '{}'", a[0]);
         int level = 0;
-        if (!ParseLevel(a[1], level)) return fmt::format("curve: LEVEL '{}' is not a whole number", a[1]);
+        if (!ParseInt(a[1], level, -1000000000L, 1000000000L)) return fmt::format("curve: LEVEL '{}' is not a whole number", a[1]);
         cmd.run = [type = *kind, level, name = a[0]](ScenarioRunner&, std::ostream& out) -> std::string {
             const GameBalance* balance = framework::SingletonAsset<GameBalance>::Instance();
             if (!balance) return "curve: the balance is not loaded";

@@ -20,6 +20,7 @@
 #include "game/core/GameModel.h"
 #include "game/core/LoaderModel.h"
 #include "game/core/PlayerMessages.h"
+#include "game/dev/CommandArgs.h"
 #include "game/dev/ScenarioRunner.h"
 #include "framework/ui/GameUI.h"
 #include "game/ui/RewardWindows.h"
@@ -40,16 +41,6 @@ using framework::Models;
 using T = GameParamType;
 using Args = std::vector<std::string>;
 using Outcome = engine::LocalAdvertisingService::Outcome;
-
-bool ParseInt(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + s.size() || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
-}
 
 // The registered model, or an exit-2 failure: the script ran it before loading made the model.
 template <class M>

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/Json.h"
+#include "game/dev/CommandArgs.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/roads/CityScene.h"
 #include "game/roads/DistancesContainer.h"
@@ -19,16 +20,6 @@ namespace game {
 namespace {
 
 constexpr const char* NOT_LOADED = "the city is not loaded (run until-loaded first)";
-
-bool ParseId(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + s.size() || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
-}
 
 int IdOf(const framework::GraphNode* g) {
     const auto* node = g ? static_cast<const Node*>(g->Target) : nullptr;
@@ -65,7 +56,7 @@ void RegisterRoadsCommands() {
 
     ScenarioRunner::RegisterCommand("path", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
         int from = 0, to = 0;
-        if (a.size() != 2 || !ParseId(a[0], from) || !ParseId(a[1], to)) return "path wants two node ids: path FROM TO";
+        if (a.size() != 2 || !ParseInt(a[0], from) || !ParseInt(a[1], to)) return "path wants two node ids: path FROM TO";
         cmd.run = [from, to](ScenarioRunner&, std::ostream& out) -> std::string {
             const CityScene* city = CityScene::Instance();
             PathFinding* pathFinding = PathFinding::Instance();

@@ -24,7 +24,7 @@
 namespace game {
 namespace {
 
-constexpr int FINGER = 0;
+constexpr int PLAYER_FINGER = 0;
 
 bool Shown(const engine::GameObject& object) {
     return object.activeInHierarchy() && engine::CanvasGroup::AlphaAt(object) > 0.01f;
@@ -205,13 +205,13 @@ ScreenSight ScreenPlayer::Look() {
 }
 
 void ScreenPlayer::Tap(glm::vec2 at) {
-    engine::Input::TouchDown(FINGER, at);
+    engine::Input::TouchDown(PLAYER_FINGER, at);
     _frame([at] {
         engine::Input::ReportPointerDown(at);
         engine::EventSystem::PointerMove(at);
         engine::EventSystem::PointerDown(at);
     });
-    engine::Input::TouchUp(FINGER);
+    engine::Input::TouchUp(PLAYER_FINGER);
     _frame([at] {
         engine::EventSystem::PointerMove(at);
         engine::Input::ReportPointerUp(at);
@@ -221,7 +221,7 @@ void ScreenPlayer::Tap(glm::vec2 at) {
 }
 
 void ScreenPlayer::Drag(glm::vec2 from, glm::vec2 to, int frames) {
-    engine::Input::TouchDown(FINGER, from);
+    engine::Input::TouchDown(PLAYER_FINGER, from);
     _frame([from] {
         engine::Input::ReportPointerDown(from);
         engine::EventSystem::PointerMove(from);
@@ -229,10 +229,10 @@ void ScreenPlayer::Drag(glm::vec2 from, glm::vec2 to, int frames) {
     });
     for (int i = 1; i <= frames; ++i) {
         const glm::vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-        engine::Input::TouchMove(FINGER, p);
+        engine::Input::TouchMove(PLAYER_FINGER, p);
         _frame([p] { engine::EventSystem::PointerMove(p); });
     }
-    engine::Input::TouchUp(FINGER);
+    engine::Input::TouchUp(PLAYER_FINGER);
     _frame([to] {
         engine::Input::ReportPointerUp(to);
         engine::EventSystem::PointerUp(to);
@@ -244,11 +244,11 @@ void ScreenPlayer::Pinch(glm::vec2 centre, float from, float to, int frames) {
     auto place = [&](float distance, bool down) {
         const glm::vec2 half(distance * 0.5f, 0.0f);
         if (down) {
-            engine::Input::TouchDown(FINGER, centre - half);
-            engine::Input::TouchDown(FINGER + 1, centre + half);
+            engine::Input::TouchDown(PLAYER_FINGER, centre - half);
+            engine::Input::TouchDown(PLAYER_FINGER + 1, centre + half);
         } else {
-            engine::Input::TouchMove(FINGER, centre - half);
-            engine::Input::TouchMove(FINGER + 1, centre + half);
+            engine::Input::TouchMove(PLAYER_FINGER, centre - half);
+            engine::Input::TouchMove(PLAYER_FINGER + 1, centre + half);
         }
     };
     place(from, true);
@@ -257,8 +257,8 @@ void ScreenPlayer::Pinch(glm::vec2 centre, float from, float to, int frames) {
         place(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)), false);
         _frame({});
     }
-    engine::Input::TouchUp(FINGER + 1);
-    engine::Input::TouchUp(FINGER);
+    engine::Input::TouchUp(PLAYER_FINGER + 1);
+    engine::Input::TouchUp(PLAYER_FINGER);
     _frame({});
     _frame({});
 }

@@ -14,6 +14,7 @@
 #include "framework/tools/TypeName.h"
 #include "framework/ui/GameUI.h"
 #include "framework/ui/UIPaths.h"
+#include "game/dev/CommandArgs.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/ui/Messages.h"
 
@@ -22,14 +23,6 @@ namespace {
 
 using framework::GameUI;
 namespace ui_paths = framework::ui_paths;
-
-bool ParseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && errno == 0 && std::isfinite(out);
-}
 
 void Tap(glm::vec2 at) {
     engine::Input::ReportPointerDown(at);

@@ -18,6 +18,7 @@
 #include "framework/ui/UIPaths.h"
 #include "game/core/GameModel.h"
 #include "game/dev/GameCommands.h"
+#include "game/dev/CommandArgs.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/input/GameCamera.h"
 #include "game/roads/CityScene.h"
@@ -28,16 +29,6 @@ namespace game {
 namespace {
 
 constexpr std::size_t CROWD_ROADS = 8;
-
-bool ParseCount(const std::string& s, int& out, int max) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + s.size() || errno != 0 || v < 0 || v > max) return false;
-    out = static_cast<int>(v);
-    return true;
-}
 
 // Whether the element draws something the player can see.
 bool Visible(const engine::GameObject& object) {
@@ -83,7 +74,7 @@ std::string Locate(const std::vector<std::string>& args, std::ostream& out) {
     int count = 0;
     if (args[0] == "building") {
         int id = 0;
-        ParseCount(args[1], id, 1 << 20);
+        ParseInt(args[1], id, 0, 1 << 20);
         const CityScene* city = CityScene::Instance();
         const BuildingView* view = city ? city->GetBuilding(id) : nullptr;
         if (!view) return fmt::format("locate: there is no building {} in the city", id);
@@ -120,7 +111,7 @@ std::vector<std::pair<Node*, Node*>> RoadEdges(const CityScene& city) {
 void RegisterViewCommands() {
     ScenarioRunner::RegisterCommand("locate", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
         int id = 0;
-        const bool building = a.size() == 2 && a[0] == "building" && ParseCount(a[1], id, 1 << 20);
+        const bool building = a.size() == 2 && a[0] == "building" && ParseInt(a[1], id, 0, 1 << 20);
         const bool path = a.size() == 1 && !a[0].empty() && a[0].front() != '/' && a[0].back() != '/';
         if (!building && !path) return "locate wants an element path (HUD/SpawnButton) or building ID";
         cmd.run = [a](ScenarioRunner&, std::ostream& out) { return Locate(a, out); };
@@ -138,7 +129,7 @@ void RegisterViewCommands() {
     });
     ScenarioRunner::RegisterCommand("look", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
         int id = 0;
-        if (a.size() != 1 || !ParseCount(a[0], id, 1 << 20)) return "look wants a building id";
+        if (a.size() != 1 || !ParseInt(a[0], id, 0, 1 << 20)) return "look wants a building id";
         cmd.run = [id](ScenarioRunner& r, std::ostream&) -> std::string {
             const CityScene* city = CityScene::Instance();
             GameCamera* camera = GameCamera::Instance();
@@ -155,7 +146,7 @@ void RegisterViewCommands() {
     });
     ScenarioRunner::RegisterCommand("crowd", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
         int count = 0;
-        if (a.size() != 1 || !ParseCount(a[0], count, 1000) || count == 0)
+        if (a.size() != 1 || !ParseInt(a[0], count, 0, 1000) || count == 0)
             return "crowd wants a number of marauders from 1 to 1000";
         cmd.run = [count](ScenarioRunner& r, std::ostream&) -> std::string {
             auto* game = framework::Models::Get<GameModel>();

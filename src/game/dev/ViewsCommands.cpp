@@ -14,6 +14,7 @@
 #include "game/buildings/BuildingModel.h"
 #include "game/core/PlayerMessages.h"
 #include "game/dev/InputCommands.h"
+#include "game/dev/CommandArgs.h"
 #include "game/dev/ScenarioRunner.h"
 #include "game/input/GameCamera.h"
 #include "game/input/InputModel.h"
@@ -26,16 +27,6 @@
 
 namespace game {
 namespace {
-
-bool ParseId(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + s.size() || errno != 0 || v < 0 || v > 1000000) return false;
-    out = static_cast<int>(v);
-    return true;
-}
 
 // The middle of the building's tappable box, or its position without one.
 glm::vec3 Centre(const BuildingView& view) {
@@ -66,7 +57,7 @@ void RegisterViewsCommands() {
     // A tap at the screen point of the building's middle; a building off the screen is centred first.
     ScenarioRunner::RegisterCommand("tap-building", [](const std::vector<std::string>& a, ScriptCommand& cmd) -> std::string {
         int id = 0;
-        if (a.size() != 1 || !ParseId(a[0], id)) return "tap-building wants a building id";
+        if (a.size() != 1 || !ParseInt(a[0], id, 0, 1000000)) return "tap-building wants a building id";
         cmd.run = [id](ScenarioRunner& r, std::ostream& out) -> std::string {
             CityScene* city = CityScene::Instance();
             GameCamera* camera = GameCamera::Instance();

@@ -11,10 +11,10 @@ namespace game {
 using T = GameParamType;
 
 namespace {
-const GameBalance* Balance() { return framework::SingletonAsset<GameBalance>::Instance(); }
+const GameBalance* CardBalance() { return framework::SingletonAsset<GameBalance>::Instance(); }
 
 double CurveValue(GameParamType type, int level) {
-    const GameBalance* b = Balance();
+    const GameBalance* b = CardBalance();
     const Progression* p = b ? b->GetProgression(type) : nullptr;
     return p ? p->GetValue(level) : 0.0;
 }
@@ -39,7 +39,7 @@ CardData::CardData(const MarauderCardConfig& config) : _id(config.Id), _config(&
 
 const MarauderCardConfig* CardData::Config() const {
     if (!_config)
-        if (const GameBalance* b = Balance()) _config = b->GetCardConfig(_id);
+        if (const GameBalance* b = CardBalance()) _config = b->GetCardConfig(_id);
     return _config;
 }
 

@@ -21,7 +21,7 @@ using framework::Models;
 using T = GameParamType;
 
 namespace {
-const GameBalance* Balance() { return framework::SingletonAsset<GameBalance>::Instance(); }
+const GameBalance* OfferBalance() { return framework::SingletonAsset<GameBalance>::Instance(); }
 }  // namespace
 
 engine::Json OfferData::ToJson() const {
@@ -170,7 +170,7 @@ void OfferModel::BuyOffer(const OfferConfig& config, glm::vec2 point) {
         break;
     }
     case RewardType::Box: {
-        const GameBalance* b = Balance();
+        const GameBalance* b = OfferBalance();
         const BoxConfig* box = b ? b->GetBoxConfig(static_cast<int>(config.Value)) : nullptr;
         if (!box) {
             engine::Log::Error("There is no box config with id {}", static_cast<int>(config.Value));
@@ -245,7 +245,7 @@ void OfferModel::CalculateOffline(double seconds) {
 
 void OfferModel::CopyFrom(const OfferModel& source) {
     _offers = source._offers;
-    const GameBalance* b = Balance();
+    const GameBalance* b = OfferBalance();
     for (auto& o : _offers) o.Config = b ? b->GetOfferConfig(o._id) : nullptr;
 }
 

@@ -27,9 +27,9 @@ namespace {
 constexpr std::size_t MAX_ENTRANCES = 3;
 
 // Reads values at JSON paths and collects "file: path: reason" lines.
-class Reader {
+class LayoutReader {
 public:
-    Reader(std::string_view file, std::vector<std::string>& errors) : _file(file), _errors(errors) {}
+    LayoutReader(std::string_view file, std::vector<std::string>& errors) : _file(file), _errors(errors) {}
 
     void Fail(const std::string& path, const std::string& reason) {
         _errors.push_back(fmt::format("{}: {}: {}", _file, path.empty() ? "/" : path, reason));
@@ -202,7 +202,7 @@ private:
 
 std::optional<CityData> CityData::Read(const engine::Json& json, std::string_view file, std::vector<std::string>& errors) {
     const std::size_t errorsBefore = errors.size();
-    Reader r(file, errors);
+    LayoutReader r(file, errors);
     if (!json.is_object()) {
         r.Fail("", "the city must be a JSON object");
         return std::nullopt;

@@ -16,7 +16,7 @@ namespace game {
 namespace {
 
 // A piece of a tip: one character, or a whole rich-text tag (a sprite tag shows as one character).
-struct Piece {
+struct TextPiece {
     std::size_t begin = 0;
     std::size_t end = 0;
     bool visible = true;
@@ -29,8 +29,8 @@ std::size_t CodePointLength(unsigned char lead) {
     return 1;
 }
 
-std::vector<Piece> Pieces(const std::string& text) {
-    std::vector<Piece> pieces;
+std::vector<TextPiece> Pieces(const std::string& text) {
+    std::vector<TextPiece> pieces;
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '<') {
@@ -53,7 +53,7 @@ std::vector<Piece> Pieces(const std::string& text) {
 std::string VisiblePrefix(const std::string& text, int count) {
     std::string out;
     int shown = 0;
-    for (const Piece& p : Pieces(text)) {
+    for (const TextPiece& p : Pieces(text)) {
         if (p.visible && shown >= count) break;
         out.append(text, p.begin, p.end - p.begin);
         if (p.visible) ++shown;
@@ -65,7 +65,7 @@ std::string VisiblePrefix(const std::string& text, int count) {
 
 int TutorialWindow::CharacterCount(const std::string& text) {
     int count = 0;
-    for (const Piece& p : Pieces(text)) count += p.visible ? 1 : 0;
+    for (const TextPiece& p : Pieces(text)) count += p.visible ? 1 : 0;
     return count;
 }
 

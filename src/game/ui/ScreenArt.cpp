@@ -73,7 +73,7 @@ enum class Hat { None, Cap, Headband, Mohawk, Helmet, Hood, Beanie, TopHat };
 enum class Extra { None, Gloves, Shades, Glasses, Chain, Scar, Eyes };
 
 // What sets one marauder apart on his card.
-struct Look {
+struct FigureLook {
     unsigned back, shirt, skin, mask;
     Hat hat;
     Extra extra;
@@ -81,7 +81,7 @@ struct Look {
 };
 
 // A marauder's head and shoulders on a card.
-void Figure(SpritePixels& p, const Look& l) {
+void Figure(SpritePixels& p, const FigureLook& l) {
     Box(p, 0.16f, 0.1f, 0.84f, 0.9f, Hex(l.back));
     const vec4 hat = Hex(l.hatColor);
     if (l.hat == Hat::Hood) Disc(p, 0.5f, 0.38f, 0.2f, hat);
@@ -336,7 +336,7 @@ void ScreenArt::Register() {
     for (const auto& [name, shirt] : figures)
         SceneArt::RegisterSprite(name, [c = Hex(shirt)](SpritePixels& p) { Figure(p, c); });
     // Every card its own marauder.
-    const std::pair<const char*, Look> cards[] = {
+    const std::pair<const char*, FigureLook> cards[] = {
         {"Boxer", {0xffcdd2, 0xe53935, 0xe0ac69, 0xe0ac69, Hat::Headband, Extra::Gloves, 0xffffff}},
         {"Rookie", {0xcfd8dc, 0x90a4ae, 0xf1c27d, 0x212121, Hat::Cap, Extra::None, 0x1e88e5}},
         {"Punk", {0xc8e6c9, 0x43a047, 0xf1c27d, 0x212121, Hat::Mohawk, Extra::None, 0xff3dbb}},

@@ -9,7 +9,7 @@
 namespace game {
 namespace {
 
-engine::TweenId Progress(float duration, float delay, std::function<void(float)> onUpdate,
+engine::TweenId ProgressTween(float duration, float delay, std::function<void(float)> onUpdate,
                          std::function<void()> onComplete = nullptr) {
     engine::ValueTweenSettings s;
     s.from = 0.0f;
@@ -93,7 +93,7 @@ void AnimsContainer::Appearance() {
         const glm::vec3 start = a.StartScale;
         const auto curve = _appearanceCurve;
         t->localScale = start * curve(0.0f);
-        a.Anim = Progress(_duration, _appearanceDelay * static_cast<float>(i),
+        a.Anim = ProgressTween(_duration, _appearanceDelay * static_cast<float>(i),
                           [t, start, curve](float p) { t->localScale = start * curve(p); });
     }
 }
@@ -106,7 +106,7 @@ void AnimsContainer::Bubble() {
     const glm::vec3 start = a.StartScale;
     const auto curve = _sinCurve;
     const float k = _bubbleK;
-    a.Anim = Progress(_duration, 0.0f, [t, start, curve, k](float p) {
+    a.Anim = ProgressTween(_duration, 0.0f, [t, start, curve, k](float p) {
         const glm::vec3 v = curve(p) * k * start;
         t->localScale = {start.x + v.x, start.y - v.y, start.z + v.z};
     });
@@ -121,7 +121,7 @@ void AnimsContainer::Shake() {
     const auto curve = _shakeCurve;
     const float k = _shakeK;
     const int rate = _shakeRate > 0 ? _shakeRate : 1;
-    a.Anim = Progress(
+    a.Anim = ProgressTween(
         _shakeDuration, 0.0f,
         [t, start, curve, k, rate](float p) {
             if (engine::Time::FrameCount() % rate != 0) return;
@@ -140,7 +140,7 @@ void AnimsContainer::PropsShake() {
         const glm::vec3 angles = a.StartAngles;
         const auto curve = _sinCurve;
         const float maxAngle = _maxShakeAngle;
-        a.Anim = Progress(_duration, framework::Random::Range(0.0f, _maxShakeDelay), [t, angles, curve, maxAngle](float p) {
+        a.Anim = ProgressTween(_duration, framework::Random::Range(0.0f, _maxShakeDelay), [t, angles, curve, maxAngle](float p) {
             t->SetLocalEulerAngles({angles.x, angles.y, angles.z + maxAngle * curve(p)});
         });
     }

@@ -419,7 +419,7 @@ ArtMeshPtr Trees() {
 }
 
 // Icons: painted into a square with soft edges.
-void Disc(engine::SpritePixels& p, float cx, float cy, float r, vec4 color) {
+void IconDisc(engine::SpritePixels& p, float cx, float cy, float r, vec4 color) {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const float d = std::hypot(x + 0.5f - cx * p.width, y + 0.5f - cy * p.height) - r * p.width;
@@ -466,9 +466,9 @@ void Stroke(engine::SpritePixels& p, glm::vec2 a, glm::vec2 b, float width, vec4
 }
 
 void CoinIcon(engine::SpritePixels& p) {
-    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0xc77c02));
-    Disc(p, 0.5f, 0.47f, 0.42f, Hex(0xffc107));
-    Disc(p, 0.5f, 0.47f, 0.3f, Hex(0xffe066));
+    IconDisc(p, 0.5f, 0.5f, 0.46f, Hex(0xc77c02));
+    IconDisc(p, 0.5f, 0.47f, 0.42f, Hex(0xffc107));
+    IconDisc(p, 0.5f, 0.47f, 0.3f, Hex(0xffe066));
     Rect(p, 0.44f, 0.3f, 0.56f, 0.64f, Hex(0xe0a000));
 }
 
@@ -479,8 +479,8 @@ void GemIcon(engine::SpritePixels& p) {
 }
 
 void TokenIcon(engine::SpritePixels& p) {
-    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0x6a1b9a));
-    Disc(p, 0.5f, 0.5f, 0.38f, Hex(0xab47bc));
+    IconDisc(p, 0.5f, 0.5f, 0.46f, Hex(0x6a1b9a));
+    IconDisc(p, 0.5f, 0.5f, 0.38f, Hex(0xab47bc));
     Polygon(p, {{0.5f, 0.2f}, {0.58f, 0.42f}, {0.8f, 0.42f}, {0.62f, 0.56f}, {0.7f, 0.8f}, {0.5f, 0.65f},
                 {0.3f, 0.8f}, {0.38f, 0.56f}, {0.2f, 0.42f}, {0.42f, 0.42f}},
             Hex(0xffeb3b));
@@ -504,32 +504,32 @@ void ArrowIcon(engine::SpritePixels& p) {
 }
 
 void LockIcon(engine::SpritePixels& p) {
-    Disc(p, 0.5f, 0.38f, 0.22f, Hex(0x78909c));
+    IconDisc(p, 0.5f, 0.38f, 0.22f, Hex(0x78909c));
     Hole(p, 0.5f, 0.38f, 0.13f);
     Rect(p, 0.22f, 0.44f, 0.78f, 0.86f, Hex(0xffb300));
-    Disc(p, 0.5f, 0.6f, 0.06f, Hex(0x5d4037));
+    IconDisc(p, 0.5f, 0.6f, 0.06f, Hex(0x5d4037));
     Rect(p, 0.47f, 0.6f, 0.53f, 0.74f, Hex(0x5d4037));
 }
 
 void CloseIcon(engine::SpritePixels& p) {
-    Disc(p, 0.5f, 0.5f, 0.46f, Hex(0xb71c1c));
-    Disc(p, 0.5f, 0.48f, 0.42f, Hex(0xe53935));
+    IconDisc(p, 0.5f, 0.5f, 0.46f, Hex(0xb71c1c));
+    IconDisc(p, 0.5f, 0.48f, 0.42f, Hex(0xe53935));
     Stroke(p, {0.32f, 0.32f}, {0.68f, 0.68f}, 0.12f, Hex(0xffffff));
     Stroke(p, {0.68f, 0.32f}, {0.32f, 0.68f}, 0.12f, Hex(0xffffff));
 }
 
 void Toggle(engine::SpritePixels& p, bool on) {
     const vec4 track = on ? Hex(0x43a047) : Hex(0x9e9e9e);
-    Disc(p, 0.3f, 0.5f, 0.2f, track);
-    Disc(p, 0.7f, 0.5f, 0.2f, track);
+    IconDisc(p, 0.3f, 0.5f, 0.2f, track);
+    IconDisc(p, 0.7f, 0.5f, 0.2f, track);
     Rect(p, 0.3f, 0.3f, 0.7f, 0.7f, track);
-    Disc(p, on ? 0.7f : 0.3f, 0.5f, 0.16f, Hex(0xffffff));
+    IconDisc(p, on ? 0.7f : 0.3f, 0.5f, 0.16f, Hex(0xffffff));
 }
 
 void TapIcon(engine::SpritePixels& p) {
-    Disc(p, 0.5f, 0.5f, 0.46f, vec4(1.0f, 1.0f, 1.0f, 0.85f));
+    IconDisc(p, 0.5f, 0.5f, 0.46f, vec4(1.0f, 1.0f, 1.0f, 0.85f));
     Hole(p, 0.5f, 0.5f, 0.36f);
-    Disc(p, 0.5f, 0.5f, 0.16f, vec4(1.0f, 1.0f, 1.0f, 0.9f));
+    IconDisc(p, 0.5f, 0.5f, 0.16f, vec4(1.0f, 1.0f, 1.0f, 0.9f));
 }
 
 void FlagEn(engine::SpritePixels& p) {
@@ -561,8 +561,8 @@ void WindowRow(engine::SpritePixels& p, float x0, float x1, float y, float h, in
 void BuildingIcon(engine::SpritePixels& p, BuildingType type) {
     const vec4 white = Hex(0xffffff), glass = Hex(0xffe9a8), dark = Hex(0x37474f);
     auto badge = [&](unsigned tint) {
-        Disc(p, 0.5f, 0.5f, 0.47f, white);
-        Disc(p, 0.5f, 0.5f, 0.42f, Hex(tint));
+        IconDisc(p, 0.5f, 0.5f, 0.47f, white);
+        IconDisc(p, 0.5f, 0.5f, 0.42f, Hex(tint));
         Rect(p, 0.12f, 0.78f, 0.88f, 0.84f, Hex(0x9e9e9e));  // the pavement
     };
     switch (type) {
@@ -597,11 +597,11 @@ void BuildingIcon(engine::SpritePixels& p, BuildingType type) {
                     i % 2 ? white : Hex(0xe53935));
         Rect(p, 0.26f, 0.64f, 0.46f, 0.74f, glass);
         Rect(p, 0.56f, 0.62f, 0.68f, 0.8f, Hex(0x6d4c41));
-        Disc(p, 0.5f, 0.3f, 0.15f, Hex(0xffb300));
-        Disc(p, 0.5f, 0.3f, 0.12f, Hex(0xffe082));
+        IconDisc(p, 0.5f, 0.3f, 0.15f, Hex(0xffb300));
+        IconDisc(p, 0.5f, 0.3f, 0.12f, Hex(0xffe082));
         for (int i = 0; i < 5; ++i) {
             const float a = glm::two_pi<float>() * i / 5;
-            Disc(p, 0.5f + std::cos(a) * 0.07f, 0.3f + std::sin(a) * 0.07f, 0.025f, Hex(0xd32f2f));
+            IconDisc(p, 0.5f + std::cos(a) * 0.07f, 0.3f + std::sin(a) * 0.07f, 0.025f, Hex(0xd32f2f));
         }
         break;
     case BuildingType::NightClub:
@@ -615,8 +615,8 @@ void BuildingIcon(engine::SpritePixels& p, BuildingType type) {
         Rect(p, 0.22f, 0.24f, 0.62f, 0.37f, Hex(0xff3dbb));
         Rect(p, 0.25f, 0.28f, 0.59f, 0.33f, Hex(0xfff176));
         Rect(p, 0.715f, 0.2f, 0.725f, 0.29f, Hex(0xcccccc));
-        Disc(p, 0.72f, 0.32f, 0.07f, Hex(0xd0d8ff));
-        Disc(p, 0.7f, 0.3f, 0.025f, white);
+        IconDisc(p, 0.72f, 0.32f, 0.07f, Hex(0xd0d8ff));
+        IconDisc(p, 0.7f, 0.3f, 0.025f, white);
         break;
     case BuildingType::GasStation:
         badge(0xffcdd2);
@@ -647,7 +647,7 @@ void BuildingIcon(engine::SpritePixels& p, BuildingType type) {
             Polygon(p, {{0.22f, top + 0.01f}, {0.5f, top - 0.16f}, {0.78f, top + 0.01f}}, Hex(0xc0392b));
         else
             Rect(p, 0.24f, top - 0.03f, 0.76f, top + 0.005f, Shade(wall, 0.5f));
-        Disc(p, 0.2f, 0.66f, 0.07f, Hex(0x4caf50));
+        IconDisc(p, 0.2f, 0.66f, 0.07f, Hex(0x4caf50));
         Rect(p, 0.19f, 0.7f, 0.21f, 0.8f, Hex(0x7a4f2a));
         break;
     }
@@ -670,8 +670,8 @@ void BuildingIcon(engine::SpritePixels& p, BuildingType type) {
         Rect(p, 0.16f, 0.4f, 0.84f, 0.45f, Hex(0xeee3c8));
         for (int i = 0; i < 5; ++i) Rect(p, 0.2f + i * 0.13f, 0.46f, 0.26f + i * 0.13f, 0.74f, white);
         Rect(p, 0.12f, 0.74f, 0.88f, 0.8f, Hex(0xcfc3a5));
-        Disc(p, 0.5f, 0.33f, 0.06f, Hex(0xffc107));
-        Disc(p, 0.5f, 0.33f, 0.04f, Hex(0xffe066));
+        IconDisc(p, 0.5f, 0.33f, 0.06f, Hex(0xffc107));
+        IconDisc(p, 0.5f, 0.33f, 0.04f, Hex(0xffe066));
         break;
     case BuildingType::Hospital:
         badge(0xe1f5fe);
@@ -695,7 +695,7 @@ void BuildingIcon(engine::SpritePixels& p, BuildingType type) {
             const unsigned fruit[] = {0xff7043, 0xffee58, 0x9ccc65, 0xef5350};
             for (int i = 0; i < 4; ++i) {
                 Rect(p, 0.19f + i * 0.16f, 0.66f, 0.33f + i * 0.16f, 0.8f, Hex(0xa1887f));
-                Disc(p, 0.26f + i * 0.16f, 0.64f, 0.05f, Hex(fruit[i]));
+                IconDisc(p, 0.26f + i * 0.16f, 0.64f, 0.05f, Hex(fruit[i]));
             }
         }
         break;

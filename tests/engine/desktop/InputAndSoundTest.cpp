@@ -22,13 +22,6 @@
 
 namespace {
 
-// No display needed, no sound heard: unless the caller chose other drivers.
-[[maybe_unused]] const bool DRIVERS = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
-
 using engine::GameObject;
 using engine::desktop::SynthClip;
 using engine::desktop::SynthClips;

@@ -19,13 +19,6 @@
 
 namespace {
 
-// No display needed, no sound heard: unless the caller chose other drivers.
-[[maybe_unused]] const bool DRIVERS = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
-
 using engine::GameObject;
 using engine::desktop::DesktopBackend;
 

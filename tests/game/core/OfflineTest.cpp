@@ -39,7 +39,7 @@ using game::LoaderModel;
 using game::LoaderState;
 using T = game::GameParamType;
 
-GameModel& Game() { return *Models::Get<GameModel>(); }
+using testing_support::Game;
 double Played() { return Game().GetParam(T::TotalPlayTime)->Value(); }
 
 // The play time after n fast-forward steps from p, as the steps add it.

@@ -35,7 +35,7 @@ using game::GameModel;
 using game::GameSave;
 using T = game::GameParamType;
 
-GameModel& Game() { return *Models::Get<GameModel>(); }
+using testing_support::Game;
 double Soft() { return Game().Soft(); }
 
 class SaveTest : public testing_support::FreshState {

@@ -20,7 +20,7 @@ using units_test::FRAME;
 using units_test::Recorder;
 using units_test::Sample;
 
-constexpr int F(UnitFlag f) { return static_cast<int>(f); }
+using units_test::F;
 
 class MovementTest : public units_test::SmallCityTest {
 protected:

@@ -11,7 +11,7 @@ using game::GameParamType;
 using game::UnitFlag;
 using game::UnitModel;
 
-constexpr int F(UnitFlag f) { return static_cast<int>(f); }
+using units_test::F;
 
 class SendAndRestoreTest : public units_test::SmallCityTest {
 protected:

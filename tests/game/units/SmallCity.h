@@ -21,6 +21,7 @@
 #include "game/roads/CityScene.h"
 #include "game/roads/Node.h"
 #include "game/units/MovementComponent.h"
+#include "game/units/UnitFlag.h"
 #include "game/units/UnitsContainer.h"
 #include "game/views/BuildingAsset.h"
 #include "game/views/BuildingView.h"
@@ -72,6 +73,8 @@ inline const char* SMALL_CITY = R"({
 
 // One frame of 1/60 s.
 constexpr float FRAME = 1.0f / 60.0f;
+
+constexpr int F(game::UnitFlag f) { return static_cast<int>(f); }
 
 class SmallCityTest : public testing_support::FreshState {
 protected:

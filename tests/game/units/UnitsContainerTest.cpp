@@ -14,7 +14,7 @@ using game::UnitFlag;
 using game::UnitModel;
 using game::UnitView;
 
-constexpr int F(UnitFlag f) { return static_cast<int>(f); }
+using units_test::F;
 // The view draws ±0.01 around the card's speed on every flag change.
 constexpr float DRAW = 0.0101f;
 

@@ -27,7 +27,7 @@ using engine::MeshRenderer;
 using engine::Shader;
 using game::DestructionContainer;
 
-constexpr float DT = engine::HeadlessBackend::FIXED_STEP;
+constexpr float STEP = engine::HeadlessBackend::FIXED_STEP;
 
 class DestructionTest : public testing_support::FreshState {
 public:
@@ -41,10 +41,10 @@ public:
     static int Id(const char* name) { return Shader::PropertyToID(name); }
     // Frames as the game runs them: scripts (and the effects' delayed calls), then the tweens.
     static void Seconds(float seconds) {
-        const int frames = static_cast<int>(std::lround(seconds / DT));
+        const int frames = static_cast<int>(std::lround(seconds / STEP));
         for (int i = 0; i < frames; ++i) {
-            engine::HeadlessBackend::RunFrame(DT);
-            engine::ValueTweens::Update(engine::Time::DeltaTime(), DT);
+            engine::HeadlessBackend::RunFrame(STEP);
+            engine::ValueTweens::Update(engine::Time::DeltaTime(), STEP);
         }
     }
     // A stage with one effect object under it.
@@ -514,7 +514,7 @@ TEST_F(DestructionTest, FlyingShardsAndLitWindowsLeaveTheGamesRandomDrawsAlone) 
             t.Box("window", *GameObject::Create("Facade"), {0, 0, 0})->gameObject().SetTag("Lit");
             auto* windows = GameObject::Create("Windows")->AddComponent<game::MaterialWindows>();
             windows->_tag = "Lit";
-            Seconds(DT);
+            Seconds(STEP);
         },
     };
     for (const auto& run : cases) {
