@@ -236,6 +236,19 @@ std::vector<NodeState> Snapshot(const Graph& g) {
     return out;
 }
 
+// Runs the search and the reference from start to end and expects the same path, cost, visits and marks.
+ReferenceResult ExpectAsTheReference(const Graph& g, GraphNode* start, GraphNode* end) {
+    const ReferenceResult ref = ReferenceSearch(start, end);
+    const auto refState = Snapshot(g);
+    int cost = -1;
+    const auto path = DijkstraSearch::GetPath(start, end, cost);
+    EXPECT_EQ(Snapshot(g), refState);
+    EXPECT_EQ(DijkstraSearch::NodeVisits(), ref.visits);
+    EXPECT_EQ(path, ref.path);
+    EXPECT_EQ(cost, ref.cost);
+    return ref;
+}
+
 TEST_F(DijkstraSearchTest, PicksInTheSameOrderAsTheReSortedListOnRandomGraphsWithTies) {
     std::mt19937 rng(20240611);
     int compared = 0, reachedCount = 0;
@@ -265,14 +278,8 @@ TEST_F(DijkstraSearchTest, PicksInTheSameOrderAsTheReSortedListOnRandomGraphsWit
             SCOPED_TRACE(::testing::Message() << "graph " << graphNo << " search " << search);
             GraphNode* start = g[static_cast<std::size_t>(pick(rng))];
             GraphNode* end = search == 0 ? g[static_cast<std::size_t>(n - 1)] : g[static_cast<std::size_t>(pick(rng))];
-            const ReferenceResult ref = ReferenceSearch(start, end);
-            const auto refState = Snapshot(g);
-            int cost = -1;
-            const auto path = DijkstraSearch::GetPath(start, end, cost);
-            ASSERT_EQ(Snapshot(g), refState);
-            ASSERT_EQ(DijkstraSearch::NodeVisits(), ref.visits);
-            ASSERT_EQ(path, ref.path);
-            ASSERT_EQ(cost, ref.cost);
+            const ReferenceResult ref = ExpectAsTheReference(g, start, end);
+            if (::testing::Test::HasFailure()) return;
             ++compared;
             reachedCount += ref.path.empty() ? 0 : 1;
         }
@@ -321,14 +328,8 @@ TEST_F(DijkstraSearchTest, PicksAsTheReSortedListForEveryKindOfCost) {
                 SCOPED_TRACE(::testing::Message() << c.what << ", graph " << graphNo << " search " << search);
                 GraphNode* start = g[static_cast<std::size_t>(pick(rng))];
                 GraphNode* end = g[static_cast<std::size_t>(pick(rng))];
-                const ReferenceResult ref = ReferenceSearch(start, end);
-                const auto refState = Snapshot(g);
-                int cost = -1;
-                const auto path = DijkstraSearch::GetPath(start, end, cost);
-                ASSERT_EQ(Snapshot(g), refState);
-                ASSERT_EQ(DijkstraSearch::NodeVisits(), ref.visits);
-                ASSERT_EQ(path, ref.path);
-                ASSERT_EQ(cost, ref.cost);
+                ExpectAsTheReference(g, start, end);
+                if (::testing::Test::HasFailure()) return;
             }
         }
     }

@@ -89,12 +89,10 @@ public:
     GameParam* GetParam(GameParamType type, bool createIfNotExists = false) override;
     // GetParam(type, true) without the virtual call, for the paths every collection takes.
     GameParam* OwnParam(GameParamType type) {
-        if (GameParam* found = _found.Get(type)) return found;
-        return GetParam(type, true);
+        return _found.Or(type, [this](GameParamType t) { return GetParam(t, true); });
     }
     const GameParam* FindParam(GameParamType type) const {
-        if (const GameParam* found = _found.Get(type)) return found;
-        return LookUpParam(type);
+        return _found.Or(type, [this](GameParamType t) { return LookUpParam(t); });
     }
     double ParamValue(GameParamType type) const {
         const GameParam* p = FindParam(type);

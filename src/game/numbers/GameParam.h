@@ -74,6 +74,12 @@ public:
         const auto i = static_cast<unsigned>(type);
         return i < KINDS ? _found[i] : nullptr;
     }
+    // The kept param, or what the owner's look-up gives (a const look-up or one that creates it).
+    template <class LookUp>
+    auto Or(GameParamType type, LookUp&& lookUp) const -> decltype(lookUp(type)) {
+        if (GameParam* found = Get(type)) return found;
+        return lookUp(type);
+    }
     GameParam* Keep(GameParam* param) {
         const auto i = static_cast<unsigned>(param->Type());
         if (i < KINDS) _found[i] = param;
