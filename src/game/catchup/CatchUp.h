@@ -110,8 +110,6 @@ public:
         if (_owner != running) Keep(std::function<void()>(std::forward<F>(draw)), running);
         return true;
     }
-    // A draw is put off to the running catch-up's end: a caller may skip making a new one.
-    bool Waiting() const { return _owner != nullptr; }
     // Forgets a draw put off.
     void Drop();
 

@@ -179,7 +179,7 @@ void UnitView::UpdateViewDirection(const glm::vec3& direction) {
     // Nothing is drawn during a catch-up, and nothing else turns the view: it turns once, at the end, to the
     // last direction it was given.
     _direction = direction;
-    if (_turn.Waiting() || _turn.PutOff([this] { TurnTo(_direction); })) return;
+    if (_turn.PutOff([this] { TurnTo(_direction); })) return;
     TurnTo(direction);
 }
 
