@@ -10,12 +10,12 @@
 #include <sstream>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <fmt/format.h>
 
 #include "engine/Audio.h"
 #include "app/AppPaths.h"
+#include "app/CommandLine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/desktop/DesktopBackend.h"
@@ -73,7 +73,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"marauders: the game in a window"};
+    app::CommandLine cli{"marauders: the game in a window"};
     std::string dataDir, assetsDir, script, screenshot;
     std::uint32_t seed = 0;
     double clockOffset = 0.0, seconds = 0.0;
@@ -81,35 +81,26 @@ int main(int argc, char** argv) {
     int width = 450, height = 800;
     std::vector<float> safeInsets;
     bool showFps = false, dump = false, hideUi = false;
-    app.add_option("--data-dir", dataDir, "Where stored settings live");
-    app.add_option("--assets", assetsDir, "Where the content files are read");
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random source");
-    app.add_option("--clock-offset", clockOffset, "The wall clock starts this many seconds from now");
-    app.add_option("--script", script, "Script file, or - for standard input, run after --frames and --seconds");
-    app.add_option("--frames", frames, "Frames to draw first, at the fixed 1/60 s step")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", seconds, "Seconds of frames to run (not drawn) after --frames")
-        ->check(CLI::NonNegativeNumber);
-    app.add_flag("--dump", dump, "Print the state as one JSON line at the end");
-    app.add_option("--screenshot", screenshot, "Write a PNG of the frame after the script, then exit");
-    app.add_option("--bench-frames", benchFrames, "Draw this many frames after the script and print frame-time percentiles")
-        ->check(CLI::PositiveNumber);
-    app.add_flag("--show-fps", showFps, "Show the frame rate in the window's corner");
-    app.add_flag("--hide-ui", hideUi, "Draw the city without the interface");
-    app.add_option("--width", width, "Window width in points")->check(CLI::Range(64, 8192));
-    app.add_option("--height", height, "Window height in points")->check(CLI::Range(64, 8192));
-    app.add_option("--safe-insets", safeInsets,
-                   "Edges the device covers (a notch, a home bar), in points: TOP,RIGHT,BOTTOM,LEFT")
-        ->expected(4)
-        ->delimiter(',')
-        ->check(CLI::Range(0.0f, 2000.0f));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << NAME << ": " << e.what() << "\n";
-        return 2;
-    }
+    cli.Add("--data-dir", dataDir, "Where stored settings live");
+    cli.Add("--assets", assetsDir, "Where the content files are read");
+    auto seedOpt = cli.Add("--seed", seed, "Seed of the shared random source");
+    cli.Add("--clock-offset", clockOffset, "The wall clock starts this many seconds from now");
+    cli.Add("--script", script, "Script file, or - for standard input, run after --frames and --seconds");
+    cli.Add("--frames", frames, "Frames to draw first, at the fixed 1/60 s step").NonNegative();
+    cli.Add("--seconds", seconds, "Seconds of frames to run (not drawn) after --frames").NonNegative();
+    cli.Flag("--dump", dump, "Print the state as one JSON line at the end");
+    cli.Add("--screenshot", screenshot, "Write a PNG of the frame after the script, then exit");
+    cli.Add("--bench-frames", benchFrames, "Draw this many frames after the script and print frame-time percentiles")
+        .Positive();
+    cli.Flag("--show-fps", showFps, "Show the frame rate in the window's corner");
+    cli.Flag("--hide-ui", hideUi, "Draw the city without the interface");
+    cli.Add("--width", width, "Window width in points").Range(64, 8192);
+    cli.Add("--height", height, "Window height in points").Range(64, 8192);
+    cli.Add("--safe-insets", safeInsets,
+            "Edges the device covers (a notch, a home bar), in points: TOP,RIGHT,BOTTOM,LEFT")
+        .Values(4, ',')
+        .Range(0.0f, 2000.0f);
+    if (const auto exitCode = cli.Parse(argc, argv, NAME)) return *exitCode;
     if (!screenshot.empty()) {
         const auto parent = std::filesystem::path(screenshot).parent_path();
         if (!parent.empty() && !std::filesystem::is_directory(parent)) {
@@ -163,7 +154,7 @@ int main(int argc, char** argv) {
                   << (dataDir.empty() ? std::string("(the default one)") : dataDir) << ": " << ec.message() << "\n";
         return 2;
     }
-    if (*seedOpt) options.seed = seed;
+    if (seedOpt.Given()) options.seed = seed;
     options.clockOffset = clockOffset;
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);

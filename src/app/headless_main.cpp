@@ -8,9 +8,8 @@
 #include <optional>
 #include <sstream>
 
-#include <CLI/CLI.hpp>
-
 #include "app/AppPaths.h"
+#include "app/CommandLine.h"
 #include "engine/DateTime.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -25,30 +24,23 @@ using app::ProgramDir;
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"marauders-headless: runs the game without a window"};
+    app::CommandLine cli{"marauders-headless: runs the game without a window"};
     std::string dataDir, assetsDir, script, clockStart;
     std::uint32_t seed = 0;
     double clockOffset = 0.0, seconds = 0.0;
     long long frames = 0;
     bool dump = false;
-    app.add_option("--data-dir", dataDir, "Where stored settings live");
-    app.add_option("--assets", assetsDir, "Where the content files are read");
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random source");
-    app.add_option("--clock-offset", clockOffset, "The wall clock starts this many seconds from now");
-    app.add_option("--clock-start", clockStart,
-                   "The wall clock starts at this local time (\"MM/DD/YYYY HH:MM:SS\"), not the system's");
-    app.add_option("--script", script, "Script file, or - for standard input");
-    app.add_option("--frames", frames, "Frames to run")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", seconds, "Seconds of frames to run")->check(CLI::NonNegativeNumber);
-    app.add_flag("--dump", dump, "Print the state as one JSON line at the end");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "marauders-headless: " << e.what() << "\n";
-        return 2;
-    }
+    cli.Add("--data-dir", dataDir, "Where stored settings live");
+    cli.Add("--assets", assetsDir, "Where the content files are read");
+    auto seedOpt = cli.Add("--seed", seed, "Seed of the shared random source");
+    cli.Add("--clock-offset", clockOffset, "The wall clock starts this many seconds from now");
+    cli.Add("--clock-start", clockStart,
+            "The wall clock starts at this local time (\"MM/DD/YYYY HH:MM:SS\"), not the system's");
+    cli.Add("--script", script, "Script file, or - for standard input");
+    cli.Add("--frames", frames, "Frames to run").NonNegative();
+    cli.Add("--seconds", seconds, "Seconds of frames to run").NonNegative();
+    cli.Flag("--dump", dump, "Print the state as one JSON line at the end");
+    if (const auto exitCode = cli.Parse(argc, argv, "marauders-headless")) return *exitCode;
 
     std::optional<engine::DateTime> start;
     if (!clockStart.empty() && !(start = engine::DateTime::Parse(clockStart))) {
@@ -100,7 +92,7 @@ int main(int argc, char** argv) {
                   << (dataDir.empty() ? std::string("(the default one)") : dataDir) << ": " << ec.message() << "\n";
         return 2;
     }
-    if (*seedOpt) options.seed = seed;
+    if (seedOpt.Given()) options.seed = seed;
     options.clockStart = start;
     options.clockOffset = clockOffset;
 

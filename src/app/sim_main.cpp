@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include <CLI/CLI.hpp>
 
+#include "app/CommandLine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/dev/Simulator.h"
@@ -31,35 +31,28 @@ struct DataDirGuard {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"marauders-sim: paces the economy with a scripted player on the real game"};
+    app::CommandLine cli{"marauders-sim: paces the economy with a scripted player on the real game"};
     game::SimOptions o;
     std::string profile = "active", per = "hour", csv, svg, assets;
     bool noTable = false, quiet = false, showTaps = false;
-    app.add_option("--profile", profile, "active, casual, idle or screen")
-        ->check(CLI::IsMember({"active", "casual", "idle", "screen"}));
-    app.add_option("--hours", o.hours, "Game hours to simulate (up to a week)")->check(CLI::Range(0.001, 168.0));
-    app.add_option("--seed", o.seed, "Seed of the shared random source");
-    app.add_option("--step", o.step, "Game seconds per frame")->check(CLI::Range(0.001, 1.0));
-    app.add_option("--look-every", o.lookEveryMinutes, "casual: game minutes between looks")
-        ->check(CLI::Range(0.1, 1440.0));
-    app.add_option("--look-for", o.lookMinutes, "casual: game minutes a look lasts")->check(CLI::Range(0.01, 1440.0));
-    app.add_option("--away", o.awayHours, "idle: game hours closed between visits")->check(CLI::Range(0.01, 168.0));
-    app.add_option("--visit", o.visitMinutes, "idle: game minutes a visit lasts")->check(CLI::Range(0.1, 1440.0));
-    app.add_option("--per", per, "A table row per minute or per hour")->check(CLI::IsMember({"minute", "hour"}));
-    app.add_option("--csv", csv, "Write the table as CSV to FILE");
-    app.add_option("--svg", svg, "Write a chart of buildings taken and soft (log scale) to FILE");
-    app.add_option("--assets", assets, "Where the content files are read")->check(CLI::ExistingDirectory);
-    app.add_flag("--no-table", noTable, "Print only the summary");
-    app.add_flag("--quiet", quiet, "No progress lines on standard error");
-    app.add_flag("--show-taps", showTaps, "screen: each tap with its game time on standard error");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "marauders-sim: " << e.what() << "\n";
-        return 2;
-    }
+    cli.Add("--profile", profile, "active, casual, idle or screen")
+        .OneOf({"active", "casual", "idle", "screen"});
+    cli.Add("--hours", o.hours, "Game hours to simulate (up to a week)").Range(0.001, 168.0);
+    cli.Add("--seed", o.seed, "Seed of the shared random source");
+    cli.Add("--step", o.step, "Game seconds per frame").Range(0.001, 1.0);
+    cli.Add("--look-every", o.lookEveryMinutes, "casual: game minutes between looks")
+        .Range(0.1, 1440.0);
+    cli.Add("--look-for", o.lookMinutes, "casual: game minutes a look lasts").Range(0.01, 1440.0);
+    cli.Add("--away", o.awayHours, "idle: game hours closed between visits").Range(0.01, 168.0);
+    cli.Add("--visit", o.visitMinutes, "idle: game minutes a visit lasts").Range(0.1, 1440.0);
+    cli.Add("--per", per, "A table row per minute or per hour").OneOf({"minute", "hour"});
+    cli.Add("--csv", csv, "Write the table as CSV to FILE");
+    cli.Add("--svg", svg, "Write a chart of buildings taken and soft (log scale) to FILE");
+    cli.Add("--assets", assets, "Where the content files are read").ExistingDirectory();
+    cli.Flag("--no-table", noTable, "Print only the summary");
+    cli.Flag("--quiet", quiet, "No progress lines on standard error");
+    cli.Flag("--show-taps", showTaps, "screen: each tap with its game time on standard error");
+    if (const auto exitCode = cli.Parse(argc, argv, "marauders-sim")) return *exitCode;
     o.profile = *game::Simulator::ParseProfile(profile);
     o.reportMinutes = per == "minute" ? 1.0 : 60.0;
     if (!assets.empty()) {
