@@ -2,11 +2,15 @@
 // Order of work: --frames, then --seconds, then the script, then --dump.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"

@@ -1,10 +1,12 @@
 // marauders-sim: the real game headless with a scripted player; reports how the economy paces.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
-
+#include <system_error>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "engine/Log.h"
