@@ -137,9 +137,10 @@ Node* PathFinding::GetRandomNode(Node* node, Node* previewNode) const {
 
 const std::vector<Node*>& PathFinding::WanderFrom(Node* node, Node* previewNode) {
     Reindex();
-    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(node) / alignof(Node) * 31 +
-                               reinterpret_cast<std::uintptr_t>(previewNode) / alignof(Node);
-    RecentChoice& recent = _recentChoices[key % RECENT];
+    // Both addresses mixed by multiplication, the top bits taken: nearby nodes spread over the table.
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(node) * 0x9E3779B97F4A7C15ULL ^
+                              reinterpret_cast<std::uintptr_t>(previewNode) * 0xC2B2AE3D27D4EB4FULL;
+    RecentChoice& recent = _recentChoices[key >> (64 - RECENT_CHOICE_BITS)];
     if (recent.node != node || recent.previewNode != previewNode || !recent.choice)
         recent = RecentChoice{node, previewNode, &ChoiceAt(CrossingAt(node), node, previewNode)};
     Choice& choice = *recent.choice;
