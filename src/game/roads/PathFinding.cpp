@@ -135,7 +135,11 @@ Node* PathFinding::GetRandomNode(Node* node, Node* previewNode) const {
     return j < 0 ? nullptr : choice.ends[static_cast<std::size_t>(j)];
 }
 
-const std::vector<Node*>& PathFinding::WanderFrom(Node* node, Node* previewNode) {
+namespace {
+const std::vector<Node*> NO_WAY;
+}
+
+PathFinding::Choice& PathFinding::RecentChoiceAt(Node* node, Node* previewNode) {
     Reindex();
     // Both addresses mixed by multiplication, the top bits taken: nearby nodes spread over the table.
     const std::uint64_t key = reinterpret_cast<std::uintptr_t>(node) * 0x9E3779B97F4A7C15ULL ^
@@ -143,10 +147,13 @@ const std::vector<Node*>& PathFinding::WanderFrom(Node* node, Node* previewNode)
     RecentChoice& recent = _recentChoices[key >> (64 - RECENT_CHOICE_BITS)];
     if (recent.node != node || recent.previewNode != previewNode || !recent.choice)
         recent = RecentChoice{node, previewNode, &ChoiceAt(CrossingAt(node), node, previewNode)};
-    Choice& choice = *recent.choice;
-    static const std::vector<Node*> none;
+    return *recent.choice;
+}
+
+const std::vector<Node*>& PathFinding::WanderFrom(Node* node, Node* previewNode) {
+    Choice& choice = RecentChoiceAt(node, previewNode);
     const int j = Draw(choice);
-    if (j < 0) return none;
+    if (j < 0) return NO_WAY;
     const std::size_t k = static_cast<std::size_t>(j);
     if (!choice.paths[k]) choice.paths[k] = &GetPath(node, choice.ends[k]);
     return *choice.paths[k];

@@ -69,6 +69,8 @@ private:
     Crossing& CrossingAt(const Node* node) const;
     // The choice at node for a wanderer coming from previewNode, made on first asking.
     static Choice& ChoiceAt(Crossing& at, const Node* node, const Node* previewNode);
+    // The same choice through the table of recent ones.
+    Choice& RecentChoiceAt(Node* node, Node* previewNode);
     // GetRandomNode's draw among the choice's picks (one draw when there is a choice), or -1.
     static int Draw(const Choice& choice);
     // The index of connections by node, with the list it was made from.
