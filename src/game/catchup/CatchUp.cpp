@@ -199,11 +199,14 @@ void CatchUp::RunDue(long long step) {
         // The planned run is taken whole: it ends right before this step.
         if (w.movement) w.movement->TakeQuietRun(w.run);
         const auto& components = unit->Components();
-        if (w.movementAlone && components.size() == 1 && components.front().get() == w.movement)
-            // What the unit's update does then, without the two calls through the tables.
+        if (w.movementAlone && components.size() == 1 && components.front().get() == w.movement) {
+            // What the unit's update does then, without the two calls through the tables (and with any
+            // component the step adds, as the unit's walk runs it).
             w.movement->MovementComponent::Update(STEP);
-        else
+            for (std::size_t i = 1; i < components.size(); ++i) components[i]->Update(STEP);
+        } else {
             unit->Update(STEP);
+        }
         w.walked = DueStep(top);
         // A walker's step leaves the others' due steps alone.
         SetDue(index, Plan(index));

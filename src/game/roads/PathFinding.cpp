@@ -82,8 +82,8 @@ void PathFinding::MakeIndex() const {
     _indexedData = _connections.data();
     _indexedVersion = _version;
     _recent.fill(Recent{});
-    // The choices went with the crossings (a const caller may reindex: the table is only a cache).
-    const_cast<PathFinding*>(this)->_recentChoices.fill(RecentChoice{});
+    // The choices went with the crossings.
+    _recentChoices.fill(RecentChoice{});
 }
 
 PathFinding::Crossing& PathFinding::CrossingAt(const Node* node) const {

@@ -88,7 +88,7 @@ private:
     static constexpr std::size_t RECENT = 256;
     mutable std::array<Recent, RECENT> _recent{};
     static constexpr int RECENT_CHOICE_BITS = 10;
-    std::array<RecentChoice, std::size_t(1) << RECENT_CHOICE_BITS> _recentChoices{};
+    mutable std::array<RecentChoice, std::size_t(1) << RECENT_CHOICE_BITS> _recentChoices{};
     mutable std::size_t _indexedConnections = 0;
     mutable const NodesConnection* _indexedData = nullptr;
     mutable std::size_t _indexedVersion = 0;
