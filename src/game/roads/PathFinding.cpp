@@ -103,7 +103,7 @@ PathFinding::Choice& PathFinding::ChoiceAt(Crossing& at, const Node* node, const
     // is drawn from.
     auto choice = std::make_unique<Choice>();
     choice->previewNode = previewNode;
-    std::vector<int>& picks = choice->picks;
+    std::vector<int> picks;
     auto collect = [&](auto&& candidate) {
         for (std::size_t i = 0; i < at.connections.size(); ++i)
             if (candidate(at.connections[i])) picks.push_back(static_cast<int>(i));
@@ -125,8 +125,8 @@ PathFinding::Choice& PathFinding::ChoiceAt(Crossing& at, const Node* node, const
 }
 
 int PathFinding::Draw(const Choice& choice) {
-    if (choice.picks.empty()) return -1;
-    return framework::Random::Range(0, static_cast<int>(choice.picks.size()));
+    if (choice.ends.empty()) return -1;
+    return framework::Random::Range(0, static_cast<int>(choice.ends.size()));
 }
 
 Node* PathFinding::GetRandomNode(Node* node, Node* previewNode) const {

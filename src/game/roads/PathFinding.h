@@ -51,8 +51,7 @@ private:
     // the connections its next road is drawn from, with the paths there once asked.
     struct Choice {
         const Node* previewNode = nullptr;
-        std::vector<int> picks;  // indices into the crossing's connections
-        std::vector<Node*> ends;
+        std::vector<Node*> ends;  // the other ends of the roads drawn from, in the crossing's order
         std::vector<const std::vector<Node*>*> paths;
     };
     struct Crossing {
@@ -71,7 +70,7 @@ private:
     static Choice& ChoiceAt(Crossing& at, const Node* node, const Node* previewNode);
     // The same choice through the table of recent ones.
     Choice& RecentChoiceAt(Node* node, Node* previewNode);
-    // GetRandomNode's draw among the choice's picks (one draw when there is a choice), or -1.
+    // GetRandomNode's draw among the choice's ends (one draw when there is a choice), or -1.
     static int Draw(const Choice& choice);
     // The index of connections by node, with the list it was made from.
     mutable std::unordered_map<const Node*, Crossing> _crossings;
