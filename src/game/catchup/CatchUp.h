@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Event.h"
 #include "game/units/MovementComponent.h"
 
 namespace framework {
@@ -124,6 +125,22 @@ public:
         CatchUp* running = CatchUp::_running;
         if (!running) return false;
         if (_owner != running) Keep(std::function<void()>(std::forward<F>(draw)), running);
+        return true;
+    }
+    // PutOff for a handler that does nothing else in a catch-up: it is muted on its event until the draw runs,
+    // so the event's raises skip it meanwhile. The event must outlive the catch-up or this draw.
+    template <class... Args, class F>
+    bool PutOffMuted(engine::Event<Args...>& event, engine::EventHandle handle, F&& draw) {
+        CatchUp* running = CatchUp::_running;
+        if (!running) return false;
+        if (_owner != running) {
+            event.Mute(handle, true);
+            Keep(std::function<void()>([&event, handle, draw = std::forward<F>(draw)]() mutable {
+                     event.Mute(handle, false);
+                     draw();
+                 }),
+                 running);
+        }
         return true;
     }
     // Forgets a draw put off.
