@@ -32,7 +32,7 @@ public:
         _lastType = type;
         _lastArgs = &_rawArgs;
         // Handlers get their own copy: a nested raise replaces the last event.
-        Action().Raise(type, parameters);
+        Action().RaiseTopic(static_cast<unsigned>(type), type, parameters);
     }
     // The same with the arguments one by one. They go into lists kept for each list of argument types and
     // each depth of nested events, where the same types are written in place: a catch-up raises hundreds of
@@ -46,7 +46,16 @@ public:
         (void)i;
         _lastType = static_cast<int>(type);
         _lastArgs = &args;
-        Action().Raise(static_cast<int>(type), args);
+        Action().RaiseTopic(static_cast<unsigned>(type), static_cast<int>(type), args);
+    }
+    // The events a handler takes, for Action().Subscribe: it is called for those alone (and for any event
+    // numbered past 63). A handler subscribed without them takes every event.
+    template <class Takes>
+    static ActionEvent::Topics EventsTaken(Takes takes) {
+        ActionEvent::Topics topics = 0;
+        for (unsigned type = 0; type < 64; ++type)
+            if (takes(static_cast<int>(type))) topics |= ActionEvent::TopicBit(type);
+        return topics;
     }
     static ActionEvent& Action() {
         static ActionEvent e;
@@ -74,6 +83,8 @@ private:
     template <class... A>
     static EventArgs& KeptList(std::size_t level) {
         std::vector<std::unique_ptr<EventArgs>>& lists = _keptLists<A...>;
+        if (level < lists.size()) [[likely]]
+            return *lists[level];
         while (lists.size() <= level) lists.push_back(std::make_unique<EventArgs>(EventArgs{std::any(A{})...}));
         return *lists[level];
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "framework/model/Models.h"
 #include "game/buildings/BuildingsContainer.h"
@@ -165,68 +166,63 @@ void CatchUp::OrdinaryStep(const std::vector<framework::BaseModel*>& set, const 
 void CatchUp::Track() {
     _tracking = true;
     _walkers.assign(_units->GetUnits().begin(), _units->GetUnits().end());
-    _walked.assign(_walkers.size(), Walker{_now, 0, glm::vec3(0.0f), 0.0f});
-    _due.clear();
-    for (std::size_t i = 0; i < _walkers.size(); ++i) PlanNext(i);
+    _walked.clear();
+    for (UnitModel* unit : _walkers) {
+        MovementComponent* movement = unit->Movement();
+        const bool alone = movement && typeid(*unit) == typeid(UnitModel) &&
+                           typeid(*movement) == typeid(MovementComponent);
+        _walked.push_back(Walker{_now, movement, alone, {}});
+    }
+    _leaves = 1;
+    while (_leaves < _walkers.size()) _leaves *= 2;
+    _due.assign(2 * _leaves, NEVER);
+    for (std::size_t i = 0; i < _walkers.size(); ++i) _due[_leaves + i] = Plan(i);
+    for (std::size_t at = _leaves; at-- > 1;) _due[at] = std::min(_due[2 * at], _due[2 * at + 1]);
 }
 
 CatchUp::Due CatchUp::Plan(std::size_t index) {
-    const MovementComponent* movement = _walkers[index]->Movement();
     Walker& w = _walked[index];
     // Far enough that a whole catch-up fits; a walker standing still for good is never due.
     constexpr long long FAR = 1LL << 40;
-    const MovementComponent::QuietRun run = movement ? movement->PlanQuietly(FAR, STEP) : MovementComponent::QuietRun{FAR};
-    w.quiet = run.steps;
-    w.position = run.position;
-    w.sqrDist = run.sqrDist;
-    return run.steps >= FAR ? NONE : MakeDue(w.walked + run.steps + 1, index);
-}
-
-void CatchUp::PlanNext(std::size_t index) {
-    const Due due = Plan(index);
-    if (due == NONE) return;
-    _due.push_back(due);
-    std::push_heap(_due.begin(), _due.end(), std::greater<Due>());
+    w.run = w.movement ? w.movement->PlanQuietly(FAR, STEP) : MovementComponent::QuietRun{FAR};
+    return w.run.steps >= FAR ? NEVER : MakeDue(w.walked + w.run.steps + 1, index);
 }
 
 void CatchUp::RunDue(long long step) {
-    while (!_due.empty() && DueStep(_due.front()) <= step) {
-        const std::size_t index = DueIndex(_due.front());
-        UnitModel* unit = _walkers[index];
+    // Every due step up to step is below the first due number of the step after it.
+    const Due end = MakeDue(step + 1, 0);
+    if (_due.empty()) return;
+    for (Due top = _due[1]; top < end; top = _due[1]) {
+        const std::size_t index = DueIndex(top);
         Walker& w = _walked[index];
+        UnitModel* unit = _walkers[index];
         // The planned run is taken whole: it ends right before this step.
-        if (MovementComponent* movement = unit->Movement())
-            movement->TakeQuietRun(MovementComponent::QuietRun{w.quiet, w.position, w.sqrDist});
-        unit->Update(STEP);
-        w.walked = DueStep(_due.front());
-        // The walker's next due step takes its place at the top (a walker's step leaves the others' alone).
-        const Due next = Plan(index);
-        if (next == NONE) {
-            std::pop_heap(_due.begin(), _due.end(), std::greater<Due>());
-            _due.pop_back();
-            continue;
+        if (w.movement) w.movement->TakeQuietRun(w.run);
+        const auto& components = unit->Components();
+        if (w.movementAlone && components.size() == 1 && components.front().get() == w.movement) {
+            // What the unit's update does then, without the two calls through the tables (and with any
+            // component the step adds, as the unit's walk runs it).
+            w.movement->MovementComponent::Update(STEP);
+            for (std::size_t i = 1; i < components.size(); ++i) components[i]->Update(STEP);
+        } else {
+            unit->Update(STEP);
         }
-        const std::size_t size = _due.size();
-        std::size_t hole = 0;
-        for (std::size_t child = 1; child < size; child = 2 * hole + 1) {
-            if (child + 1 < size && _due[child + 1] < _due[child]) ++child;
-            if (!(_due[child] < next)) break;
-            _due[hole] = _due[child];
-            hole = child;
-        }
-        _due[hole] = next;
+        w.walked = DueStep(top);
+        // A walker's step leaves the others' due steps alone.
+        SetDue(index, Plan(index));
     }
 }
 
 void CatchUp::WalkAllTo(long long step) {
     RunDue(step);
     for (std::size_t i = 0; i < _walkers.size(); ++i)
-        if (MovementComponent* movement = _walkers[i]->Movement())
+        if (MovementComponent* movement = _walked[i].movement)
             movement->MoveQuietly(step - _walked[i].walked, STEP);
     _tracking = false;
     _walkers.clear();
     _walked.clear();
     _due.clear();
+    _leaves = 0;
 }
 
 void LaterDraw::Keep(std::function<void()> draw, CatchUp* running) {

@@ -10,6 +10,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Event.h"
+#include "game/units/MovementComponent.h"
+
 namespace framework {
 class BaseModel;
 }
@@ -56,25 +59,38 @@ private:
     // from the start of the catch-up.
     struct Walker {
         long long walked;  // the last step it has taken
-        long long quiet;   // steps it can walk on from there before its next due step, as planned
-        glm::vec3 position;
-        float sqrDist;
+        MovementComponent* movement;
+        // The components a due step runs are the movement alone: it is called straight.
+        bool movementAlone;
+        // The steps it can walk on from there before its next due step, as planned, and where they end.
+        MovementComponent::QuietRun run;
     };
-    // A due step and the walker's index in one number, ordered by step, then index: one comparison in the
-    // heap. The step always fits the rest of its bits (it is at most a catch-up and a planning horizon).
+    // A due step and the walker's index in one number, ordered by step, then index: one comparison picks the
+    // earlier. The step always fits the rest of its bits (it is at most a catch-up and a planning horizon).
     static constexpr int INDEX_BITS = 16;
     static constexpr std::size_t MAX_WALKERS = std::size_t(1) << INDEX_BITS;
     using Due = std::uint64_t;
     static Due MakeDue(long long step, std::size_t index) { return std::uint64_t(step) << INDEX_BITS | index; }
     static long long DueStep(Due due) { return static_cast<long long>(due >> INDEX_BITS); }
     static std::size_t DueIndex(Due due) { return static_cast<std::size_t>(due & (MAX_WALKERS - 1)); }
-    static constexpr Due NONE = 0;  // a due step is never 0
+    static constexpr Due NEVER = ~Due(0);  // a walker standing for good
     void Track();
     void RunDue(long long step);
     void WalkAllTo(long long step);
-    void PlanNext(std::size_t index);
-    // Plans the walker's next run: its due step, or NONE when it stands for good.
+    // Plans the walker's next run: its due step, or NEVER when it stands for good.
     Due Plan(std::size_t index);
+    // The due steps in a winner tree: walker i's at leaf _leaves + i, each inner entry the earlier of its two
+    // children, the earliest at 1. A new due step replays its leaf's path to the top without a branch that
+    // depends on the steps (a heap's compares are mispredicted half the time).
+    void SetDue(std::size_t index, Due due) {
+        std::size_t at = _leaves + index;
+        _due[at] = due;
+        for (Due best = due; at > 1; at >>= 1) {
+            const Due other = _due[at ^ 1];
+            best = other < best ? other : best;
+            _due[at >> 1] = best;
+        }
+    }
     bool Tracking() const { return _tracking; }
 
     bool _skipQuietRuns;
@@ -86,6 +102,7 @@ private:
     std::vector<UnitModel*> _walkers;
     std::vector<Walker> _walked;
     std::vector<Due> _due;
+    std::size_t _leaves = 0;
     std::vector<LaterDraw*> _laterDraws;
     static inline CatchUp* _running = nullptr;
 };
@@ -108,6 +125,22 @@ public:
         CatchUp* running = CatchUp::_running;
         if (!running) return false;
         if (_owner != running) Keep(std::function<void()>(std::forward<F>(draw)), running);
+        return true;
+    }
+    // PutOff for a handler that does nothing else in a catch-up: it is muted on its event until the draw runs,
+    // so the event's raises skip it meanwhile. The event must outlive the catch-up or this draw.
+    template <class... Args, class F>
+    bool PutOffMuted(engine::Event<Args...>& event, engine::EventHandle handle, F&& draw) {
+        CatchUp* running = CatchUp::_running;
+        if (!running) return false;
+        if (_owner != running) {
+            event.Mute(handle, true);
+            Keep(std::function<void()>([&event, handle, draw = std::forward<F>(draw)]() mutable {
+                     event.Mute(handle, false);
+                     draw();
+                 }),
+                 running);
+        }
         return true;
     }
     // Forgets a draw put off.

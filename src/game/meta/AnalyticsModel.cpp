@@ -1,5 +1,6 @@
 #include "game/meta/AnalyticsModel.h"
 
+#include <algorithm>
 
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -49,16 +50,40 @@ void AnalyticsModel::SetReportingEnabled(bool enabled) {
 framework::BaseModel* AnalyticsModel::Start() {
     if (_started) return this;
     _started = true;
-    framework::AppEventsProvider::Action().Subscribe(
-        [this](int event, const framework::EventArgs& args) { OnAction(event, args); });
     _wrappers.push_back(std::make_unique<StatisticsWrapper>());
     _wrappers.push_back(std::make_unique<AttributionWrapper>());
+    // The app events no service follows (a building's state, each collection) do not reach the model.
+    framework::AppEventsProvider::Action().Subscribe(
+        [this](int event, const framework::EventArgs& args) { OnAction(event, args); },
+        framework::AppEventsProvider::EventsTaken([this](int event) { return Follows(event); }));
     for (auto& w : _wrappers) Guarded("start", [&] { w->Init(); });
     return framework::BaseModel::Start();
 }
 
 void AnalyticsModel::SendEvent(const std::string& eventName, const AnalyticsParameters& parameters) {
     for (auto& w : _wrappers) Guarded("report", [&] { w->SendEvent(eventName, parameters); });
+}
+
+bool AnalyticsModel::Reports(int event) {
+    using E = GameEvents;
+    switch (static_cast<E>(event)) {
+    case E::TutorialStepFinished:
+    case E::RewardVideoAdStarted:
+    case E::RewardVideoAdShowed:
+    case E::RewardVideoAdError:
+    case E::Rewarded_10:
+    case E::Rewarded_20:
+    case E::RV10_d0:
+    case E::RV20_d0:
+    case E::Timer:
+    case E::Timer24:
+    case E::TakeBuilding: return true;
+    default: return false;
+    }
+}
+
+bool AnalyticsModel::Follows(int event) const {
+    return Reports(event) || std::any_of(_wrappers.begin(), _wrappers.end(), [event](const auto& w) { return w->Follows(event); });
 }
 
 void AnalyticsModel::OnAction(int event, const framework::EventArgs& args) {

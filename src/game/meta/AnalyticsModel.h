@@ -18,6 +18,8 @@ public:
     framework::BaseModel* Start() override;
 
     void OnAction(int event, const framework::EventArgs& arguments);
+    // Whether OnAction does anything with the event: the model reports it or a service follows it.
+    bool Follows(int event) const;
     void SendEvent(const std::string& eventName, const AnalyticsParameters& parameters);
     const std::vector<std::unique_ptr<AnalyticsWrapper>>& Wrappers() const { return _wrappers; }
 
@@ -27,6 +29,8 @@ public:
     static void Reset() { _reportingEnabled.reset(); }
 
 private:
+    // What the model reports by itself.
+    static bool Reports(int event);
     static inline std::optional<bool> _reportingEnabled;
     std::vector<std::unique_ptr<AnalyticsWrapper>> _wrappers;
     bool _started = false;

@@ -65,6 +65,24 @@ void AttributionWrapper::Send(const std::string& eventName, const AnalyticsParam
     engine::AttributionService::Instance().SendEvent(eventName, ToTextDictionary(parameters));
 }
 
+bool AttributionWrapper::Follows(int event) const {
+    using E = GameEvents;
+    switch (static_cast<E>(event)) {
+    case E::TutorialStepFinished:
+    case E::RewardVideoAdError:
+    case E::RewardVideoAdStarted:
+    case E::RewardVideoAdShowed:
+    case E::Rewarded_10:
+    case E::Rewarded_20:
+    case E::RV10_d0:
+    case E::RV20_d0:
+    case E::Timer:
+    case E::Timer24:
+    case E::TakeBuilding: return true;
+    default: return false;
+    }
+}
+
 void AttributionWrapper::CustomEventProcess(int event, const framework::EventArgs& args) {
     using E = GameEvents;
     switch (static_cast<E>(event)) {

@@ -22,6 +22,9 @@ public:
     virtual void TutorialComplete() {}
     virtual void TutorialStep(const std::string& /*step*/) {}
     virtual void CustomEventProcess(int /*event*/, const framework::EventArgs& /*arguments*/) {}
+    // Whether CustomEventProcess may do anything with the event: the model passes the others by, and most app
+    // events (a building's state, each collection) are of no service's concern.
+    virtual bool Follows(int /*event*/) const { return true; }
 
     // Argument i of an app event as report text: strings as they are, whole numbers in digits, doubles and
     // floats in their shortest form that reads back the same ("12", "0.5", "1e+20"), an ad type by its name;
@@ -38,6 +41,7 @@ class StatisticsWrapper : public AnalyticsWrapper {
 public:
     void Init() override;
     void SendEvent(const std::string& eventName, const AnalyticsParameters& parameters) override;
+    bool Follows(int) const override { return false; }
 };
 
 // The install-attribution service: reports of its own, chosen from the app events.
@@ -48,6 +52,7 @@ public:
     void Init() override;
     void SendEvent(const std::string&, const AnalyticsParameters&) override {}
     void CustomEventProcess(int event, const framework::EventArgs& arguments) override;
+    bool Follows(int event) const override;
 
 private:
     void Send(const std::string& eventName, const AnalyticsParameters& parameters);

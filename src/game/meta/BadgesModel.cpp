@@ -24,7 +24,8 @@ framework::BaseModel* BadgesModel::Start() {
 void BadgesModel::UpdateBadgeCounts(BadgeNotificationType type) {
     // Only the HUD reads the counts, and it stands still in a catch-up: each kind is counted once at its end
     // instead of at every auto-collected cycle.
-    if (_laterCounts[type].PutOff([this, type] { UpdateBadgeCounts(type); })) return;
+    const auto kind = static_cast<std::size_t>(type);
+    if (kind < _laterCounts.size() && _laterCounts[kind].PutOff([this, type] { UpdateBadgeCounts(type); })) return;
     if (type == B::None) {
         for (B t : _allTypes) _counts[t] = Count(t);
         return;

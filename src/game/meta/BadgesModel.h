@@ -1,5 +1,6 @@
 #pragma once
 // Counts, per HUD button that can carry a badge, how many things wait for the player there.
+#include <array>
 #include <map>
 #include <vector>
 
@@ -29,8 +30,8 @@ private:
 
     std::vector<BadgeNotificationType> _allTypes;
     std::map<BadgeNotificationType, int> _counts;
-    // Counts put off to the end of a catch-up, per kind (None: every kind).
-    std::map<BadgeNotificationType, LaterDraw> _laterCounts;
+    // Counts put off to the end of a catch-up, by kind (None: every kind); every collection asks for one.
+    std::array<LaterDraw, 6> _laterCounts;
     GameModel* _game = nullptr;
     BuildingsContainer* _buildings = nullptr;
     CardsModel* _cards = nullptr;

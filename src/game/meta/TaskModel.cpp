@@ -66,7 +66,10 @@ framework::BaseModel* TaskModel::Start() {
     _balance = framework::SingletonAsset<GameBalance>::Instance();
     if (_balance) _tasks = _balance->Tasks;
     RebuildSavedTasks();
-    AppEventsProvider::Action().Subscribe([this](int type, const framework::EventArgs& args) { OnAction(type, args); });
+    // Most app events (a building's state, the first building's pickups) count for no task kind.
+    AppEventsProvider::Action().Subscribe(
+        [this](int type, const framework::EventArgs& args) { OnAction(type, args); },
+        AppEventsProvider::EventsTaken([](int type) { return MappedType(type) != TaskType::None; }));
     // Whoever unlocks the task cards (the intro, a developer switch), the first tasks are handed out then.
     if (_game)
         _game->Flags.ChangedEvent.Subscribe([this](GameFlag flag, bool on) {

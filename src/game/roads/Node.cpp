@@ -20,8 +20,8 @@ framework::GraphNode* Node::CreateGraphNode(bool onlyIfNeeded) {
     return _graphNode.get();
 }
 
-glm::vec3 Node::Position() {
-    if (!_position) _position = transform().position();
+glm::vec3 Node::ReadPosition() {
+    _position = transform().position();
     return *_position;
 }
 

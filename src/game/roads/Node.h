@@ -41,7 +41,7 @@ public:
     AnimationType GetAnimationType() const { return _animationType; }
     float AnimationDuration() const { return _animationDuration; }
     // Read from the scene on first use and kept: nodes do not move once used.
-    glm::vec3 Position();
+    glm::vec3 Position() { return _position ? *_position : ReadPosition(); }
 
     bool IsConnectedToBuilding() const { return _connectedBuilding != nullptr; }
     // The building node this road node joins: the authored one, else the building's road node.
@@ -64,6 +64,8 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    glm::vec3 ReadPosition();
+
     int _id = 0;
     BuildingView* _connectedBuilding = nullptr;
     Node* _connectedNode = nullptr;

@@ -71,21 +71,23 @@ std::optional<NodesConnection> PathFinding::GetNodeId(int from, int to) const {
     return std::nullopt;
 }
 
-PathFinding::Crossing& PathFinding::CrossingAt(const Node* node) const {
+void PathFinding::MakeIndex() const {
     // The connections are fixed once the graph is built; the index is made again if the list changed.
-    if (_indexedVersion != _version || _indexedConnections != _connections.size() ||
-        _indexedData != _connections.data()) {
-        _crossings.clear();
-        for (const auto& c : _connections) {
-            if (c.From) _crossings[c.From].connections.push_back(&c);
-            if (c.To && c.To != c.From) _crossings[c.To].connections.push_back(&c);
-        }
-        for (auto& entry : _crossings) entry.second.paths.assign(entry.second.connections.size(), nullptr);
-        _indexedConnections = _connections.size();
-        _indexedData = _connections.data();
-        _indexedVersion = _version;
-        _recent.fill(Recent{});
+    _crossings.clear();
+    for (const auto& c : _connections) {
+        if (c.From) _crossings[c.From].connections.push_back(&c);
+        if (c.To && c.To != c.From) _crossings[c.To].connections.push_back(&c);
     }
+    _indexedConnections = _connections.size();
+    _indexedData = _connections.data();
+    _indexedVersion = _version;
+    _recent.fill(Recent{});
+    // The choices went with the crossings.
+    _recentChoices.fill(RecentChoice{});
+}
+
+PathFinding::Crossing& PathFinding::CrossingAt(const Node* node) const {
+    Reindex();
     Recent& recent = _recent[(reinterpret_cast<std::uintptr_t>(node) / alignof(Node)) % RECENT];
     if (recent.node == node && node) return *recent.crossing;
     // A node with no connections gets an empty entry: it keeps the picks asked there.
@@ -94,53 +96,67 @@ PathFinding::Crossing& PathFinding::CrossingAt(const Node* node) const {
     return at;
 }
 
-int PathFinding::Pick(Crossing& at, const Node* node, const Node* previewNode) {
-    auto known = std::find_if(at.choices.begin(), at.choices.end(),
-                              [previewNode](const auto& c) { return c.first == previewNode; });
-    if (known == at.choices.end()) {
-        // Only the node's own connections are looked at, in the order of the list: the first kind that has
-        // any is drawn from.
-        std::vector<int> choice;
-        auto collect = [&](auto&& candidate) {
-            for (std::size_t i = 0; i < at.connections.size(); ++i)
-                if (candidate(at.connections[i])) choice.push_back(static_cast<int>(i));
-        };
-        // On to a neighbour, not straight back where it came from.
-        if (previewNode)
-            collect([&](const NodesConnection* c) {
-                return (c->From == node || c->To == node) && c->To != previewNode;
-            });
-        else
-            collect([&](const NodesConnection* c) { return c->From == node; });
-        if (choice.empty()) collect([&](const NodesConnection* c) { return c->To == node; });
-        if (choice.empty()) collect([&](const NodesConnection* c) { return c->From == node; });
-        at.choices.emplace_back(previewNode, std::move(choice));
-        known = at.choices.end() - 1;
+PathFinding::Choice& PathFinding::ChoiceAt(Crossing& at, const Node* node, const Node* previewNode) {
+    for (const auto& choice : at.choices)
+        if (choice->previewNode == previewNode) return *choice;
+    // Only the node's own connections are looked at, in the order of the list: the first kind that has any
+    // is drawn from.
+    auto choice = std::make_unique<Choice>();
+    choice->previewNode = previewNode;
+    std::vector<int> picks;
+    auto collect = [&](auto&& candidate) {
+        for (std::size_t i = 0; i < at.connections.size(); ++i)
+            if (candidate(at.connections[i])) picks.push_back(static_cast<int>(i));
+    };
+    // On to a neighbour, not straight back where it came from.
+    if (previewNode)
+        collect([&](const NodesConnection* c) { return (c->From == node || c->To == node) && c->To != previewNode; });
+    else
+        collect([&](const NodesConnection* c) { return c->From == node; });
+    if (picks.empty()) collect([&](const NodesConnection* c) { return c->To == node; });
+    if (picks.empty()) collect([&](const NodesConnection* c) { return c->From == node; });
+    for (int i : picks) {
+        const NodesConnection* c = at.connections[static_cast<std::size_t>(i)];
+        choice->ends.push_back(c->From == node ? c->To : c->From);
     }
-    const std::vector<int>& choice = known->second;
-    if (choice.empty()) return -1;
-    return choice[static_cast<std::size_t>(framework::Random::Range(0, static_cast<int>(choice.size())))];
+    choice->paths.assign(picks.size(), nullptr);
+    at.choices.push_back(std::move(choice));
+    return *at.choices.back();
+}
+
+int PathFinding::Draw(const Choice& choice) {
+    if (choice.ends.empty()) return -1;
+    return framework::Random::Range(0, static_cast<int>(choice.ends.size()));
 }
 
 Node* PathFinding::GetRandomNode(Node* node, Node* previewNode) const {
-    Crossing& at = CrossingAt(node);
-    const int i = Pick(at, node, previewNode);
-    if (i < 0) return nullptr;
-    const NodesConnection* c = at.connections[static_cast<std::size_t>(i)];
-    return c->From == node ? c->To : c->From;
+    const Choice& choice = ChoiceAt(CrossingAt(node), node, previewNode);
+    const int j = Draw(choice);
+    return j < 0 ? nullptr : choice.ends[static_cast<std::size_t>(j)];
+}
+
+namespace {
+const std::vector<Node*> NO_WAY;
+}
+
+PathFinding::Choice& PathFinding::RecentChoiceAt(Node* node, Node* previewNode) {
+    Reindex();
+    // Both addresses mixed by multiplication, the top bits taken: nearby nodes spread over the table.
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(node) * 0x9E3779B97F4A7C15ULL ^
+                              reinterpret_cast<std::uintptr_t>(previewNode) * 0xC2B2AE3D27D4EB4FULL;
+    RecentChoice& recent = _recentChoices[key >> (64 - RECENT_CHOICE_BITS)];
+    if (recent.node != node || recent.previewNode != previewNode || !recent.choice)
+        recent = RecentChoice{node, previewNode, &ChoiceAt(CrossingAt(node), node, previewNode)};
+    return *recent.choice;
 }
 
 const std::vector<Node*>& PathFinding::WanderFrom(Node* node, Node* previewNode) {
-    Crossing& at = CrossingAt(node);
-    const int i = Pick(at, node, previewNode);
-    static const std::vector<Node*> none;
-    if (i < 0) return none;
-    const std::size_t k = static_cast<std::size_t>(i);
-    if (!at.paths[k]) {
-        const NodesConnection* c = at.connections[k];
-        at.paths[k] = &GetPath(node, c->From == node ? c->To : c->From);
-    }
-    return *at.paths[k];
+    Choice& choice = RecentChoiceAt(node, previewNode);
+    const int j = Draw(choice);
+    if (j < 0) return NO_WAY;
+    const std::size_t k = static_cast<std::size_t>(j);
+    if (!choice.paths[k]) choice.paths[k] = &GetPath(node, choice.ends[k]);
+    return *choice.paths[k];
 }
 
 Node* PathFinding::GetConnectedBuildingNode(const BuildingView* building) const {

@@ -3,6 +3,7 @@
 // where a wandering marauder goes next.
 #include <array>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <optional>
 #include <utility>
@@ -46,25 +47,47 @@ private:
     void LinkBuilding(Node* node);
 
     std::map<std::pair<const Node*, const Node*>, std::vector<Node*>> _cachedPaths;
-    // The connections with a node at either end, in list order, the paths to their other ends once asked,
-    // and for each node a wanderer came from, the connections its next road is drawn from.
+    // The connections with a node at either end, in list order, and for each node a wanderer came from,
+    // the connections its next road is drawn from, with the paths there once asked.
+    struct Choice {
+        const Node* previewNode = nullptr;
+        std::vector<Node*> ends;  // the other ends of the roads drawn from, in the crossing's order
+        std::vector<const std::vector<Node*>*> paths;
+    };
     struct Crossing {
         std::vector<const NodesConnection*> connections;
-        std::vector<const std::vector<Node*>*> paths;
-        std::vector<std::pair<const Node*, std::vector<int>>> choices;
+        std::vector<std::unique_ptr<Choice>> choices;
     };
+    // Makes the index again if the connections changed.
+    void Reindex() const {
+        if (_indexedVersion != _version || _indexedConnections != _connections.size() ||
+            _indexedData != _connections.data())
+            MakeIndex();
+    }
+    void MakeIndex() const;
     Crossing& CrossingAt(const Node* node) const;
-    // GetRandomNode's pick among the crossing's connections (one draw when there is a choice), or -1.
-    static int Pick(Crossing& at, const Node* node, const Node* previewNode);
+    // The choice at node for a wanderer coming from previewNode, made on first asking.
+    static Choice& ChoiceAt(Crossing& at, const Node* node, const Node* previewNode);
+    // The same choice through the table of recent ones.
+    Choice& RecentChoiceAt(Node* node, Node* previewNode);
+    // GetRandomNode's draw among the choice's ends (one draw when there is a choice), or -1.
+    static int Draw(const Choice& choice);
     // The index of connections by node, with the list it was made from.
     mutable std::unordered_map<const Node*, Crossing> _crossings;
-    // The last crossings asked, by the node's address: a walker asks at every node it reaches.
+    // The last crossings and choices asked, by the nodes' addresses: a walker asks at every node it reaches.
     struct Recent {
         const Node* node = nullptr;
         Crossing* crossing = nullptr;
     };
+    struct RecentChoice {
+        const Node* node = nullptr;
+        const Node* previewNode = nullptr;
+        Choice* choice = nullptr;
+    };
     static constexpr std::size_t RECENT = 256;
     mutable std::array<Recent, RECENT> _recent{};
+    static constexpr int RECENT_CHOICE_BITS = 10;
+    mutable std::array<RecentChoice, std::size_t(1) << RECENT_CHOICE_BITS> _recentChoices{};
     mutable std::size_t _indexedConnections = 0;
     mutable const NodesConnection* _indexedData = nullptr;
     mutable std::size_t _indexedVersion = 0;

@@ -117,7 +117,11 @@ framework::BaseUI* HUD::Open() {
     if (!_subscribed && _game) {
         // Made once: the HUD stays open for the whole run.
         _subscribed = true;
-        _links.On(_game->SoftUpdatedEvent, [this] { OnUpdateMaraudersButtons(); });
+        _softHandle = _links.On(_game->SoftUpdatedEvent, [this] {
+            // Each collection of a catch-up changes the soft: the buttons are drawn at its end.
+            if (!_buttonsDraw.PutOffMuted(_game->SoftUpdatedEvent, _softHandle, [this] { OnUpdateMaraudersButtons(); }))
+                OnUpdateMaraudersButtons();
+        });
         _links.On(_game->MarauderCapacity().UpdatedEvent, [this] { OnUpdateMaraudersButtons(); });
         _links.On(_game->Flags.ChangedEvent, [this](GameFlag flag, bool) { OnFlagChanged(flag); });
         _links.On(_game->MarauderProductionProgress().UpdatedEvent, [this] { RedrawParams(); });

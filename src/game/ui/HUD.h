@@ -50,6 +50,7 @@ public:
     engine::Image* _spawnImage = nullptr;
     // Drawn once after a catch-up: the bottom buttons and the spawn gauge.
     LaterDraw _buttonsDraw;
+    engine::EventHandle _softHandle = 0;
     LaterDraw _paramsDraw;
     ProgressionSlider* _progressionSlider = nullptr;
     engine::GameObject* _doubleIncomeStatus = nullptr;

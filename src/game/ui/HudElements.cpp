@@ -133,7 +133,11 @@ void CurrencyUI::RemapReferences(const engine::CloneMap& map) {
 void CurrencyUI::SetValue(BigNumber* value) {
     _links.Drop();
     Value = value;
-    if (value) _links.On(value->UpdatedEvent, [this] { Redraw(); });
+    if (value)
+        _valueHandle = _links.On(value->UpdatedEvent, [this, value] {
+            // Every collection of a catch-up changes the amount: the text is drawn at its end.
+            if (!_later.PutOffMuted(value->UpdatedEvent, _valueHandle, [this] { Redraw(); })) Redraw();
+        });
     _links.On(Localization::LanguageChangedEvent(), [this] { Redraw(); });
     if (auto* param = dynamic_cast<GameParam*>(value)) ParamType = param->Type();
     Redraw();
@@ -157,7 +161,10 @@ void ProgressItemUI::SetProgress(Progress* progress) {
     if (auto* target = dynamic_cast<GameParam*>(progress->TargetNumber().get()))
         _links.On(target->LevelChanged, [this] { OnProgressChanged(); });
     _progress = progress;
-    _links.On(progress->UpdatedEvent, [this] { OnProgressChanged(); });
+    _progressHandle = _links.On(progress->UpdatedEvent, [this, progress] {
+        // A building's cycle moves at every step of a catch-up: the bar is drawn at its end.
+        if (!_later.PutOffMuted(progress->UpdatedEvent, _progressHandle, [this] { Redraw(); })) Redraw();
+    });
     Redraw();
 }
 

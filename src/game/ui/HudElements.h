@@ -56,6 +56,7 @@ protected:
 private:
     UILinks _links;
     LaterDraw _later;
+    engine::EventHandle _valueHandle = 0;
 };
 
 class ProgressItemUI : public engine::Cloneable<ProgressItemUI, GameParamUI> {
@@ -73,6 +74,7 @@ protected:
 private:
     void OnProgressChanged();
     LaterDraw _later;
+    engine::EventHandle _progressHandle = 0;
 };
 
 class CircleProgressUI : public engine::Cloneable<CircleProgressUI, ProgressItemUI> {

@@ -23,6 +23,13 @@ namespace game {
 
 MovementComponent::MovementComponent(UnitModel* unit) : BaseComponentT<UnitModel>(unit) {}
 
+inline void MovementComponent::PlayNodeAnimation(Node* node) {
+    // Most nodes play nothing: they cost one test, with no call.
+    const AnimationType type = node->GetAnimationType();
+    if (type == AnimationType::Jump || type == AnimationType::BracedHang || type == AnimationType::Kick)
+        PlayNodeAnimation(node, type);
+}
+
 void MovementComponent::Start() {
     _buildings = framework::Models::Get<BuildingsContainer>();
     _view = TypedModel()->View();
@@ -164,9 +171,8 @@ void MovementComponent::HeadOn(Node* reached) {
     unit->SaveNodes(_previewNode ? _previewNode->Id() : _nextNode->Id(), _nextNode->Id());
 }
 
-void MovementComponent::PlayNodeAnimation(Node* node) {
+void MovementComponent::PlayNodeAnimation(Node* node, AnimationType type) {
     UnitModel* unit = TypedModel();
-    const AnimationType type = node->GetAnimationType();
     auto play = [&](UnitFlag flag) {
         // Without a view (headless tools) the flag is set here, as the view would.
         if (_view)

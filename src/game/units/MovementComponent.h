@@ -13,6 +13,7 @@ namespace game {
 class BuildingModel;
 class BuildingsContainer;
 class Node;
+enum class AnimationType;
 class PathFinding;
 class UnitModel;
 class UnitView;
@@ -77,6 +78,7 @@ private:
     // On along the rest of the path from the node just reached (null: none).
     void HeadOn(Node* reached);
     void PlayNodeAnimation(Node* node);
+    void PlayNodeAnimation(Node* node, AnimationType type);
     void Finish();
     PathFinding* Paths();
     BuildingsContainer* Buildings();

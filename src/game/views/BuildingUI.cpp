@@ -132,7 +132,8 @@ void BuildingUI::Init(BuildingModel* building) {
     std::weak_ptr<bool> alive = _alive;
     _stateHandle = building->StateChangedEvent.Subscribe([this, alive](BuildingState s) {
         if (alive.expired()) return;
-        if (_stateDraw.PutOff([this] {
+        // Each collection of a catch-up changes the state twice: the plate is drawn once, at its end.
+        if (_stateDraw.PutOffMuted(_buildingModel->StateChangedEvent, _stateHandle, [this] {
                 if (_buildingModel) OnBuildingStateChanged(_buildingModel->State());
             }))
             return;

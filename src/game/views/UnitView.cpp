@@ -175,14 +175,6 @@ void UnitView::OnFlagChangedEvent(UnitFlag flag, bool active) {
     }
 }
 
-void UnitView::UpdateViewDirection(const glm::vec3& direction) {
-    // Nothing is drawn during a catch-up, and nothing else turns the view: it turns once, at the end, to the
-    // last direction it was given.
-    _direction = direction;
-    if (_turn.PutOff([this] { TurnTo(_direction); })) return;
-    TurnTo(direction);
-}
-
 void UnitView::TurnTo(const glm::vec3& direction) {
     float angle = std::atan2(-direction.z, direction.x) * 180.0f / glm::pi<float>();
     if (angle < 0) angle += 360.0f;

@@ -38,7 +38,13 @@ public:
     void SetRandomVisual();
     void PlayAnimation(AnimationType type);
     void OnFlagChangedEvent(UnitFlag flag, bool active);
-    void UpdateViewDirection(const glm::vec3& direction);
+    // Nothing is drawn during a catch-up, and nothing else turns the view: it turns once, at the end, to the
+    // last direction it was given. A walker turns at every node it reaches: the test stays inline.
+    void UpdateViewDirection(const glm::vec3& direction) {
+        _direction = direction;
+        if (_turn.PutOff([this] { TurnTo(_direction); })) return;
+        TurnTo(direction);
+    }
     void SetAnimatorPause(bool active);
 
     engine::Animator* GetAnimator() const { return _animator; }

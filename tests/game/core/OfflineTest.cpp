@@ -301,6 +301,28 @@ TEST_F(OfflineTest, WanderingMaraudersEndWhereTheStepsLeaveThem) {
     EXPECT_EQ(skipped.nextRandom, stepped.nextRandom);
 }
 
+// The due wanderers are kept in a tree over a power of two of places: one walker is its own top, and 33
+// leave most places empty. Either way the steps' order holds.
+TEST_F(OfflineTest, LoneAndOddCountsOfWanderersEndWhereTheStepsLeaveThem) {
+    MakeCity();
+    for (int count : {1, 33}) {
+        SCOPED_TRACE(count);
+        auto cityAfter = [&](bool skip) {
+            game::ScenarioRunner runner(At(0));
+            EXPECT_TRUE(runner.RunUntilLoaded());
+            auto* units = Models::Get<game::UnitsContainer>();
+            auto* cards = Models::Get<game::CardsModel>();
+            for (int i = 0; i < count; ++i) units->SpawnUnit(cards->GetCard())->RunBetweenBuildings(0, -1);
+            runner.RunFrames(7);
+            LoaderModel::Simulate(LoaderModel::StepPasses(600.0f), skip);
+            EXPECT_EQ(units->GetUnits().size(), static_cast<std::size_t>(count));
+            return units->ToJson().dump() + Game().ToJson().dump() + std::to_string(framework::Random::value());
+        };
+        const std::string stepped = cityAfter(false);
+        EXPECT_TRUE(cityAfter(true) == stepped);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Analytics.h"
+#include "framework/model/Models.h"
 #include "game/meta/AdType.h"
 #include "game/meta/AnalyticsModel.h"
 #include "game/meta/AnalyticsWrapper.h"
@@ -80,6 +81,25 @@ TEST_F(AnalyticsTest, EveryKnownEventReachesBothServicesUnderItsExactNames) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReportsOf(c.event, c.args), c.expected) << framework::EnumTools::Name(c.event);
+}
+
+// The app events the model takes are the ones it or a service does something with: told every event
+// itself, it reports exactly what the events that reach it report.
+TEST_F(AnalyticsTest, EveryEventItActsOnReachesIt) {
+    Launch();
+    auto* model = framework::Models::Get<game::AnalyticsModel>();
+    ASSERT_TRUE(model);
+    const framework::EventArgs args = {2, 3, 4};
+    const auto toldDirectly = [&](GameEvents event) {
+        const std::size_t before = AnalyticsJournal::Count();
+        model->OnAction(static_cast<int>(event), args);
+        return AnalyticsJournal::Count() - before;
+    };
+    for (const auto& member : framework::EnumMembers<GameEvents>::list) {
+        const std::size_t direct = toldDirectly(member.value);
+        EXPECT_EQ(ReportsOf(member.value, args).size(), direct) << member.name;
+        EXPECT_EQ(model->Follows(static_cast<int>(member.value)), direct > 0) << member.name;
+    }
 }
 
 TEST_F(AnalyticsTest, BothServicesWriteArgumentsAsTheSameText) {

@@ -213,6 +213,39 @@ TEST_F(RoadsTest, WanderingPicksFollowTheStoredDirections) {
     }
 }
 
+// A wanderer's way on leads to the node the wandering pick gives with the same draw, and a road added later
+// is among the ways at once: the choices kept for the old roads go with them.
+TEST_F(RoadsTest, AWanderersWayIsTheWanderingPickAndTakesANewRoadAtOnce) {
+    Node* n = MakeNode(1, {0, 0, 0});
+    Node* x = MakeNode(2, {1, 0, 0});
+    Node* y = MakeNode(3, {0, 0, 1});
+    Node* p = MakeNode(4, {-1, 0, 0});
+    Node* z = MakeNode(5, {0, 0, -1});
+    PathFinding pf;
+    for (auto [from, to] : {std::pair{n, x}, {n, y}, {n, p}, {p, n}}) pf.AddConnection(from, to);
+    pf.BuildConnections();
+    for (Node* came : {p, x, static_cast<Node*>(nullptr)}) {
+        for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+            framework::Random::InitState(seed);
+            Node* picked = pf.GetRandomNode(n, came);
+            framework::Random::InitState(seed);
+            const std::vector<Node*>& way = pf.WanderFrom(n, came);
+            ASSERT_EQ(way.size(), 2u);
+            EXPECT_EQ(way.front(), n);
+            EXPECT_EQ(way.back(), picked);
+        }
+    }
+    auto waysFromP = [&] {
+        std::set<int> seen;
+        for (int i = 0; i < 80; ++i) seen.insert(pf.WanderFrom(n, p).back()->Id());
+        return seen;
+    };
+    EXPECT_EQ(waysFromP(), (std::set<int>{2, 3, 4}));
+    pf.AddConnection(n, z);
+    pf.BuildConnections();
+    EXPECT_EQ(waysFromP(), (std::set<int>{2, 3, 4, 5}));
+}
+
 TEST_F(RoadsTest, TotalDistanceSumsStraightSegments) {
     Node* a = MakeNode(1, {0, 0, 0});
     Node* b = MakeNode(2, {3, 0, 4});

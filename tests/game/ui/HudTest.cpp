@@ -303,4 +303,35 @@ TEST_F(HudTest, APriceButtonFollowsTheMoneyAgainAfterACatchUp) {
     }
 }
 
+// The currency text, the bottom buttons, a building's plate and its cycle bar wait for the end of a catch-up
+// (their values change at every collection); after it they show the end state and follow every change again.
+TEST_F(HudTest, ViewsThatWaitForACatchUpFollowTheirValuesAgainAfterIt) {
+    game::BuildingModel* b = Take(1);
+    game::BuildingUI* plate = b->View()->UI();
+    ASSERT_TRUE(plate && plate->_moneyContainer && plate->_circleProgress && plate->_circleProgress->_fill);
+    SetSoft(0);
+    int changes = 0;
+    const engine::EventHandle paying = game->MarauderProductionProgress().UpdatedEvent.Subscribe([&] {
+        if (changes < 2) game->AddMoney(6000);
+        ++changes;
+    });
+    // Long enough for the building's first cycle to end: its money waits for a tap.
+    game::LoaderModel::Simulate(game::LoaderModel::StepPasses(30.0f), true);
+    game->MarauderProductionProgress().UpdatedEvent.Unsubscribe(paying);
+    ASSERT_GE(changes, 2);
+    ASSERT_EQ(b->State(), game::BuildingState::WaitingForMoneyPickup);
+    EXPECT_EQ(hud->_soft->_text->text, "12.0K");
+    EXPECT_TRUE(Spawn()->Button()->Interactable());
+    EXPECT_TRUE(plate->_moneyContainer->activeSelf());
+    SetSoft(12345.0);
+    EXPECT_EQ(hud->_soft->_text->text, "12.35K");
+    SetSoft(0);
+    EXPECT_FALSE(Spawn()->Button()->Interactable());
+    b->PickupMoney(true);
+    EXPECT_FALSE(plate->_moneyContainer->activeSelf()) << "the plate follows the state again";
+    EXPECT_EQ(plate->_circleProgress->_fill->fillAmount, 0.0f);
+    runner->RunSeconds(1);
+    EXPECT_GT(plate->_circleProgress->_fill->fillAmount, 0.0f) << "the bar follows the cycle again";
+}
+
 }  // namespace
