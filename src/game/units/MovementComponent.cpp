@@ -265,28 +265,29 @@ namespace {
 // under 1e-4 |m|^2; at r = 4000|m| they are over 7900 and under 10 |m|^2; their difference is concave in a,
 // so each step comes closer. Roads long against the step, or steps small against the grid,
 // take no closed form (0).
+// The count (a - l) / l = a|m| / (|m| l) - 1 is taken from below in single precision, without a root:
+// |m| l = |m|^2 + 2u|m| <= |m|^2 (1 + 2^-9), and every rounding of a|m| (at most 8 ulp of the sum of the
+// products' sizes) and of |m|^2, the product and the quotient (a few ulp each) is far inside the margin of
+// 2^-16 on top.
 long long StepsSurelyBeforeNode(const glm::vec3& position, const glm::vec3& node, const glm::vec3& move,
                                 float sqrDist) {
-    const double lengthSqr = static_cast<double>(glm::dot(move, move));
-    const double length = std::sqrt(lengthSqr);
-    if (!(length > 0)) return 0;
-    // The largest magnitude is taken in single precision: the same value, fewer conversions.
-    float largestF = 0;
-    double along = 0;
-    for (int i = 0; i < 3; ++i) {
-        largestF = std::max({largestF, std::fabs(position[i]), std::fabs(node[i])});
-        along += (static_cast<double>(node[i]) - static_cast<double>(position[i])) * static_cast<double>(move[i]);
-    }
-    const double largest = largestF;
-    // The grid unit of the largest value, 2^(exponent - 23), read from the bits: the value is at least 1.
-    const double scale = largest + length + 1.0;
+    const float lengthSqr = glm::dot(move, move);
+    if (!(lengthSqr > 0) || sqrDist > lengthSqr * 16e6f) return 0;
+    float largest = 0;
+    for (int i = 0; i < 3; ++i) largest = std::max({largest, std::fabs(position[i]), std::fabs(node[i])});
+    // The grid unit of the largest value the steps meet, 2^(exponent - 23), read from the bits of a value at
+    // least largest + |m| + 1 (|m| <= |m|^2 + 1), itself at least 2.
+    const double scale = static_cast<double>(largest) + static_cast<double>(lengthSqr) + 2.0;
     if (!(scale < std::numeric_limits<double>::infinity())) return 0;
     constexpr std::uint64_t EXPONENT = 0x7ffULL << 52;
     const double unit = BitCast<double>((BitCast<std::uint64_t>(scale) & EXPONENT) - (23ULL << 52));
-    if (unit * 1024 > length || static_cast<double>(sqrDist) > lengthSqr * 16e6) return 0;
-    const double longest = length + 2.0 * unit;
-    // along is |m| times the way ahead along the step: (ahead - longest) / longest steps, one division.
-    const double steps = along / (length * longest) - 1.0;
+    // |m| >= 1024 u, with |m|^2 taken from below.
+    if (unit * unit * (1024.0 * 1024.0) > static_cast<double>(lengthSqr) * (1.0 - 0x1p-16)) return 0;
+    const glm::vec3 terms = (node - position) * move;
+    const float along = terms.x + terms.y + terms.z;
+    const float slack = (std::fabs(terms.x) + std::fabs(terms.y) + std::fabs(terms.z)) * 0x1p-20f;
+    constexpr float MARGIN = 1.0f + 0x1p-9f + 0x1p-16f;
+    const float steps = (along - slack) / (lengthSqr * MARGIN) - 1.0f;
     return steps >= 1 ? static_cast<long long>(steps) : 0;
 }
 

@@ -328,8 +328,8 @@ protected:
     }
 };
 
-// Ways across zero and powers of two, from a power of two, diagonal, a few steps long, slow, fast, and far
-// from the origin (where no closed form holds).
+// Ways across zero and powers of two, from a power of two, diagonal, a few steps long, slow, fast, far
+// from the origin (where no closed form holds), and crawls at the edges of the closed form's reach.
 TEST_F(QuietWalkTest, AQuietWalkEndsWhereTheSingleStepsLeaveTheUnit) {
     struct Way {
         const char* what;
@@ -345,6 +345,10 @@ TEST_F(QuietWalkTest, AQuietWalkEndsWhereTheSingleStepsLeaveTheUnit) {
         {"a few steps", {2.0f, 0.0f, 0.4f}, 4, 1.0f},
         {"fast", {7.99f, 0.0f, -0.5f}, 10, 30.0f},
         {"far from the origin", {1500.0f, 0.0f, -800.0f}, 2, 40.0f},
+        // Steps of about 1024 grid units at 8, the shortest the closed form takes, some 3500 of them.
+        {"a crawl just above the shortest step", {4.5f, 0.0f, 1.0f}, 10, 0.0495f},
+        {"a crawl just below it", {4.5f, 0.0f, 1.0f}, 10, 0.048f},
+        {"a crawl too far from the node", {-3.0f, 0.0f, 1.0f}, 10, 0.0495f},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
