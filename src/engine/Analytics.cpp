@@ -1,6 +1,9 @@
 #include "engine/Analytics.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -24,6 +27,81 @@ bool& WriteFailed() {
     static bool failed = false;
     return failed;
 }
+
+// What stays the same from one report to the next: the file's path, the line's head for the last service
+// and event, the time text for the last second, and the line's buffer.
+struct LineCache {
+    std::filesystem::path db;
+    std::filesystem::path file;
+    std::string service;
+    std::string event;
+    std::string head;
+    std::int64_t second = -1;
+    std::string time;
+    std::string line;
+};
+LineCache& Cache() {
+    static LineCache cache;
+    return cache;
+}
+
+const std::filesystem::path& JournalPath(LineCache& cache) {
+    const auto& db = Storage::FilePath();
+    if (db != cache.db) {
+        cache.db = db;
+        cache.file = db.empty() ? std::filesystem::path{} : db.parent_path() / AnalyticsJournal::FILE_NAME;
+    }
+    return cache.file;
+}
+
+const std::string& TimeText(LineCache& cache, DateTime now) {
+    const std::int64_t ticks = now.Ticks();
+    const std::int64_t second = ticks / DateTime::TICKS_PER_SECOND;
+    if (ticks < 0 || second != cache.second) {
+        cache.time = now.ToString();
+        cache.second = ticks < 0 ? -1 : second;
+    }
+    return cache.time;
+}
+
+// The line as a document of service, event, parameters and time, in that order, would print.
+void BuildLine(LineCache& cache, const AnalyticsReport& report) {
+    if (cache.head.empty() || cache.service != report.service || cache.event != report.event) {
+        cache.service = report.service;
+        cache.event = report.event;
+        cache.head = "{\"service\":" + Json(report.service).dump() + ",\"event\":" + Json(report.event).dump() +
+                     ",\"parameters\":";
+    }
+    std::string& line = cache.line;
+    line.assign(cache.head);
+    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(line), ' ',
+                                              nlohmann::detail::error_handler_t::strict);
+    writer.dump(report.parameters, false, false, 0);
+    // The time text is digits, slashes, colons and a space: nothing in it is escaped.
+    line += ",\"time\":\"";
+    line += report.time;
+    line += "\"}\n";
+}
+
+// Opened, appended to and closed at every report: what is written is in the file when Record returns.
+bool Append(const std::filesystem::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const char* p = text.data();
+    std::size_t left = text.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
 }  // namespace
 
 StatisticsService& StatisticsService::Instance() {
@@ -40,24 +118,16 @@ AttributionService& AttributionService::Instance() {
 void AttributionService::Install(std::unique_ptr<AttributionService> service) { AttributionSlot() = std::move(service); }
 void AttributionService::Reset() { AttributionSlot().reset(); }
 
-std::filesystem::path AnalyticsJournal::FilePath() {
-    const auto db = Storage::FilePath();
-    if (db.empty()) return {};
-    return db.parent_path() / FILE_NAME;
-}
+std::filesystem::path AnalyticsJournal::FilePath() { return JournalPath(Cache()); }
 
 void AnalyticsJournal::Record(std::string_view service, std::string_view event, Json parameters) {
-    AnalyticsReport report{std::string(service), std::string(event), std::move(parameters), Clock::Now().ToString()};
-    const auto path = FilePath();
+    LineCache& cache = Cache();
+    AnalyticsReport report{std::string(service), std::string(event), std::move(parameters),
+                           TimeText(cache, Clock::Now())};
+    const auto& path = JournalPath(cache);
     if (!path.empty()) {
-        Json line;
-        line["service"] = report.service;
-        line["event"] = report.event;
-        line["parameters"] = report.parameters;
-        line["time"] = report.time;
-        std::ofstream out(path, std::ios::app);
-        if (out) out << line.dump() << '\n';
-        if (!out && !WriteFailed()) {
+        BuildLine(cache, report);
+        if (!Append(path, cache.line) && !WriteFailed()) {
             // Once: a journal that cannot be written must not flood the log.
             WriteFailed() = true;
             Log::Warning("Cannot append analytics reports to {} in the data folder", FILE_NAME);

@@ -531,7 +531,7 @@ StorageMode Storage::Mode() { return TheStore().mode; }
 
 bool Storage::ProgressIsLost() { return TheStore().mode == StorageMode::ReadOnly || TheStore().mode == StorageMode::Unsaved; }
 
-std::filesystem::path Storage::FilePath() { return TheStore().file; }
+const std::filesystem::path& Storage::FilePath() { return TheStore().file; }
 
 bool Storage::HasKey(std::string_view key) {
     if (!Db()) return false;

@@ -47,7 +47,7 @@ public:
     // A data folder was given but this run's changes cannot reach it.
     static bool ProgressIsLost();
     // The database file, or empty for the in-memory store.
-    static std::filesystem::path FilePath();
+    static const std::filesystem::path& FilePath();
 
     static bool HasKey(std::string_view key);
     static std::optional<std::string> Get(std::string_view key);

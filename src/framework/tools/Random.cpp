@@ -4,29 +4,9 @@
 
 namespace framework {
 
-std::mt19937& Random::Gen() {
-    static std::mt19937 gen(std::random_device{}());
-    return gen;
-}
-
-float Random::value() {
-    std::uint32_t n;
-    do {
-        n = Gen()() >> 1;  // [0, 2^31)
-    } while (n == 2147483647u);
-    return FromDraw(n);
-}
-
 float Random::FromDraw(std::uint32_t n) {
     const float v = static_cast<float>(static_cast<double>(n) * (1.0 / 2147483648.0));
     return v < 1.0f ? v : std::nextafter(1.0f, 0.0f);
-}
-
-int Random::Range(int min, int max) {
-    if (max <= min) return min;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
-    const std::uint64_t r = (static_cast<std::uint64_t>(Gen()()) * span) >> 32;
-    return static_cast<int>(min + static_cast<std::int64_t>(r));
 }
 
 int Random::GetRandomItemIndex(const std::vector<float>& weights) {

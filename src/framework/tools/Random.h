@@ -23,12 +23,23 @@ public:
     static void InitState(std::uint32_t seed) { Gen().seed(seed); }
 
     // [0, 1): an integer from [0, 2147483647) times 2^-31.
-    static float value();
+    static float value() {
+        std::uint32_t n;
+        do {
+            n = Gen()() >> 1;  // [0, 2^31)
+        } while (n == 2147483647u);
+        return FromDraw(n);
+    }
     // The float a 31-bit draw maps to; the largest draws round to 1.0f and are held just below it.
     static float FromDraw(std::uint32_t n);
     static float Range(float min, float max) { return min + (max - min) * value(); }
-    // [min, max); min when the range is empty.
-    static int Range(int min, int max);
+    // [min, max); min when the range is empty. Inline: a wanderer draws at every node.
+    static int Range(int min, int max) {
+        if (max <= min) return min;
+        const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+        const std::uint64_t r = (static_cast<std::uint64_t>(Gen()()) * span) >> 32;
+        return static_cast<int>(min + static_cast<std::int64_t>(r));
+    }
 
     template <class T>
     static T RandomValue(const std::vector<T>& list) {
@@ -51,7 +62,11 @@ public:
     }
 
 private:
-    static std::mt19937& Gen();
+    // One generator for the program: the game links its parts statically, so the inline static is one.
+    static std::mt19937& Gen() {
+        static std::mt19937 gen(std::random_device{}());
+        return gen;
+    }
 };
 
 }  // namespace framework

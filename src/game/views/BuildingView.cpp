@@ -31,20 +31,30 @@ framework::ViewWithModel<BuildingModel>* BuildingView::SetModel(BuildingModel* m
 
 void BuildingView::StartMe() {
     BuildingModel* model = Model();
+    if (_ui && model && !_ui->IsInitialized()) _ui->Init(model);
     if (model && _subscribed != model) {
         Unsubscribe();
         _subscribed = model;
-        std::weak_ptr<bool> alive = _alive;
-        _stateHandle = model->StateChangedEvent.Subscribe([this, alive](BuildingState s) {
-            if (!alive.expired()) OnStateChanged(s);
-        });
+        // The handler only sets the plate up: a set-up plate follows no further state change here.
+        if (!PlateSetUp()) {
+            std::weak_ptr<bool> alive = _alive;
+            _stateHandle = model->StateChangedEvent.Subscribe([this, alive](BuildingState s) {
+                if (!alive.expired()) OnStateChanged(s);
+            });
+        }
     }
-    if (_ui && model && !_ui->IsInitialized()) _ui->Init(model);
     ViewWithModel::StartMe();
 }
 
+bool BuildingView::PlateSetUp() const { return _ui && _ui->IsInitialized(); }
+
 void BuildingView::OnStateChanged(BuildingState /*state*/) {
     if (_ui && Model() && !_ui->IsInitialized()) _ui->Init(Model());
+    // Safe during the raise: the handler is skipped from now on.
+    if (PlateSetUp() && _subscribed && _stateHandle) {
+        _subscribed->StateChangedEvent.Unsubscribe(_stateHandle);
+        _stateHandle = 0;
+    }
 }
 
 void BuildingView::UpdateMe(float deltaTime) {

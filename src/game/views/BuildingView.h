@@ -49,6 +49,7 @@ public:
 
 private:
     void OnStateChanged(BuildingState state);
+    bool PlateSetUp() const;
     void Unsubscribe();
 
     BuildingType _type = BuildingType::None;
