@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -30,12 +31,16 @@ bool& WriteFailed() {
 
 // What stays the same from one report to the next: the file's path, the line's head for the last service
 // and event, the time text for the last second, and the line's buffer.
+struct LineHead {
+    std::string service;
+    std::string event;
+    std::string text;
+};
 struct LineCache {
     std::filesystem::path db;
     std::filesystem::path file;
-    std::string service;
-    std::string event;
-    std::string head;
+    // Both services report most events in turn: a few heads are kept, not just the last.
+    std::vector<LineHead> heads;
     std::int64_t second = -1;
     std::string time;
     std::string line;
@@ -64,19 +69,73 @@ const std::string& TimeText(LineCache& cache, DateTime now) {
     return cache.time;
 }
 
+const std::string& Head(LineCache& cache, const AnalyticsReport& report) {
+    for (const LineHead& h : cache.heads)
+        if (h.event == report.event && h.service == report.service) return h.text;
+    if (cache.heads.size() >= 16) cache.heads.clear();
+    cache.heads.push_back({report.service, report.event,
+                           "{\"service\":" + Json(report.service).dump() + ",\"event\":" +
+                               Json(report.event).dump() + ",\"parameters\":"});
+    return cache.heads.back().text;
+}
+
+// Quoted as the document writer quotes it, for text in which it escapes nothing; false for any other text.
+bool AppendPlainText(std::string& line, std::string_view text) {
+    for (const unsigned char c : text)
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    line += '"';
+    line += text;
+    line += '"';
+    return true;
+}
+
+// The common parameters, a flat object of plain texts, integers, flags and nulls, printed without the
+// document writer; false, with the line as it was, for anything else.
+bool AppendFlatParameters(std::string& line, const Json& parameters) {
+    if (!parameters.is_object()) return false;
+    const std::size_t mark = line.size();
+    line += '{';
+    bool first = true;
+    for (const auto& [key, value] : parameters.get_ref<const Json::object_t&>()) {
+        if (!first) line += ',';
+        first = false;
+        bool ok = AppendPlainText(line, key);
+        if (ok) {
+            line += ':';
+            char digits[24];
+            switch (value.type()) {
+            case Json::value_t::string: ok = AppendPlainText(line, value.get_ref<const std::string&>()); break;
+            case Json::value_t::number_integer:
+                line.append(digits, std::to_chars(digits, digits + sizeof digits,
+                                                  value.get<Json::number_integer_t>()).ptr);
+                break;
+            case Json::value_t::number_unsigned:
+                line.append(digits, std::to_chars(digits, digits + sizeof digits,
+                                                  value.get<Json::number_unsigned_t>()).ptr);
+                break;
+            case Json::value_t::boolean: line += value.get<bool>() ? "true" : "false"; break;
+            case Json::value_t::null: line += "null"; break;
+            default: ok = false;
+            }
+        }
+        if (!ok) {
+            line.resize(mark);
+            return false;
+        }
+    }
+    line += '}';
+    return true;
+}
+
 // The line as a document of service, event, parameters and time, in that order, would print.
 void BuildLine(LineCache& cache, const AnalyticsReport& report) {
-    if (cache.head.empty() || cache.service != report.service || cache.event != report.event) {
-        cache.service = report.service;
-        cache.event = report.event;
-        cache.head = "{\"service\":" + Json(report.service).dump() + ",\"event\":" + Json(report.event).dump() +
-                     ",\"parameters\":";
-    }
     std::string& line = cache.line;
-    line.assign(cache.head);
-    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(line), ' ',
-                                              nlohmann::detail::error_handler_t::strict);
-    writer.dump(report.parameters, false, false, 0);
+    line.assign(Head(cache, report));
+    if (!AppendFlatParameters(line, report.parameters)) {
+        nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(line), ' ',
+                                                  nlohmann::detail::error_handler_t::strict);
+        writer.dump(report.parameters, false, false, 0);
+    }
     // The time text is digits, slashes, colons and a space: nothing in it is escaped.
     line += ",\"time\":\"";
     line += report.time;

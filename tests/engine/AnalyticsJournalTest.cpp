@@ -48,11 +48,11 @@ TEST_F(AnalyticsJournalTest, EachLineIsTheReportsDocumentByteForByte) {
     ASSERT_TRUE(Storage::Open(dir.Path()));
     struct Case {
         const char* service;
-        const char* event;
+        std::string event;
         Json parameters;
         double advance;  // seconds on the clock before the report
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"statistics", "Timer", Json::object(), 0.0},
         {"statistics", "Timer", {{"Minutes", 5}}, 0.3},  // the same second
         {"statistics", "Timer", {{"Minutes", 6}}, 0.7},  // the next second
@@ -60,7 +60,20 @@ TEST_F(AnalyticsJournalTest, EachLineIsTheReportsDocumentByteForByte) {
         {"statistics", "Quo\"te\\d", {{"text", "line\nbreak\ttab \u00e9 \x01"}}, 3600.0 * 25},
         {"statistics", "Nested", {{"a", {1, 2.5, nullptr, true}}, {"b", {{"c", -0.1}}}}, 59.5},
         {"statistics", "Timer", Json::object(), 86400.0 * 400},
+        {"attribution", "Flat", {{"n", -7}, {"u", 18446744073709551615ull}, {"b", false}, {"z", nullptr}, {"", "x"}},
+         1.0},
+        {"attribution", "Odd", {{"del", "\x7f"}}, 0.0},
+        {"attribution", "Odd", {{"f", 0.5}}, 0.0},
+        {"statistics", "Odd", {{"k\u00e9y", "v"}}, 0.0},
+        {"statistics", "Odd", {{"tab", "a\tb\x01"}}, 0.0},
+        {"statistics", "Odd", {{"q", "\""}}, 0.0},
+        {"statistics", "Odd", {{"\\", "b"}}, 0.0},
+        {"statistics", "Odd", Json::array({1, "two"}), 0.0},
     };
+    // More services and events in turn than the writer keeps heads for.
+    for (int i = 0; i < 40; ++i)
+        cases.push_back({i % 2 ? "statistics" : "attribution", "Event" + std::to_string(i % 10),
+                         {{"time", std::to_string(i)}, {"session", "1"}}, 0.4});
     std::string expected;
     for (const Case& c : cases) {
         Clock::Advance(c.advance);
