@@ -4,6 +4,11 @@
 
 namespace framework {
 
+std::mt19937* Random::MakeGen() {
+    static std::mt19937 gen(std::random_device{}());
+    return &gen;
+}
+
 float Random::FromDraw(std::uint32_t n) {
     const float v = static_cast<float>(static_cast<double>(n) * (1.0 / 2147483648.0));
     return v < 1.0f ? v : std::nextafter(1.0f, 0.0f);

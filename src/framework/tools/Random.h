@@ -62,11 +62,14 @@ public:
     }
 
 private:
-    // One generator for the program: the game links its parts statically, so the inline static is one.
+    // A draw only tests the pointer: the seeding, with its large random device, stays out of line.
     static std::mt19937& Gen() {
-        static std::mt19937 gen(std::random_device{}());
-        return gen;
+        if (!_gen) [[unlikely]] _gen = MakeGen();
+        return *_gen;
     }
+    static std::mt19937* MakeGen();
+    // Constant-initialized, so a draw from another unit's start-up finds it empty, never unset.
+    static inline std::mt19937* _gen = nullptr;
 };
 
 }  // namespace framework
