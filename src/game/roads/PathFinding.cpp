@@ -81,19 +81,14 @@ void PathFinding::MakeIndex() const {
     _indexedConnections = _connections.size();
     _indexedData = _connections.data();
     _indexedVersion = _version;
-    _recent.fill(Recent{});
     // The choices went with the crossings.
     _recentChoices.fill(RecentChoice{});
 }
 
 PathFinding::Crossing& PathFinding::CrossingAt(const Node* node) const {
     Reindex();
-    Recent& recent = _recent[(reinterpret_cast<std::uintptr_t>(node) / alignof(Node)) % RECENT];
-    if (recent.node == node && node) return *recent.crossing;
     // A node with no connections gets an empty entry: it keeps the picks asked there.
-    Crossing& at = _crossings[node];
-    recent = Recent{node, &at};
-    return at;
+    return _crossings[node];
 }
 
 PathFinding::Choice& PathFinding::ChoiceAt(Crossing& at, const Node* node, const Node* previewNode) {

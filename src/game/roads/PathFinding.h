@@ -74,18 +74,12 @@ private:
     static int Draw(const Choice& choice);
     // The index of connections by node, with the list it was made from.
     mutable std::unordered_map<const Node*, Crossing> _crossings;
-    // The last crossings and choices asked, by the nodes' addresses: a walker asks at every node it reaches.
-    struct Recent {
-        const Node* node = nullptr;
-        Crossing* crossing = nullptr;
-    };
+    // The last choices asked, by the nodes' addresses: a walker asks at every node it reaches.
     struct RecentChoice {
         const Node* node = nullptr;
         const Node* previewNode = nullptr;
         Choice* choice = nullptr;
     };
-    static constexpr std::size_t RECENT = 256;
-    mutable std::array<Recent, RECENT> _recent{};
     static constexpr int RECENT_CHOICE_BITS = 10;
     mutable std::array<RecentChoice, std::size_t(1) << RECENT_CHOICE_BITS> _recentChoices{};
     mutable std::size_t _indexedConnections = 0;
